@@ -1,8 +1,10 @@
 // CDynBasePic: what the time-share chart's price and volume pictures share.
 // It maps point indices (one per trading minute) to x, draws the grid with
 // its value and percentage labels and the vertical cursor. Pictures own no
-// window: they paint into whatever device context they are handed, so they
-// draw into memory DCs and test headless.
+// window: they prepare their pixel arrays (grid rows, line segments, bars)
+// when their data, size or format change, and their paint only issues
+// those through the chart painter it is handed, so they draw into memory
+// DCs and test headless with a recording painter.
 //
 // Rectangles keep Win32's exclusive right and bottom edges: a plot W pixels
 // wide spans x = left .. left + W - 1 for hit testing, and the last point of
@@ -10,13 +12,21 @@
 #pragma once
 #include <climits>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/gdi.h"
 #include "platform/types.h"
+#include "zeb/charts/pictures/chart_painter.h"
 
 // A point without a value in the price picture.
 constexpr int32_t kNoPrice = INT_MAX;
+
+// A prepared line from (x1, y1) up to, not including, (x2, y2).
+struct SDynSegment {
+  int x1, y1, x2, y2;
+  bool operator==(const SDynSegment&) const = default;
+};
 
 // What a picture is given to draw. The arrays are the caller's and must
 // stay valid until the next SetData: {price, average or null, second
@@ -43,26 +53,24 @@ class CDynBasePic {
 
   // The point under x, -1 outside the plot.
   virtual int IndexAtX(int x, int y) const;
-  // Recomputes the pixel rows of the data (nothing in the base).
+  // Recomputes the pixel arrays of the data (nothing in the base).
   virtual void Recalc() {}
-  // Rebuilds the x of every point across the plot.
+  // Rebuilds the x of every point across the plot and the pixel arrays.
   virtual void SetPointCount(int count);
   virtual int SetData(const SDynPicData& data) = 0;
   // Remembers the point; whether it lies in the plot.
   virtual BOOL HitTest(int x, int y);
-  virtual int Paint(CDC* dc) = 0;
+  virtual int Paint(CChartPainter& painter) = 0;
   // Runs after a picture painted (nothing here).
-  virtual void AfterPaint(CDC* dc) {}
+  virtual void AfterPaint(CChartPainter& painter) {}
   virtual void SetRect(int left, int top, int right, int bottom);
   virtual void SetGridSpacing(int pixels) { m_nRowSpacing = pixels > 0 ? pixels : 1; }
   // The vertical cursor at the cursor point, inverting what is below.
-  virtual void DrawCursor(CDC* dc);
+  virtual void DrawCursor(CChartPainter& painter);
 
   void SetCursorIndex(int index) { m_nCursor = index; }
-  void SetFormat(int decimals, int divisor) {
-    m_nDecimals = decimals;
-    m_nDivisor = divisor > 0 ? divisor : 1;
-  }
+  // The labels' decimals and unit; the grid's labels are made again.
+  void SetFormat(int decimals, int divisor);
 
   int GetPointCount() const { return m_nPoints; }
   int GetDataCount() const { return m_nDataCount; }
@@ -75,24 +83,52 @@ class CDynBasePic {
   // Grid rows the plot height gives: height / spacing + 1, at least 2.
   int GetRows() const;
 
+  // The prepared grid: the plot's frame, the middle line of a price grid,
+  // the rows with their labels and the vertical lines at fixed points.
+  struct SGridRow {
+    int y;
+    bool line;            // a horizontal line (the frame draws the outer rows)
+    int tone;             // +1 above the middle row, -1 below, 0 neutral
+    std::string value;    // left of the plot, right-aligned
+    std::string percent;  // right of the plot (price grids), or empty
+  };
+  struct SGridLine {
+    int x;
+    bool solid;  // solid, else dotted
+  };
+  struct SGrid {
+    bool shown = false;  // nothing without points or with one row
+    bool middleLine = false;
+    int middleY = 0;
+    bool rowsShown = false;  // a price grid of an even row count has its frame only
+    std::vector<SGridRow> rows;
+    std::vector<SGridLine> vlines;
+  };
+  const SGrid& Grid() const { return m_grid; }
+
  protected:
   enum GridKind { kPriceGrid = 0, kPriceGridNoRight = 2, kVolumeGrid = 3, kSkipFirstRow = 4 };
-  struct SGridSpec {
-    RECT plot;
+  struct SGridShape {
     int bottom, top, rows, kind;
-    COLORREF frame, neutral, up, down;
     const int* vlines;
     int vlineCount;
     int strong;
   };
-  void DrawGrid(CDC* dc, const SGridSpec& g) const;
+  struct SGridColors {
+    COLORREF frame, neutral, up, down;
+  };
+  // Prepares the grid from the plot, the value range and the points' x.
+  void PrepareGrid(const SGridShape& g);
+  // Issues the prepared grid; percent labels only when asked.
+  void DrawGrid(CChartPainter& painter, const SGridColors& colors, bool percents) const;
   // A value in the picture's unit rounded to the shown decimals.
   double Rounded(double value) const;
   void ApplyRect(const RECT& rect);
   // With the "no left axis" style the kept rectangle is used at paint
-  // time, narrowed so the labels fit inside it.
+  // time, narrowed so the labels fit inside it; the pixel arrays are made
+  // again only when that changes the plot.
   void SetRectDeferredImpl(int style, const RECT& rect, bool deferOnly);
-  void ApplyDeferred(CDC* dc, int style);
+  void ApplyDeferred(CChartPainter& painter, int style);
   // x of point i, kept left of the plot's right edge.
   int DrawnX(int i) const;
 
@@ -110,4 +146,8 @@ class CDynBasePic {
   RECT m_rcOuter{};
   RECT m_rcPlot{};
   RECT m_rcDeferred{};
+  SGrid m_grid;
+
+ private:
+  void LayoutPoints();
 };
