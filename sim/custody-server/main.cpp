@@ -1,9 +1,10 @@
 // sim_custody: the custody business's web pages on loopback.
 //
-//   sim_custody [--port N]
+//   sim_custody [--port N] [--log FILE] [--verbose]
 //
-// Prints the base address of every page; "zeb.ini" [TRUSTBUSINESS] takes
-// them (CollectionPublishedApplyUrl=http://127.0.0.1:19320/CollectionPublishedApply
+// Writes the base address of every page to its log (--log FILE; on the
+// terminal with --verbose); "zeb.ini" [TRUSTBUSINESS] takes them
+// (CollectionPublishedApplyUrl=http://127.0.0.1:19320/CollectionPublishedApply
 // and so on, the key being the page name followed by "Url").
 #include <cstdio>
 #include <cstdlib>
@@ -13,9 +14,11 @@
 #include "platform/socket.h"
 #include "sim/ports.h"
 #include "sim/serve/stop_signal.h"
+#include "sim/serve/traffic_log.h"
 
 int main(int argc, char** argv) {
   platform::IgnoreBrokenPipe();
+  if (!sim::ProgramLog().TakeOptions(&argc, argv)) return 2;
   int port = sim::kCustodySimPort;
   for (int i = 1; i < argc; i += 2) {
     const std::string a = argv[i];
@@ -29,14 +32,16 @@ int main(int argc, char** argv) {
   CCustodySimServer server;
   const int chosen = server.Start(port);
   if (chosen < 0) {
-    std::fprintf(stderr, "sim_custody: cannot listen on port %d\n", port);
+    sim::ProgramLog().Error("sim_custody: cannot listen on port " + std::to_string(port));
     return 1;
   }
-  std::printf("PORT %d\n", chosen);
+  sim::ProgramLog().Started("sim_custody: PORT " + std::to_string(chosen));
+  // The pages' addresses, as "zeb.ini" [TRUSTBUSINESS] takes them: in the
+  // log, on the terminal with --verbose.
   for (const std::string& name : CCustodySimServer::PageNames())
-    std::printf("%sUrl=http://127.0.0.1:%d/%s\n", name.c_str(), chosen, name.c_str());
-  std::fflush(stdout);
+    sim::ProgramLog().Request(name + "Url=http://127.0.0.1:" + std::to_string(chosen) + "/" + name);
   sim::WaitForStopSignal();
   server.Stop();
+  sim::ProgramLog().Event("sim_custody: stopped");
   return 0;
 }
