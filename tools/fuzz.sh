@@ -26,8 +26,9 @@ echo "== sanitizer and fuzzing build ($(date +%T))"
 # shellcheck disable=SC2086
 build_sanitized_tree ${FUZZ_TARGETS:-}
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$root/tools/temp-dir.sh"
+work=$(make_temp_dir zeb_fuzz)
+trap 'remove_temp_dir "$work" zeb_fuzz' EXIT
 failures="$sanitized/fuzz-failures"
 mkdir -p "$failures" "$work/summary"
 

@@ -81,23 +81,25 @@ else
   fuzz_seconds=$(( fuzz_seconds > 20 ? 20 : (fuzz_seconds < 2 ? 2 : fuzz_seconds) ))
 fi
 run_fuzzer() {
-  local fuzzer=$1 name corpus seeds=()
+  local fuzzer=$1 name work seeds=() status=0
   name=$(basename "$fuzzer")
-  corpus=$(mktemp -d)
+  work=$(make_temp_dir zeb_fuzz_run) || { echo "-- $name: FAILED (no scratch folder)"; return 1; }
+  mkdir "$work/corpus"
   [ -d "$root/fuzz/corpus/$name" ] && seeds=("$root/fuzz/corpus/$name")
   # shellcheck disable=SC2086
   if "$fuzzer" -max_total_time="$fuzz_seconds" $fuzz_flags -timeout=60 \
-      -print_final_stats=0 "$corpus" "${seeds[@]}" >"$corpus.log" 2>&1; then
-    echo "-- $name: $(grep -E '^#[0-9]+\s+DONE' "$corpus.log" | tail -1)"
-    rm -rf "$corpus" "$corpus.log"
+      -print_final_stats=0 "$work/corpus" "${seeds[@]}" >"$work/log" 2>&1; then
+    echo "-- $name: $(grep -E '^#[0-9]+\s+DONE' "$work/log" | tail -1)"
   else
-    tail -60 "$corpus.log"
+    tail -60 "$work/log"
     echo "-- $name: FAILED"
-    rm -rf "$corpus" "$corpus.log"
-    return 1
+    status=1
   fi
+  remove_temp_dir "$work" zeb_fuzz_run
+  return $status
 }
-export -f run_fuzzer
+source "$root/tools/temp-dir.sh"
+export -f run_fuzzer temp_base make_temp_dir remove_temp_dir
 export root fuzz_seconds
 fuzz_log=$sanitized/fuzz.log
 echo "== fuzzing, ${fuzz_seconds}s per target, $jobs at a time, in the background: $fuzz_log ($(date +%T))"

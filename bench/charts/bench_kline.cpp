@@ -32,6 +32,7 @@
 #include "zeb/charts/indicators/standard_indicators.h"
 #include "zeb/charts/kline/his_tech_obj.h"
 #include "zeb/store/public_store.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -56,8 +57,9 @@ struct Fixture {
     static char* argv[] = {name, nullptr};
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     new QGuiApplication(argc, argv);
-    const std::string dir =
-        (std::filesystem::temp_directory_path() / "bench_kline_folder").string();
+    // Removed by its owner when the program ends.
+    static const test_support::TempFolder folder("bench_kline");
+    const std::string dir = folder.Path();
     std::filesystem::create_directories(dir + "/INTERFACE");
     std::filesystem::create_directories(dir + "/formula");
     std::filesystem::create_directories(dir + "/INDEX");

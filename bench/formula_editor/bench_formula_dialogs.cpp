@@ -20,6 +20,7 @@
 #include "platform/gbk.h"
 #include "platform/window.h"
 #include "platform/wnd.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -82,11 +83,9 @@ BENCHMARK(BM_RecolourAfterKeystrokeInTheScriptBox)->Unit(benchmark::kMicrosecond
 // timed.
 void BM_OpenEditorWindowWith500Formulas(benchmark::State& state) {
   Application();
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                    ("bench_formula_dialogs_" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
+  const test_support::TempFolder dir("bench_formula_dialogs");
   CFormulaStore& store = TheFormulaStore();
-  store.SetDirectoryOverride(dir.string());
+  store.SetDirectoryOverride(dir.Path());
   formula_bench::Store500Formulas(store);
   for (auto _ : state) {
     CFormularDlg editor;
@@ -102,7 +101,6 @@ void BM_OpenEditorWindowWith500Formulas(benchmark::State& state) {
   TheCalcFace().ForgetSelection();
   store.Clear();
   store.SetDirectoryOverride("");
-  std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_OpenEditorWindowWith500Formulas)->Unit(benchmark::kMillisecond);
 

@@ -13,6 +13,7 @@
 #include "formula/editor/ScriptScanner.h"
 #include "formula/store/formula_store.h"
 #include "formula_bench_data.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -76,11 +77,9 @@ void BM_OpenEditorWith500Formulas(benchmark::State& state) {
   static char name[] = "bench_formula_editor";
   static char* argv[] = {name, nullptr};
   if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("bench_formula_editor_" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
+  const test_support::TempFolder dir("bench_formula_editor");
   CFormulaStore& store = TheFormulaStore();
-  store.SetDirectoryOverride(dir.string());
+  store.SetDirectoryOverride(dir.Path());
   formula_bench::Store500Formulas(store);
   for (auto _ : state) {
     CFormulaEditorCore editor;
@@ -93,7 +92,6 @@ void BM_OpenEditorWith500Formulas(benchmark::State& state) {
   }
   store.Clear();
   store.SetDirectoryOverride("");
-  std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_OpenEditorWith500Formulas)->Unit(benchmark::kMillisecond);
 

@@ -14,6 +14,7 @@
 #include "zeb/core/input/input_box.h"
 #include "zeb/core/input/input_key.h"
 #include "zeb/store/store_records.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -61,12 +62,8 @@ SKeyInputSources Sources() {
 
 // The registry stand-in lives in a scratch folder, not the user's.
 void UseScratchConfig() {
-  static const std::string dir = [] {
-    std::string d = (std::filesystem::temp_directory_path() / "zeb-bench-input").string() + "/";
-    std::filesystem::create_directories(d);
-    return d;
-  }();
-  platform::SetConfigDirOverride(dir);
+  static const test_support::TempFolder folder("zeb_bench_input");  // removed at the end
+  platform::SetConfigDirOverride(folder.Path() + "/");
 }
 
 void Build(CInputKey& index, const std::vector<std::vector<SStockInfo>>& markets) {

@@ -23,6 +23,7 @@
 #include "zeb/shell/frame/main_frame.h"
 #include "zeb/messages.h"
 #include "zeb/core/router/cmd_dispatcher.h"
+#include "support/temp_folder.h"
 #include "zeb/store/public_store.h"
 
 namespace {
@@ -74,14 +75,13 @@ CountingView* g_view = nullptr;
 
 // A main frame with the counting view, in a program folder of its own.
 struct FrameUnderTest {
-  std::filesystem::path folder;
+  test_support::TempFolder owner{"zebbench"};
+  std::filesystem::path folder = owner.Path();
   platform::ScopedRecordingBoxes boxes;
   std::unique_ptr<CZEBApp> app;
   CMainFrame* frame = nullptr;
   FrameUnderTest() {
     platform::testing::EnsureApplication();
-    char tmpl[] = "/tmp/zebbench_XXXXXX";
-    folder = mkdtemp(tmpl);
     std::ofstream(folder / "zeb.ini") << "[SYSTEM]\r\nSHOWTOOLBAR=0\r\n";
     platform::SetProgramDirOverride(folder.string() + "/");
     platform::SetAppDataDirOverride(folder.string() + "/");
@@ -102,7 +102,6 @@ struct FrameUnderTest {
     platform::SetProgramDirOverride("");
     platform::SetAppDataDirOverride("");
     platform::SetConfigDirOverride("");
-    std::filesystem::remove_all(folder);
   }
 };
 

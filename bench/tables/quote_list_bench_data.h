@@ -2,6 +2,7 @@
 // default colour scheme, a store of 2,000 items of one market that are also
 // the favourites, and the reply that quotes them all (rises, falls and ties).
 #pragma once
+#include <deque>
 #include <filesystem>
 #include <initializer_list>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "zeb/scheme/sys_style.h"
 #include "zeb/store/public_store.h"
 #include "zeb/tables/packets/quote_packets.h"
+#include "support/temp_folder.h"
 
 namespace bench_tables {
 
@@ -26,7 +28,9 @@ constexpr int kItems = 2000;
 inline void UseSchemeFolder(const std::string& name,
                             std::initializer_list<std::pair<const char*, std::string>> files = {}) {
   static platform::ScopedRecordingBoxes boxes;  // no thumb bitmap: recorded, not shown
-  const std::string dir = (std::filesystem::temp_directory_path() / name).string();
+  // Each removed by its owner when the program ends.
+  static std::deque<test_support::TempFolder> folders;
+  const std::string dir = folders.emplace_back(name).Path();
   std::filesystem::create_directories(dir + "/INTERFACE");
   platform::WriteFileAtomic(dir + "/INTERFACE/COLORSCHEME.ini",
                             std::string("[") + GBK("配色方案") + "]\r\n0=s\r\n");

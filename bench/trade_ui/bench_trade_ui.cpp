@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "order_reply.h"
+#include "support/temp_folder.h"
 #include "test_pki.h"
 #include "trade/core/comm_thread.h"
 #include "trade/core/sha1_digest.h"
@@ -43,8 +44,7 @@ class Link {
                              return TRUE;
                            },
                            [](const std::string&, UINT) { return IDOK; }, [](int) {}, nullptr}) {
-    char dir[] = "/tmp/bench_trade_ui_XXXXXX";
-    if (!mkdtemp(dir) || !GenerateTestPki(dir, "secret", &pki_)) return;
+    if (!GenerateTestPki(folder_.Path(), "secret", &pki_)) return;
     if (!GetSockLibrary().IsLoaded() && GetSockLibrary().Load() != 0) return;
     char error[500] = "";
     if (GetSockLibrary().SockInit(1, pki_.caCert.c_str(), pki_.clientCert.c_str(),
@@ -72,7 +72,6 @@ class Link {
   ~Link() {
     conn_.reset();
     sim_.reset();
-    std::system(("rm -rf " + pki_.dir).c_str());
   }
   bool Ready() const { return ready_; }
   CTradeSession& Session() { return session_; }
@@ -98,6 +97,7 @@ class Link {
 
  private:
   ScopedTradeSinks sinks_;
+  const test_support::TempFolder folder_{"bench_trade_ui"};  // the test PKI's
   STestPki pki_;
   std::unique_ptr<CTradeSimServer> sim_;
   CTradeSession session_;

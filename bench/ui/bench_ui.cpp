@@ -11,6 +11,7 @@
 #include "platform/paths.h"
 #include "zeb/scheme/sys_style.h"
 #include "zeb/xml/xml_doc.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -75,7 +76,8 @@ CSysStyle* LoadedStyle() {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     new QGuiApplication(argc, argv);
     static platform::ScopedRecordingBoxes boxes;  // no thumb bitmap: recorded, not shown
-    std::string dir = (std::filesystem::temp_directory_path() / "bench_ui_scheme").string();
+    static const test_support::TempFolder folder("bench_ui_scheme");  // removed at the end
+    const std::string dir = folder.Path();
     std::filesystem::create_directories(dir + "/INTERFACE");
     std::string list = std::string("[") + GBK("配色方案") + "]\r\n0=s\r\n";
     platform::WriteFileAtomic(dir + "/INTERFACE/COLORSCHEME.ini", list);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "vospel/IniParser.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -51,7 +52,8 @@ void BM_ParseText(benchmark::State& state) {
 BENCHMARK(BM_ParseText)->Unit(benchmark::kMillisecond);
 
 void BM_SetIniFile(benchmark::State& state) {
-  const std::string path = "/tmp/bench_vospel_" + std::to_string(getpid()) + ".ini";
+  const test_support::TempFolder folder("bench_vospel");
+  const std::string path = folder.File("bench.ini");
   std::ofstream(path, std::ios::binary) << File();
   for (auto _ : state) {
     CIniParser ini;
@@ -59,7 +61,6 @@ void BM_SetIniFile(benchmark::State& state) {
     if (ok != 1) state.SkipWithError("read failed");
     benchmark::DoNotOptimize(ok);
   }
-  std::remove(path.c_str());
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(File().size()));
 }

@@ -8,16 +8,14 @@
 
 #include "platform/paths.h"
 #include "platform/profile.h"
+#include "support/temp_folder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static std::string path = [] {
-    // A memory file system where there is one: every write syncs.
-    char shm[] = "/dev/shm/zeb-fuzz-profile-XXXXXX";
-    char tmp[] = "/tmp/zeb-fuzz-profile-XXXXXX";
-    const char* dir = mkdtemp(shm);
-    if (!dir) dir = mkdtemp(tmp);
-    return std::string(dir ? dir : "/tmp") + "/p.ini";
-  }();
+  // A memory file system where there is one: every write syncs. Removed
+  // by its owner when the run ends.
+  static const test_support::TempFolder folder("zeb_fuzz_profile",
+                                               access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp");
+  static const std::string path = folder.File("p.ini");
   std::string text(reinterpret_cast<const char*>(data), size);
   if (!platform::WriteFileAtomic(path, text)) return 0;
   // Section and key names come from the input too.

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "sim/ports.h"
 #include "sim/serve/stop_signal.h"
 #include "sim/serve/traffic_log.h"
+#include "support/temp_folder.h"
 #include "test_pki.h"
 #include "trade_sim.h"
 
@@ -66,16 +68,23 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  // Certificates made for this run only, removed when it ends.
+  std::optional<test_support::TempFolder> runCerts;
   if (options.tls) {
     STestPki pki;
     if (certDir.empty()) {
-      char dir[] = "/tmp/sim_trade_XXXXXX";
-      if (!::mkdtemp(dir) || !GenerateTestPki(dir, keyPassword, &pki)) {
+      try {
+        runCerts.emplace("sim_trade");
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "sim_trade: %s\n", e.what());
+        return 1;
+      }
+      if (!GenerateTestPki(runCerts->Path(), keyPassword, &pki)) {
         std::fprintf(stderr, "sim_trade: cannot write test certificates\n");
         return 1;
       }
-      std::printf("test certificates in %s (client key password \"%s\")\n", dir,
-                  keyPassword.c_str());
+      std::printf("test certificates in %s (client key password \"%s\")\n",
+                  runCerts->Path().c_str(), keyPassword.c_str());
     } else if (platform::FileExists(certDir + "/ca.pem")) {
       pki = TestPkiPaths(certDir, keyPassword);
     } else if (!GenerateTestPki(certDir, keyPassword, &pki)) {

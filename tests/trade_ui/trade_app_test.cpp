@@ -149,7 +149,6 @@ TEST_F(TradeAppTest, StartRefusesWithoutItsSettingsOrSecureSocket) {
     ASSERT_TRUE(Pump([&] { return !notify.got.empty(); }));
     EXPECT_EQ(notify.got[0].w, 2u);
     EXPECT_FALSE(app.IsConnected());
-    std::system(("rm -rf " + dir).c_str());
   }
   GetSockLibrary().Unload();
 }

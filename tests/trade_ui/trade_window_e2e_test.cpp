@@ -199,7 +199,6 @@ TEST(TradeWindow, AnOrderTypedInTheWindowReachesTheSimulatorAndItsReplyTheWindow
   pane.DestroyWindow();
   platform::FreeLibrary(lib);
   platform::SetProgramDirOverride("");
-  std::system(("rm -rf " + dir).c_str());
 }
 
 }  // namespace

@@ -38,9 +38,8 @@ class CChartFrameRun::CPaintRecorder : public QObject {
 
 CChartFrameRun::CChartFrameRun(int width, int height) {
   platform::testing::EnsureApplication();
-  char pattern[] = "/tmp/zeb_chart_frame_XXXXXX";
-  if (!mkdtemp(pattern)) return;
-  m_folder = pattern;
+  m_owner = std::make_unique<test_support::TempFolder>("zeb_chart_frame");
+  m_folder = m_owner->Path();
   const char* bin = std::getenv("ZEB_BIN_DIR");
   CopyProgramFolder(bin ? fs::path(bin) : fs::path(platform::GetProgramDir()), m_folder);
   std::ofstream(m_folder / "zeb.ini") << "[SYSTEM]\r\nSHOWTOOLBAR=1\r\n";
@@ -82,8 +81,7 @@ CChartFrameRun::~CChartFrameRun() {
   platform::SetProgramDirOverride("");
   platform::SetAppDataDirOverride("");
   platform::SetConfigDirOverride("");
-  std::error_code ignored;
-  if (!m_folder.empty()) fs::remove_all(m_folder, ignored);
+  m_owner.reset();
 }
 
 CHisTechObj& CChartFrameRun::Chart() { return m_view->Analysis().HisTech(); }

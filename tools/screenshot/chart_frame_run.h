@@ -15,6 +15,7 @@
 
 #include "platform/msgbox.h"
 #include "platform/types.h"
+#include "support/temp_folder.h"
 
 class CMainFrame;
 class CStockView;
@@ -54,6 +55,7 @@ class CChartFrameRun {
 
  private:
   class CPaintRecorder;
+  std::unique_ptr<test_support::TempFolder> m_owner;  // removes the folder
   std::filesystem::path m_folder;
   platform::ScopedRecordingBoxes m_boxes;
   std::unique_ptr<CZEBApp> m_app;

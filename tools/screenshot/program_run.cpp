@@ -30,6 +30,7 @@
 #include "test_pki.h"
 #include "trade_sim.h"
 #include "settings/config_file.h"
+#include "support/temp_folder.h"
 #include "zeb/shell/app/zeb_app.h"
 #include "zeb/shell/frame/main_frame.h"
 #include "zeb/shell/login/login_dlg.h"
@@ -47,6 +48,8 @@ namespace fs = std::filesystem;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+test_support::TempFolder& ProcessFolder();
 
 // Ends the process when a stage is not reached in time: a start-up that
 // hangs on the user-interface thread cannot be noticed from it.
@@ -83,6 +86,8 @@ class StageWatchdog {
       if (!stage_.empty() && Clock::now() > deadline_) {
         std::fprintf(stderr, "stage not reached within %d ms: %s\n", timeout_, stage_.c_str());
         std::fflush(stderr);
+        // No destructor runs after _Exit: the run folder goes first.
+        ProcessFolder().Remove();
         std::_Exit(3);
       }
       cv_.wait_for(lock, std::chrono::milliseconds(100));
@@ -145,18 +150,15 @@ bool Pump(const std::function<bool()>& done, int timeoutMs) {
 // process: the trading library, once started, keeps the settings it read
 // (the folder's paths) and its secure-socket context for as long as it is
 // loaded, so later runs give it the same paths and the same certificates.
-const fs::path& ProcessRoot() {
-  static const fs::path root = [] {
-    char folder[] = "/tmp/zebrun_XXXXXX";
-    fs::path made = mkdtemp(folder);
-    std::atexit([] {
-      std::error_code ec;
-      fs::remove_all(ProcessRoot(), ec);
-    });
-    return made;
-  }();
-  return root;
+// The folder's owner removes it when the process ends (its destructor, in
+// the order of the statics), or at once when a stage's watchdog ends the
+// process without running them.
+test_support::TempFolder& ProcessFolder() {
+  static test_support::TempFolder folder("zebrun");
+  return folder;
 }
+
+fs::path ProcessRoot() { return ProcessFolder().Path(); }
 
 const STestPki& ProcessPki() {
   static const STestPki pki = [] {
@@ -228,6 +230,7 @@ SProgramRunResult RunProgramOnce(const SProgramRunOptions& o) {
   if (binText.empty() && std::getenv("ZEB_BIN_DIR")) binText = std::getenv("ZEB_BIN_DIR");
   const fs::path bin = binText.empty() ? fs::path(platform::GetProgramDir()) : fs::path(binText);
   const fs::path root = ProcessRoot();
+  r.runFolder = root.string();
   const fs::path prog = root / "prog", appdata = root / "appdata", config = root / "config";
   std::error_code cleared;
   for (const fs::path& p : {prog, appdata, config}) {
@@ -339,7 +342,7 @@ SProgramRunResult RunProgramOnce(const SProgramRunOptions& o) {
       r.marketItems = CPublic::GetInstance()->GetStockCount(kAllMarkets);
       if (!r.frameShown) r.failedStage = "main frame";
     }
-    if (r.failedStage.empty()) {
+    if (r.failedStage.empty() && !o.frameOnly) {
       watchdog.Enter("pictures");
       (void)QTest::qWaitForWindowExposed(frame);
       Picture(o, r, "02-main-frame.png");

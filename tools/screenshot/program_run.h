@@ -38,6 +38,9 @@ struct SProgramRunOptions {
   // Orders placed and every trading-window panel opened and pictured
   // (trade_pictures.h); runs that look at something else skip it.
   bool tradePanels = true;
+  // Stop once the main frame is shown: no pictures, no stage after it
+  // (a run that only needs the program up).
+  bool frameOnly = false;
   // Each picture and stage, one line each.
   std::function<void(const std::string&)> report;
   // Called with the running program's frame once the pictures are taken,
@@ -48,6 +51,7 @@ struct SProgramRunOptions {
 struct SProgramRunResult {
   bool ok = false;
   std::string failedStage;  // the first stage not reached in time
+  std::string runFolder;    // the process's run folder, removed when the process ends
   std::vector<std::string> pictures;
   std::vector<std::string> boxes;  // message boxes shown (UTF-8), answered with their first button
   double startupMs = 0;            // from the application object to the main frame shown
