@@ -30,11 +30,19 @@ inline void WriteFile(const std::string& path, const std::string& text) {
   out << text;
 }
 
+// The folder of the secure-socket library the tests load: the build's, or
+// the one ZEB_QUELLAN_DIR names (a run of the same tests against a library
+// with only the nine entry points every such library has).
+inline std::string QuellanDir() {
+  const char* chosen = std::getenv("ZEB_QUELLAN_DIR");
+  const char* bin = std::getenv("ZEB_BIN_DIR");
+  return chosen ? chosen : bin ? bin : ".";
+}
+
 // A program folder with the secure-socket library beside it.
 inline std::string ProgramFolder(const char* name) {
   const std::string dir = MakeTempDir(name);
-  const char* bin = std::getenv("ZEB_BIN_DIR");
-  const std::string lib = std::string(bin ? bin : ".") + "/libQuellan.so";
+  const std::string lib = QuellanDir() + "/libQuellan.so";
   EXPECT_EQ(symlink(lib.c_str(), (dir + "/libQuellan.so").c_str()), 0);
   return dir;
 }

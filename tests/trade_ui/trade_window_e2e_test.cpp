@@ -3,7 +3,9 @@
 // questions, the trade simulator behind a TLS link. An order typed into
 // the order entry reaches the simulator with its fields and its reply
 // reaches the window; pictures of the trading window and the order entry
-// land in the build tree's gallery.
+// land in the build tree's gallery. ctest runs it twice: with the build's
+// secure-socket library, and with one that lacks the optional tenth entry
+// point (ZEB_QUELLAN_DIR), so the trading library's polling read is used.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -79,6 +81,16 @@ TEST(TradeWindow, AnOrderTypedInTheWindowReachesTheSimulatorAndItsReplyTheWindow
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   platform::testing::EnsureApplication();
   const std::string dir = ProgramFolder("trade_window");
+  std::string error;
+  if (std::getenv("ZEB_QUELLAN_DIR")) {
+    // The run against a secure-socket library with only the nine entry
+    // points: the trading library reads its connection by polling.
+    platform::LibHandle quellan = platform::LoadLibraryPath(dir + "/libQuellan.so", &error);
+    ASSERT_NE(quellan, nullptr) << error;
+    EXPECT_EQ(platform::GetProcAddress(quellan, "SockWaitReadable"), nullptr);
+    EXPECT_NE(platform::GetProcAddress(quellan, "SockRecv"), nullptr);
+    platform::FreeLibrary(quellan);
+  }
   STestPki pki;
   ASSERT_TRUE(GenerateTestPki(dir + "/certs", "secret", &pki));
   WriteFile(dir + "/zeb.ini", Settings(pki, "certs/ca.pem"));
@@ -94,7 +106,6 @@ TEST(TradeWindow, AnOrderTypedInTheWindowReachesTheSimulatorAndItsReplyTheWindow
 
   const char* bin = std::getenv("ZEB_BIN_DIR");
   ASSERT_NE(bin, nullptr);
-  std::string error;
   platform::LibHandle lib = platform::LoadLibraryPath(
       std::string(bin) + "/" + platform::LibraryFileName("Trade"), &error);
   ASSERT_NE(lib, nullptr) << error;

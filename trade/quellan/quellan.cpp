@@ -401,6 +401,10 @@ int SockRecv(int socket, char** data, int* len, int waitMs) {
   }
 }
 
+// A build with only the nine entry points every secure-socket library
+// has (QUELLAN_NINE_ENTRIES) leaves this one out: the trading library must
+// work with such a library too, and its tests load one.
+#ifndef QUELLAN_NINE_ENTRIES
 int SockWaitReadable(int socket, int wakeFd, int timeoutMs) {
   auto c = Find(socket);
   if (!c) return -1;
@@ -421,6 +425,7 @@ int SockWaitReadable(int socket, int wakeFd, int timeoutMs) {
   if (r < 0) return errno == EINTR ? 0 : 1;  // a failing descriptor: let the receive tell
   return r > 0 && p[0].revents != 0 ? 1 : 0;
 }
+#endif
 
 int SockFreeMemory(char* data) {
   std::free(data);
