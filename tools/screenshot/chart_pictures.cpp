@@ -1,7 +1,9 @@
 // Pictures of the chart view (chart_pictures.h).
 #include "tools/screenshot/chart_pictures.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/input.h"
 #include "platform/testing/app.h"
@@ -11,6 +13,7 @@
 #include "zeb/store/amount_units.h"
 #include "zeb/store/public_store.h"
 #include "zeb/tables/base/price_colors.h"
+#include "zeb/views/report/price_report_view.h"
 #include "zeb/views/stock/stock_view.h"
 
 namespace {
@@ -42,6 +45,12 @@ void PictureCursorBox(CStockView& view, const KeepPicture& keep) {
 CStockView* FindChartView(CMainFrame& frame) {
   for (int i = 0; i < frame.Splitter().GetViewCount(0); ++i)
     if (auto* view = dynamic_cast<CStockView*>(frame.Splitter().GetView(0, i))) return view;
+  return nullptr;
+}
+
+CPriceReportView* FindQuoteList(CMainFrame& frame) {
+  for (int i = 0; i < frame.Splitter().GetViewCount(0); ++i)
+    if (auto* list = dynamic_cast<CPriceReportView*>(frame.Splitter().GetView(0, i))) return list;
   return nullptr;
 }
 
@@ -124,18 +133,21 @@ void PictureChartView(CMainFrame& frame, const KeepPicture& keep, int timeoutMs,
   frame.SendMessage(WM_KEYDOWN, VK_TAB, 0);
   seen->tabTurnedPage = analysis.GetPage() == kPageTechnical;
   view->SetAnalysisKind(0);
-  const int32_t shown = view->Stock().code;
   // PageDown steps the quote list from its own selection, which a chart
-  // opened by its code leaves where it was: when the row after it holds the
-  // item shown, that item opens again, and only a second PageDown moves on.
-  constexpr int kSameItemMs = 3000;
-  frame.SendMessage(WM_KEYDOWN, VK_NEXT, 0);
-  seen->pageDownStepped =
-      platform::PumpUntil([&] { return view->Stock().code != shown; }, kSameItemMs);
-  if (!seen->pageDownStepped) {
-    frame.SendMessage(WM_KEYDOWN, VK_NEXT, 0);
-    seen->pageDownStepped =
-        platform::PumpUntil([&] { return view->Stock().code != shown; }, timeoutMs);
+  // opened by its code leaves wherever it stood (on the row before the
+  // item shown, the step would open that item again). The selection goes
+  // on the item shown first, so the step opens the row after it: another
+  // item, whatever the list showed before.
+  const SCodeInfo shown = view->Stock().GetKey();
+  if (CPriceReportView* list = FindQuoteList(frame)) {
+    const std::vector<SCodeInfo>& items = list->Table().GetItems();
+    const auto at = std::find(items.begin(), items.end(), shown);
+    if (at != items.end() && items.size() > 1) {
+      list->Table().SelectIndex(static_cast<int>(at - items.begin()));
+      frame.SendMessage(WM_KEYDOWN, VK_NEXT, 0);
+      seen->pageDownStepped =
+          platform::PumpUntil([&] { return !(view->Stock().GetKey() == shown); }, timeoutMs);
+    }
   }
   seen->backToList = ReturnToQuoteList(timeoutMs);
 }

@@ -26,6 +26,7 @@ struct SChartPictures {
 };
 
 class CStockView;
+class CPriceReportView;
 
 // The item pictured: a stamp of the demo market, whose market has an index.
 constexpr uint16_t kPictureMarket = 4114;
@@ -33,6 +34,8 @@ constexpr int32_t kPictureCode = 602001;
 
 // The chart view among the main frame's views, or null before one is made.
 CStockView* FindChartView(CMainFrame& frame);
+// The quote list among the main frame's views, or null.
+CPriceReportView* FindQuoteList(CMainFrame& frame);
 
 void PictureChartView(CMainFrame& frame, const KeepPicture& keep, int timeoutMs,
                       SChartPictures* seen);

@@ -196,12 +196,6 @@ int ProcessCustodyPort() {
   return port;
 }
 
-CPriceReportView* ReportView(ST_SplitterWnd& splitter) {
-  for (int i = 0; i < splitter.GetViewCount(0); ++i)
-    if (auto* list = dynamic_cast<CPriceReportView*>(splitter.GetView(0, i))) return list;
-  return nullptr;
-}
-
 }  // namespace
 
 // The build's program folder without what one run changes or needs anew.
@@ -399,7 +393,7 @@ SProgramRunResult RunProgramOnce(const SProgramRunOptions& o) {
       ReturnToQuoteList(o.stageTimeoutMs);
       // The market tabs last: they leave the list sorted and on another
       // market, which the chart view's stepping pictures above do not expect.
-      if (auto* list = ReportView(splitter)) {
+      if (auto* list = FindQuoteList(*frame)) {
         watchdog.Enter("market tabs");
         router->ShowAllMarkets();
         Pump([&] { return router->GetActiveView() == list; }, o.stageTimeoutMs);

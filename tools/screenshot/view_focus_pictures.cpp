@@ -17,12 +17,6 @@
 
 namespace {
 
-CPriceReportView* FindList(CMainFrame& frame) {
-  for (int i = 0; i < frame.Splitter().GetViewCount(0); ++i)
-    if (auto* list = dynamic_cast<CPriceReportView*>(frame.Splitter().GetView(0, i))) return list;
-  return nullptr;
-}
-
 bool Shows(int page) {
   const IRoutedView* active = CCmdDispatcher::GetInstance()->GetActiveView();
   return active && active->GetViewPage() == page;
@@ -64,7 +58,7 @@ void KeysInTheChart(CMainFrame& frame, CPriceReportView& list, CStockView& chart
   CReportTable& table = list.Table();
   // The rows of the page come with the quotes asked for again.
   platform::PumpUntil([&] { return table.GetRowCount() > 0 && table.GetSelectedCode() == opened; },
-                      5000);
+                      timeoutMs);
   seen->openedStaysSelected = table.GetSelectedCode() == opened && table.GetSelRow() >= 0 &&
                               table.GetSelRow() < table.GetRowsPerPage();
   seen->listFocused = QuoteListHasFocus(frame);
@@ -73,14 +67,14 @@ void KeysInTheChart(CMainFrame& frame, CPriceReportView& list, CStockView& chart
 }  // namespace
 
 bool QuoteListHasFocus(CMainFrame& frame) {
-  CPriceReportView* list = FindList(frame);
+  CPriceReportView* list = FindQuoteList(frame);
   // The main window's focus: where its keys go (the application's focus
   // too while it is the active window).
   return list && frame.GetWidget()->focusWidget() == list->GetWidget();
 }
 
 void CheckKeysAfterOpening(CMainFrame& frame, int timeoutMs, SViewFocusRun* seen) {
-  CPriceReportView* list = FindList(frame);
+  CPriceReportView* list = FindQuoteList(frame);
   CStockView* chart = FindChartView(frame);
   if (!list || !chart) return;
   // The user works in the main window: it is the active one, as on a
