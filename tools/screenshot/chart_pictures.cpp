@@ -13,6 +13,7 @@
 #include "zeb/store/amount_units.h"
 #include "zeb/store/public_store.h"
 #include "zeb/tables/base/price_colors.h"
+#include "zeb/tables/report/report_table.h"
 #include "zeb/views/report/price_report_view.h"
 #include "zeb/views/stock/stock_view.h"
 
@@ -133,17 +134,20 @@ void PictureChartView(CMainFrame& frame, const KeepPicture& keep, int timeoutMs,
   frame.SendMessage(WM_KEYDOWN, VK_TAB, 0);
   seen->tabTurnedPage = analysis.GetPage() == kPageTechnical;
   view->SetAnalysisKind(0);
-  // PageDown steps the quote list from its own selection, which a chart
-  // opened by its code leaves wherever it stood (on the row before the
-  // item shown, the step would open that item again). The selection goes
-  // on the item shown first, so the step opens the row after it: another
-  // item, whatever the list showed before.
+  // PageDown steps the quote list from its own selection and opens the
+  // item of the row it reaches (the list's rows were waited for before the
+  // chart opened: shown elsewhere, it gets none). A chart opened by its
+  // code leaves the selection wherever it stood (on the row before the item
+  // shown, the step would open that item again), so the selection goes on
+  // the item shown first: the step opens the row after it, another item,
+  // whatever the list showed before.
   const SCodeInfo shown = view->Stock().GetKey();
   if (CPriceReportView* list = FindQuoteList(frame)) {
-    const std::vector<SCodeInfo>& items = list->Table().GetItems();
+    CReportTable& table = list->Table();
+    const std::vector<SCodeInfo>& items = table.GetItems();
     const auto at = std::find(items.begin(), items.end(), shown);
     if (at != items.end() && items.size() > 1) {
-      list->Table().SelectIndex(static_cast<int>(at - items.begin()));
+      table.SelectIndex(static_cast<int>(at - items.begin()));
       frame.SendMessage(WM_KEYDOWN, VK_NEXT, 0);
       seen->pageDownStepped =
           platform::PumpUntil([&] { return !(view->Stock().GetKey() == shown); }, timeoutMs);

@@ -43,6 +43,17 @@ void ClickTab(CPriceReportView& list, int index) {
 
 }  // namespace
 
+bool WaitForListRows(CPriceReportView& list, const std::function<bool()>& shown, int timeoutMs) {
+  constexpr int kAskAgainMs = 500;
+  return platform::PumpUntil(
+      [&] {
+        if (shown()) return true;
+        list.SendMessage(WM_TIMER, kReportRefreshTimer, 0);
+        return platform::PumpUntil(shown, kAskAgainMs);
+      },
+      timeoutMs);
+}
+
 std::vector<SMarketTabPicture> PictureMarketTabs(CPriceReportView& list, const KeepPicture& keep,
                                                  int timeoutMs) {
   std::vector<SMarketTabPicture> pictures;
@@ -51,15 +62,8 @@ std::vector<SMarketTabPicture> PictureMarketTabs(CPriceReportView& list, const K
     const SRepTabRecord* record = tabs.GetRecord(i);
     if (!record || !(record->market & kMarketListFlag)) continue;  // the favourites, blocks
     ClickTab(list, i);
-    // The list's quotes come with the next reply; the timer asks again
-    // should one be missed.
-    platform::PumpUntil(
-        [&] {
-          if (ShowsList(list.Table(), record->market)) return true;
-          list.SendMessage(WM_TIMER, kReportRefreshTimer, 0);
-          return platform::PumpUntil([&] { return ShowsList(list.Table(), record->market); }, 500);
-        },
-        timeoutMs);
+    WaitForListRows(
+        list, [&] { return ShowsList(list.Table(), record->market); }, timeoutMs);
     SMarketTabPicture picture;
     picture.picture = "02-main-frame-" + TabWord(record->market) + ".png";
     picture.market = record->market;

@@ -7,6 +7,7 @@
 // the prices that moved are marked.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,13 @@ struct SMarketTabPicture {
   uint16_t market = 0;           // the tab's list
   std::vector<SCodeInfo> shown;  // the rows of the picture
 };
+
+// Waits until shown() holds for the list's rows, asking the list to
+// refresh as its timer does whenever half a second passes without it: a
+// reply that came after another view's request was not the list's to
+// take, and a hidden list does not ask again by itself. False when the
+// ceiling passed first.
+bool WaitForListRows(CPriceReportView& list, const std::function<bool()>& shown, int timeoutMs);
 
 // Clicks every market tab of the list (the favourites, a user's list, are
 // left out), keeps a picture of each, then shows the first tab again.

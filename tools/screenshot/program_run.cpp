@@ -172,9 +172,12 @@ const STestPki& ProcessPki() {
 // Lets the quote list show a market that has traded since the open: the
 // simulator started here moves its prices now (a server given moves by
 // itself), the list refreshes, and the picture waits for the traded volume.
-void ShowMovedPrices(CPriceReportView& list, sim::QuoteServer* quoteSim) {
+// The list's own rows are waited for as long as any stage: a list left
+// before its reply came keeps none while another view is shown (replies go
+// to the view shown), and the chart view's PageDown steps through them.
+void ShowMovedPrices(CPriceReportView& list, sim::QuoteServer* quoteSim, int timeoutMs) {
   constexpr int kSteps = 3;
-  constexpr int kWaitMs = 5000;
+  constexpr int kTradedWaitMs = 5000;  // only the picture's look depends on it
   if (quoteSim)
     for (int i = 0; i < kSteps; ++i) quoteSim->Market().Step();
   const auto traded = [&] {
@@ -182,7 +185,9 @@ void ShowMovedPrices(CPriceReportView& list, sim::QuoteServer* quoteSim) {
     return !volume.empty() && volume != "0" && volume != GBK("——");
   };
   list.SendMessage(WM_TIMER, kReportRefreshTimer);
-  Pump(traded, kWaitMs);
+  WaitForListRows(
+      list, [&] { return list.Table().GetRowCount() > 0; }, timeoutMs);
+  Pump(traded, kTradedWaitMs);
 }
 
 // The custody pages' server, one for the process like the folder: the
@@ -354,7 +359,7 @@ SProgramRunResult RunProgramOnce(const SProgramRunOptions& o) {
           Pump([&] { return router->GetActiveView() == view && !rows.empty(); }, o.stageTimeoutMs);
           r.quoteListRows = int(rows.size());
           if (auto* list = dynamic_cast<CPriceReportView*>(view))
-            ShowMovedPrices(*list, quoteSim.get());
+            ShowMovedPrices(*list, quoteSim.get(), o.stageTimeoutMs);
         } else {
           const auto& markets = CPublic::GetInstance()->GetMarkets();
           for (const CMarketInfo& m : markets) {
