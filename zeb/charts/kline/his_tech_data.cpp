@@ -447,19 +447,19 @@ CHisTechObj::STickBars CHisTechObj::BarsOfTick(int minuteOfDay) const {
 bool CHisTechObj::ReadOwnTick(const SPushTickPacket* push, SKLineTick* t) {
   m_bTicksSeen = true;
   if (!push || !KLineTickOf(*push, m_item->GetKey(), t) || m_raw.empty()) return false;
-  // A quote stamped outside the sessions is no trade of the day: it moves
-  // no bar, whatever the period (a server's bad clock would otherwise open
-  // a bar per tick).
+  // Day, week and month bars take the quote whatever its minute: it holds
+  // the day so far (a closing auction's or an early quote among them).
+  if (!IsMinutePeriod(m_nPeriod)) return true;
+  // On minute bars a quote stamped outside the sessions falls in no bar
+  // (a server's bad clock would otherwise open a bar per tick).
   if (!InSession(t->minuteOfDay)) {
     TraceRefused(m_tickOutside, "a pushed quote outside the trading sessions");
     return false;
   }
-  if (IsMinutePeriod(m_nPeriod)) {
-    const STickBars b = BarsOfTick(t->minuteOfDay);
-    if (b.today && b.tickBar < b.lastBar) {
-      TraceRefused(m_tickEarlier, "a pushed quote earlier than the last bar");
-      return false;
-    }
+  const STickBars b = BarsOfTick(t->minuteOfDay);
+  if (b.today && b.tickBar < b.lastBar) {
+    TraceRefused(m_tickEarlier, "a pushed quote earlier than the last bar");
+    return false;
   }
   return true;
 }

@@ -226,8 +226,8 @@ class CHisTechObj : public CBaseDrawObj {
   // A pushed tick: the newest bar changes, or a new bar opens.
   int OnTick(const SPushTickPacket* push);
   // Finds the chart's own record in a push; false when there is none or
-  // it moves no bar (stamped outside the sessions, or, on minute bars,
-  // earlier than the last bar: both traced).
+  // it moves no bar (on minute bars: stamped outside the sessions, or
+  // earlier than the last bar; both traced).
   bool ReadOwnTick(const SPushTickPacket* push, SKLineTick* tick);
   // Puts a tick ReadOwnTick accepted into the last bar or a new one.
   void TakeTick(const SKLineTick& tick);
