@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "enforced_permissions.h"
+#include "kline_figures.h"
 #include "kline_test_support.h"
 #include "platform/input.h"
 #include "platform/le_bytes.h"
@@ -436,37 +437,6 @@ TEST_F(KLineTest, CommandStatesFollowTheChart) {
   EXPECT_EQ(state(kline_cmd::kIntervalStat), std::make_tuple(1, -1, 0));
   EXPECT_EQ(state(kline_cmd::kFirstTool), std::make_tuple(1, 1, 1));
   EXPECT_EQ(state(12345), std::make_tuple(0, -1, -1));
-}
-
-// Draws a figure of the chosen tool with the mouse from bar a to bar b of the
-// visible bars, on the K-line pane's plot.
-void DrawFigure(CHisTechObj& chart, UINT command, int a, int b) {
-  chart.OnCommand(command);
-  const RECT plot = chart.Pane(0).GetPic()->GetPlotRect();
-  const int half = chart.CandleWidth() / 2;
-  const int y1 = plot.top + (plot.bottom - plot.top) / 4;
-  const int y2 = plot.bottom - (plot.bottom - plot.top) / 4;
-  const int x1 = chart.XPositions()[static_cast<size_t>(a)] + half;
-  const int x2 = chart.XPositions()[static_cast<size_t>(b)] + half;
-  EXPECT_EQ(chart.OnLButtonDown(x1, y1), 1);
-  EXPECT_EQ(chart.OnMouseMove((x1 + x2) / 2, (y1 + y2) / 2), 1);
-  EXPECT_EQ(chart.OnMouseMove(x2, y2), 1);
-  EXPECT_EQ(chart.OnLButtonUp(x2, y2), 1);
-}
-
-// Each end of the figure sits on the centre of its bar, at the row the
-// picture gives its value.
-void ExpectOnAnchors(CHisTechObj& chart, const CDrawLineTool& tool) {
-  for (int end = 0; end < 2; ++end) {
-    const SToolAnchor& anchor = tool.Anchor(end);
-    int bar = -1;
-    for (int i = chart.First(); i < chart.End(); ++i)
-      if (chart.Shown()[i].nDate == anchor.date) bar = i - chart.First();
-    ASSERT_GE(bar, 0) << "end " << end << " scrolled out of view";
-    const POINT p = tool.ScreenPoint(end);
-    EXPECT_EQ(p.x, chart.XPositions()[static_cast<size_t>(bar)] + chart.CandleWidth() / 2) << end;
-    EXPECT_NEAR(p.y, chart.Pane(0).ValueToY(anchor.value), 1) << end;
-  }
 }
 
 TEST_F(KLineTest, AFigureDrawnWithTheMouseFollowsScrollAndZoom) {

@@ -5,8 +5,6 @@
 
 namespace {
 
-int32_t DateOf(int32_t word) { return word & 0x7FFFFFFF; }
-
 // An x some bars off the view, kept where the drawing arithmetic cannot
 // overflow even for an anchor dated far from every bar.
 int OffViewX(int from, int64_t bars, int step) {
@@ -21,7 +19,7 @@ SToolAnchor CAnchorMap::ScreenToAnchor(POINT p) const {
   SToolAnchor a;
   const int width = v.plot.right - v.plot.left;
   const int height = v.plot.bottom - v.plot.top;
-  const int count = static_cast<int>(v.dates.size());
+  const int count = static_cast<int>(v.keys.size());
   if (height > 0)
     a.value = (v.maximum - v.minimum) / static_cast<float>(height) *
                   static_cast<float>(v.plot.bottom - p.y) +
@@ -51,13 +49,12 @@ SToolAnchor CAnchorMap::ScreenToAnchor(POINT p) const {
     bar = static_cast<int>(static_cast<int64_t>(p.x - v.plot.left) * (count - v.first) / width) +
           v.first;
   }
-  if (bar < 0) {
-    a.date = DateOf(v.dates.front());
-  } else if (bar < count) {
-    a.date = DateOf(v.dates[bar]);
-  } else {
-    a.date = DateOf(v.dates.back()) + (bar - (count - 1));
-  }
+  BarKey key;
+  if (bar < 0) key = v.keys.front();
+  else if (bar < count) key = v.keys[static_cast<size_t>(bar)];
+  else key = v.keys.back() + (bar - (count - 1));
+  a.date = DateOfBarKey(key);
+  a.year = YearOfBarKey(key);
   return a;
 }
 
@@ -76,7 +73,7 @@ int CAnchorMap::ValueToY(float value) const {
 POINT CAnchorMap::AnchorToScreen(const SToolAnchor& a) const {
   const SView& v = m_view;
   POINT p{v.plot.left, ValueToY(a.value)};
-  const int count = static_cast<int>(v.dates.size());
+  const int count = static_cast<int>(v.keys.size());
   const int visible = std::min<int>(static_cast<int>(v.xs.size()), count - v.first);
   if (visible <= 0 || v.first < 0) return p;
   const int half = v.candleWidth / 2;
@@ -86,9 +83,8 @@ POINT CAnchorMap::AnchorToScreen(const SToolAnchor& a) const {
   // The bar of the anchor: the first on or after its date. One scrolled off
   // the left edge lies a bar step per bar left of the first shown, so the
   // figure keeps its slope and leaves the plot through its edge.
-  const auto bar = std::partition_point(v.dates.begin(), v.dates.end(),
-                                        [&](int32_t word) { return DateOf(word) < a.date; });
-  const int index = static_cast<int>(bar - v.dates.begin());
+  const BarKey key = BarKeyOf(a.date, a.year);
+  const int index = FirstBarFrom(v.keys, key);
   if (index < v.first) {
     p.x = OffViewX(v.xs[0] + half, index - v.first, step);
     return p;
@@ -101,9 +97,8 @@ POINT CAnchorMap::AnchorToScreen(const SToolAnchor& a) const {
   // then one per date unit past it.
   const int lastShown = v.first + visible - 1;
   const int newest = count - 1;
-  const int64_t bars = index <= newest ? index - lastShown
-                                       : (newest - lastShown) +
-                                             static_cast<int64_t>(a.date - DateOf(v.dates.back()));
+  const int64_t bars =
+      index <= newest ? index - lastShown : (newest - lastShown) + (key - v.keys.back());
   p.x = OffViewX(v.xs[static_cast<size_t>(visible - 1)] + half, bars, step);
   return p;
 }

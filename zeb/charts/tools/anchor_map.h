@@ -1,8 +1,9 @@
 // CAnchorMap: the mapping between screen points and (date, value) anchors
-// of a K-line picture, from what the picture knows when it paints: the bar
-// dates, the first visible bar, the x position of each visible bar, the
-// candle width, the plot rectangle and the value range. Dates past the
-// last bar continue one bar step per date unit, so a figure drawn into
+// of a K-line picture, from what the picture knows when it paints: the
+// bars' order keys (bar_order.h: their dates with a minute bar's year), the
+// first visible bar, the x position of each visible bar, the candle width,
+// the plot rectangle, the value range and its vertical scale. Dates past
+// the last bar continue one bar step per date unit, so a figure drawn into
 // the empty space right of the last bar keeps its place.
 //
 // Guarded where the arithmetic would fail: no bars, one visible bar (no
@@ -10,14 +11,15 @@
 #pragma once
 #include <vector>
 
+#include "zeb/charts/bars/bar_order.h"
 #include "zeb/charts/tools/tool_canvas.h"
 
 class CAnchorMap : public CToolCanvas {
  public:
   struct SView {
-    std::vector<int32_t> dates;  // every bar's date word, oldest first
-    int first = 0;               // first visible bar
-    std::vector<int> xs;         // left x of each visible bar
+    std::vector<BarKey> keys;  // every bar's order key, oldest first
+    int first = 0;             // first visible bar
+    std::vector<int> xs;       // left x of each visible bar
     int candleWidth = 0;
     RECT plot{};
     float minimum = 0.0f;
@@ -27,8 +29,8 @@ class CAnchorMap : public CToolCanvas {
 
   void SetView(SView view) { m_view = std::move(view); }
   // The newest bar's date moved on (a tick of minute bars).
-  void SetLastDate(int32_t date) {
-    if (!m_view.dates.empty()) m_view.dates.back() = date;
+  void SetLastKey(BarKey key) {
+    if (!m_view.keys.empty()) m_view.keys.back() = key;
   }
   const SView& View() const { return m_view; }
 
