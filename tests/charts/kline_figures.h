@@ -37,7 +37,7 @@ inline void ExpectOnAnchors(CHisTechObj& chart, const CDrawLineTool& tool) {
     ASSERT_GE(bar, 0) << "end " << end << " scrolled out of view";
     const POINT p = tool.ScreenPoint(end);
     EXPECT_EQ(p.x, chart.XPositions()[static_cast<size_t>(bar)] + chart.CandleWidth() / 2) << end;
-    EXPECT_NEAR(p.y, chart.Pane(0).ValueToY(anchor.value), 1) << end;
+    EXPECT_EQ(p.y, chart.Pane(0).ValueToY(anchor.value)) << end;
   }
 }
 

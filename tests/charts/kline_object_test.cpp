@@ -629,6 +629,40 @@ TEST_F(KLineTest, ArrowsWithControlHeldAtTheOwnerZoomTheAxisAndPage) {
   EXPECT_TRUE(obj->IsCursorShown());
 }
 
+// After Ctrl+Down has stretched the price axis a figure's ends land where
+// the mouse put them, hold the value the axis reads there, and follow a
+// body drag pixel for pixel.
+TEST_F(KLineTest, FiguresLandUnderTheMouseOnAStretchedPriceAxis) {
+  for (int stretches : {0, 1, 3}) {
+    Open();
+    Feed(HistoryBody(0x053D, DailyBars(126)));
+    ControlOwner owner;
+    obj->SetOwner(&owner);
+    owner.control = true;
+    for (int i = 0; i < stretches; ++i) obj->OnKey(VK_DOWN);
+    owner.control = false;
+    const CTechAnalysisBasePic& pic = *obj->Pane(0).GetPic();
+    ASSERT_NEAR(pic.GetVerticalScale(), std::pow(1.1, stretches), 1e-5) << stretches;
+    const auto [from, to] = DrawFigure(*obj, kline_cmd::kFirstTool + 1, 30, 60);
+    const CDrawLineTool& line = obj->Pane(0).Tools().Tools().at(0);
+    const POINT pressed[2] = {from, to};
+    for (int end = 0; end < 2; ++end) {
+      EXPECT_EQ(line.ScreenPoint(end).y, pressed[end].y) << stretches << " end " << end;
+      EXPECT_NEAR(line.Anchor(end).value, pic.ValueAtY(pressed[end].y), 1e-4)
+          << stretches << " end " << end;
+    }
+    ExpectOnAnchors(*obj, line);
+    // A 20-pixel drag of the body moves both ends 20 pixels.
+    const POINT mid{(from.x + to.x) / 2, (from.y + to.y) / 2};
+    obj->OnCommand(kline_cmd::kFirstTool);
+    EXPECT_EQ(obj->OnLButtonDown(mid.x, mid.y), 1);
+    obj->OnMouseMove(mid.x, mid.y + 20);
+    obj->OnLButtonUp(mid.x, mid.y + 20);
+    for (int end = 0; end < 2; ++end)
+      EXPECT_EQ(line.ScreenPoint(end).y, pressed[end].y + 20) << stretches << " end " << end;
+  }
+}
+
 // Left parks the mouse pointer on the chart's top-left corner (in the
 // window's coordinates), whose moves the chart ignores, so the crosshair
 // stays on the bar the keys chose; Right leaves the pointer.

@@ -103,6 +103,24 @@ TEST(ToolAnchors, BarsOutOfViewKeepTheirBarStep) {
   }
 }
 
+// On a price axis stretched by Ctrl+Down every row of the plot maps to a
+// value that maps back onto the same row.
+TEST(ToolAnchors, EveryRowRoundTripsOnAStretchedAxis) {
+  for (float scale : {1.0f, 1.1f, 1.1f * 1.1f * 1.1f}) {
+    CAnchorMap::SView v = View();
+    v.minimum = 11.87f;
+    v.maximum = 13.06f;
+    v.verticalScale = scale;
+    CAnchorMap map;
+    map.SetView(v);
+    for (int y = v.plot.top; y <= v.plot.bottom; ++y) {
+      const SToolAnchor a = map.ScreenToAnchor({150, y});
+      EXPECT_EQ(map.ValueToY(a.value), y) << scale << " row " << y;
+      EXPECT_EQ(map.AnchorToScreen(a).y, y) << scale << " row " << y;
+    }
+  }
+}
+
 class ToolsTest : public tables_test::TablesTest {
  protected:
   ToolsTest() : image(500, 300, QImage::Format_ARGB32_Premultiplied) {

@@ -2,6 +2,9 @@
 #include "zeb/charts/tools/anchor_map.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "zeb/painter/chart_painter.h"
 
 namespace {
 
@@ -20,10 +23,7 @@ SToolAnchor CAnchorMap::ScreenToAnchor(POINT p) const {
   const int width = v.plot.right - v.plot.left;
   const int height = v.plot.bottom - v.plot.top;
   const int count = static_cast<int>(v.keys.size());
-  if (height > 0)
-    a.value = (v.maximum - v.minimum) / static_cast<float>(height) *
-                  static_cast<float>(v.plot.bottom - p.y) +
-              v.minimum;
+  if (height > 0) a.value = ValueAtRow(p.y);
   // Without bars there is no date to anchor to.
   if (count == 0 || width <= 0) return a;
   // The bar under x: among the visible bars the one whose column holds x
@@ -61,13 +61,27 @@ SToolAnchor CAnchorMap::ScreenToAnchor(POINT p) const {
 int CAnchorMap::ValueToY(float value) const {
   const SView& v = m_view;
   if (v.maximum == v.minimum) return v.plot.top;
-  const int height = v.plot.bottom - v.plot.top;
-  const int y =
-      v.plot.bottom -
-      static_cast<int>(static_cast<float>(height) *
-                       ((value - v.minimum) / ((v.maximum - v.minimum) * v.verticalScale)));
+  const double height = v.plot.bottom - v.plot.top;
+  const double span = (double(v.maximum) - v.minimum) * v.verticalScale;
+  const int y = v.plot.bottom - ToPixel(height * ((double(value) - v.minimum) / span));
   return std::clamp(y, static_cast<int>(v.plot.top),
                     static_cast<int>(std::max(v.plot.top, v.plot.bottom)));
+}
+
+float CAnchorMap::ValueAtRow(int y) const {
+  const SView& v = m_view;
+  const int height = v.plot.bottom - v.plot.top;
+  if (height <= 0) return v.minimum;
+  // The stretched axis holds span x scale over the plot's height, as
+  // ValueToY maps it.
+  const double span = (double(v.maximum) - v.minimum) * v.verticalScale;
+  float value = static_cast<float>(v.minimum + span * (v.plot.bottom - y) / height);
+  // Rounded to a float, the row's foot may fall a hair below it and map
+  // onto the row beneath: the next floats up are taken until it maps back.
+  if (y < v.plot.top || y > v.plot.bottom || v.maximum == v.minimum) return value;
+  for (int step = 0; step < 8 && ValueToY(value) > y; ++step)
+    value = std::nextafter(value, HUGE_VALF);
+  return value;
 }
 
 POINT CAnchorMap::AnchorToScreen(const SToolAnchor& a) const {

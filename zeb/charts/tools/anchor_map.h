@@ -4,7 +4,8 @@
 // first visible bar, the x position of each visible bar, the candle width,
 // the plot rectangle, the value range and its vertical scale. Dates past
 // the last bar continue one bar step per date unit, so a figure drawn into
-// the empty space right of the last bar keeps its place.
+// the empty space right of the last bar keeps its place. A point maps to
+// the value that maps back onto its row, at every vertical scale.
 //
 // Guarded where the arithmetic would fail: no bars, one visible bar (no
 // bar step to extend with), a plot without height, an empty value range.
@@ -37,8 +38,11 @@ class CAnchorMap : public CToolCanvas {
   RECT GetPlotRect() const override { return m_view.plot; }
   SToolAnchor ScreenToAnchor(POINT point) const override;
   POINT AnchorToScreen(const SToolAnchor& anchor) const override;
-  // The row of a value: clamped to the plot, the plot top for an empty range.
+  // The row of a value, as the picture computes it: clamped to the plot,
+  // the plot top for an empty range.
   int ValueToY(float value) const;
+  // The value at the foot of a row: the smallest that ValueToY maps onto it.
+  float ValueAtRow(int y) const;
 
  private:
   SView m_view;
