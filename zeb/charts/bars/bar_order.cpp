@@ -8,6 +8,11 @@ namespace {
 constexpr uint32_t kDateBits = 0x0FFFFFFF;
 constexpr int32_t kFirstDay = 19000101;
 constexpr BarKey kYear = 100000000;  // one year of mmddhhmm keys
+// A reply is tried against the latest years of the held bars only, by its
+// newest bars only: held bars of a server that lets every bar fall back
+// (a new year each) cost no more than real ones.
+constexpr int32_t kMostYears = 64;
+constexpr size_t kMostScored = 64;
 
 int32_t Masked(int32_t date) {
   return static_cast<int32_t>(static_cast<uint32_t>(date) & kDateBits);
@@ -73,28 +78,34 @@ std::vector<BarKey> OlderBarKeys(const std::vector<int32_t>& dates,
   std::vector<BarKey> keys = BarKeysOf(dates, 0);
   if (keys.empty() || held.empty() || !IsMinuteDate(dates.back())) return keys;
   const BarKey newest = Masked(dates.back());
-  auto coinciding = [&](BarKey shift) {
+  // The reply's newest bars that coincide with held bars when its newest
+  // lies at key at.
+  const size_t scored = std::min(keys.size(), kMostScored);
+  auto coinciding = [&](BarKey at) {
     int n = 0;
-    for (BarKey k : keys) n += std::binary_search(held.begin(), held.end(), k + shift);
+    for (size_t i = keys.size() - scored; i < keys.size(); ++i)
+      n += std::binary_search(held.begin(), held.end(), keys[i] + at - newest);
     return n;
   };
-  // The years in ascending order: first the one that puts the newest bar
-  // in the year before the first held bar, which stays unless a year that
-  // puts it among the held bars makes more bars coincide.
-  BarKey best = 0;
-  int bestCount = -1;
-  for (int32_t year = YearOfBarKey(held.front()) - 1; year <= YearOfBarKey(held.back()); ++year) {
+  // The year that puts the newest bar in the year before the first held
+  // bar stays unless one that puts it among the held bars (the latest
+  // years first) makes more bars coincide.
+  const int32_t firstYear = YearOfBarKey(held.front());
+  BarKey best = BarKey{firstYear} * kYear + newest;
+  if (best >= held.front()) best -= kYear;
+  int bestCount = coinciding(best);
+  const int32_t lastYear = YearOfBarKey(held.back());
+  for (int32_t year = lastYear; year > lastYear - kMostYears && year >= firstYear; --year) {
     const BarKey at = BarKey{year} * kYear + newest;
-    const bool before = at < held.front() && at >= held.front() - kYear;
-    if (!before && (at < held.front() || at > held.back())) continue;
-    const int count = coinciding(at - newest);
+    if (at < held.front() || at > held.back()) continue;
+    const int count = coinciding(at);
     if (count > bestCount) {
-      best = at - newest;
+      best = at;
       bestCount = count;
     }
   }
   for (size_t i = 0; i < keys.size(); ++i)
-    if (IsMinuteDate(dates[i])) keys[i] += best;
+    if (IsMinuteDate(dates[i])) keys[i] += best - newest;
   return keys;
 }
 

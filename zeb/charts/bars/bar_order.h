@@ -36,10 +36,10 @@ BarKey NextBarKey(BarKey previous, int32_t date);
 
 // The keys of older bars (a history reply, oldest first) as they stand
 // before the held bars of keys held (ascending, not empty), or over them
-// where the reply repeats some: of the years its newest bar may lie in,
-// the one that makes the most of its bars coincide with held bars, and
-// without any, the one that puts its newest bar just before the first
-// held bar.
+// where the reply repeats some: of the years its newest bar may lie in
+// (among the held bars' latest 64), the one that makes the most of its
+// newest 64 bars coincide with held bars, and without any, the one that
+// puts its newest bar just before the first held bar.
 std::vector<BarKey> OlderBarKeys(const std::vector<int32_t>& dates,
                                  const std::vector<BarKey>& held);
 
