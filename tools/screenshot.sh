@@ -17,8 +17,9 @@
 # the time-share chart, the panel's chip page beside the K-line and the
 # drawing tools (14-*.png), the K-line's right-click menus, its crosshair
 # in a lower pane, KDJ on 5-minute bars and the chart view after a resize
-# of the main window and a split-bar drag (16-*.png) into
-# OUTDIR, one line per picture. Exits non-zero when a stage is not reached
+# of the main window and a split-bar drag (16-*.png), and the K-line's
+# 5-minute bars across 1 January with interval marks and a line drawn on a
+# stretched price axis (17-*.png) into OUTDIR, one line per picture. Exits non-zero when a stage is not reached
 # in time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -564,7 +564,7 @@ TEST_F(ChartsTest, ANewestBarChangeLeavesThePictureAsAFreshPreparation) {
       newest.fClose = c.close;
       newest.fHigh = std::max(newest.fHigh, c.close);
       newest.nVolume = c.column ? 90 : 100000;
-      const bool column = taking.TakeLastBar(newest);
+      const bool column = taking.TakeLastBar(newest.nDate);
       // Whether an oscillator's range moves depends on where its newest
       // value falls; the price and volume panes' ranges are known here.
       const std::string n = name;

@@ -65,6 +65,33 @@ TEST(ChipDistribution, FullTurnoverEmptiesEveryBinBeforeAddingItsOwn) {
   EXPECT_EQ(c.pic.LineEnds()[19], 100);
 }
 
+// The bars up to the cursor's bar count, and none after it, also where
+// minute bars cross 1 January and their mmddhhmm falls back.
+TEST(ChipDistribution, BarsUpToTheCursorCountAcrossTheYearsEnd) {
+  const struct {
+    const char* period;
+    int32_t dates[4];
+  } cases[] = {
+      {"day", {20251230, 20251231, 20260102, 20260105}},
+      {"5 minutes", {12311455, 12311500, 1020935, 1020940}},
+      {"60 minutes", {12311400, 12311500, 1021030, 1021130}},
+  };
+  for (const auto& c : cases) {
+    Chips chips;
+    // The third bar turns everything over; the fourth, after the cursor,
+    // would do it again lower down.
+    const std::vector<SHistoryUnit> bars = {Bar(c.dates[0], 10, 20, 0), Bar(c.dates[1], 10, 15, 0),
+                                            Bar(c.dates[2], 15, 20, 1000),
+                                            Bar(c.dates[3], 10, 12, 1000)};
+    chips.pic.SetBars(bars.data(), 4);
+    chips.pic.SetCurIndex(2);
+    ASSERT_EQ(chips.pic.GetLineCount(), 20) << c.period;
+    const std::vector<double>& bins = chips.pic.Bins();
+    for (int i = 0; i < 20; ++i)
+      EXPECT_DOUBLE_EQ(bins[i], i < 10 ? 0.0 : 1.0) << c.period << " " << i;
+  }
+}
+
 TEST(ChipDistribution, NineRowsGiveFourBins) {
   Chips c;
   c.pic.SetPriceRect(0, 10, 100, 19);

@@ -106,6 +106,39 @@ TEST_F(KLineIntake, PushedQuotesMoveBarsOnlyInsideTheSessionsAndNeverBack) {
   EXPECT_EQ(Traced("earlier than the last bar"), 1u);
 }
 
+// Day lines take every pushed quote, whatever its minute (the closing
+// auction's at 15:05, the opening's at 09:25): the day so far. Week and
+// month lines widen and add the increment; minute bars still take none
+// outside the sessions.
+TEST_F(KLineIntake, DayWeekAndMonthLinesTakeQuotesOutsideTheSessions) {
+  const SCodeInfo own{kMarket, kCode};
+  const struct {
+    int period;
+    uint32_t date;  // of the held bar: close 10.50, volume 900
+    int minute;
+    uint32_t last, dayVolume;
+    float close;
+    uint32_t volume;
+  } cases[] = {
+      {kPeriodDay, 20260105, 905, 10900, 1500, 10.9f, 1500},
+      {kPeriodDay, 20260105, 565, 10200, 300, 10.2f, 300},
+      {kPeriodWeek, 20260105, 905, 10900, 1500, 10.9f, 905},  // the increment is 5
+      {kPeriodMonth, 20260105, 565, 10200, 300, 10.2f, 905},
+      {kPeriod5, 1051500, 905, 10900, 1500, 10.5f, 900},
+      {kPeriod60, 1051030, 565, 10200, 300, 10.5f, 900},
+  };
+  for (const auto& c : cases) {
+    Open(c.period);
+    ASSERT_EQ(Feed(HistoryBody(uint16_t(0x0500 + c.period),
+                               {Rec(c.date, 10000, 10600, 9900, 10500, 900)})),
+              1);
+    Feed(Push({{own, c.minute, c.last, 0, c.dayVolume}}));
+    ASSERT_EQ(obj->Raw().size(), 1u) << c.period << " at " << c.minute;
+    EXPECT_FLOAT_EQ(obj->Raw().back().fClose, c.close) << c.period << " at " << c.minute;
+    EXPECT_EQ(obj->Raw().back().nVolume, c.volume) << c.period << " at " << c.minute;
+  }
+}
+
 TEST_F(KLineIntake, APushIsReadForTheChartsOwnItemWhereverItStands) {
   const SCodeInfo own{kMarket, kCode}, other{kMarket, kCode + 1}, elsewhere{0x1011, kCode};
   struct Case {

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "enforced_permissions.h"
+#include "kline_figures.h"
 #include "kline_test_support.h"
 #include "platform/input.h"
 #include "platform/le_bytes.h"
@@ -438,37 +439,6 @@ TEST_F(KLineTest, CommandStatesFollowTheChart) {
   EXPECT_EQ(state(12345), std::make_tuple(0, -1, -1));
 }
 
-// Draws a figure of the chosen tool with the mouse from bar a to bar b of the
-// visible bars, on the K-line pane's plot.
-void DrawFigure(CHisTechObj& chart, UINT command, int a, int b) {
-  chart.OnCommand(command);
-  const RECT plot = chart.Pane(0).GetPic()->GetPlotRect();
-  const int half = chart.CandleWidth() / 2;
-  const int y1 = plot.top + (plot.bottom - plot.top) / 4;
-  const int y2 = plot.bottom - (plot.bottom - plot.top) / 4;
-  const int x1 = chart.XPositions()[static_cast<size_t>(a)] + half;
-  const int x2 = chart.XPositions()[static_cast<size_t>(b)] + half;
-  EXPECT_EQ(chart.OnLButtonDown(x1, y1), 1);
-  EXPECT_EQ(chart.OnMouseMove((x1 + x2) / 2, (y1 + y2) / 2), 1);
-  EXPECT_EQ(chart.OnMouseMove(x2, y2), 1);
-  EXPECT_EQ(chart.OnLButtonUp(x2, y2), 1);
-}
-
-// Each end of the figure sits on the centre of its bar, at the row the
-// picture gives its value.
-void ExpectOnAnchors(CHisTechObj& chart, const CDrawLineTool& tool) {
-  for (int end = 0; end < 2; ++end) {
-    const SToolAnchor& anchor = tool.Anchor(end);
-    int bar = -1;
-    for (int i = chart.First(); i < chart.End(); ++i)
-      if (chart.Shown()[i].nDate == anchor.date) bar = i - chart.First();
-    ASSERT_GE(bar, 0) << "end " << end << " scrolled out of view";
-    const POINT p = tool.ScreenPoint(end);
-    EXPECT_EQ(p.x, chart.XPositions()[static_cast<size_t>(bar)] + chart.CandleWidth() / 2) << end;
-    EXPECT_NEAR(p.y, chart.Pane(0).ValueToY(anchor.value), 1) << end;
-  }
-}
-
 TEST_F(KLineTest, AFigureDrawnWithTheMouseFollowsScrollAndZoom) {
   Open();
   Feed(HistoryBody(0x053D, DailyBars(126, 5)));
@@ -657,6 +627,40 @@ TEST_F(KLineTest, ArrowsWithControlHeldAtTheOwnerZoomTheAxisAndPage) {
   EXPECT_EQ(obj->End() - obj->First(), shown * 10 / 11);
   obj->OnKey(VK_LEFT);
   EXPECT_TRUE(obj->IsCursorShown());
+}
+
+// After Ctrl+Down has stretched the price axis a figure's ends land where
+// the mouse put them, hold the value the axis reads there, and follow a
+// body drag pixel for pixel.
+TEST_F(KLineTest, FiguresLandUnderTheMouseOnAStretchedPriceAxis) {
+  for (int stretches : {0, 1, 3}) {
+    Open();
+    Feed(HistoryBody(0x053D, DailyBars(126)));
+    ControlOwner owner;
+    obj->SetOwner(&owner);
+    owner.control = true;
+    for (int i = 0; i < stretches; ++i) obj->OnKey(VK_DOWN);
+    owner.control = false;
+    const CTechAnalysisBasePic& pic = *obj->Pane(0).GetPic();
+    ASSERT_NEAR(pic.GetVerticalScale(), std::pow(1.1, stretches), 1e-5) << stretches;
+    const auto [from, to] = DrawFigure(*obj, kline_cmd::kFirstTool + 1, 30, 60);
+    const CDrawLineTool& line = obj->Pane(0).Tools().Tools().at(0);
+    const POINT pressed[2] = {from, to};
+    for (int end = 0; end < 2; ++end) {
+      EXPECT_EQ(line.ScreenPoint(end).y, pressed[end].y) << stretches << " end " << end;
+      EXPECT_NEAR(line.Anchor(end).value, pic.ValueAtY(pressed[end].y), 1e-4)
+          << stretches << " end " << end;
+    }
+    ExpectOnAnchors(*obj, line);
+    // A 20-pixel drag of the body moves both ends 20 pixels.
+    const POINT mid{(from.x + to.x) / 2, (from.y + to.y) / 2};
+    obj->OnCommand(kline_cmd::kFirstTool);
+    EXPECT_EQ(obj->OnLButtonDown(mid.x, mid.y), 1);
+    obj->OnMouseMove(mid.x, mid.y + 20);
+    obj->OnLButtonUp(mid.x, mid.y + 20);
+    for (int end = 0; end < 2; ++end)
+      EXPECT_EQ(line.ScreenPoint(end).y, pressed[end].y + 20) << stretches << " end " << end;
+  }
 }
 
 // Left parks the mouse pointer on the chart's top-left corner (in the

@@ -15,7 +15,7 @@ namespace {
 // 300 x 200 from (100, 50) whose values run 0 .. 200, one per pixel row.
 CAnchorMap::SView View(int first = 0) {
   CAnchorMap::SView v;
-  for (int i = 0; i < 20; ++i) v.dates.push_back(20260101 + i);
+  for (int i = 0; i < 20; ++i) v.keys.push_back(20260101 + i);
   v.first = first;
   for (int i = first; i < 20; ++i) v.xs.push_back(100 + (i - first) * 10);
   v.candleWidth = 6;
@@ -65,12 +65,12 @@ TEST(ToolAnchors, UnevenBarColumnsMapEachBarCentreOntoItsOwnDate) {
 TEST(ToolAnchors, OneBarAndNoBarsAreGuarded) {
   CAnchorMap map;
   CAnchorMap::SView v = View();
-  v.dates = {20260101};
+  v.keys = {20260101};
   v.xs = {100};
   map.SetView(v);
   // Past the only bar: the candle width stands in for the bar step.
   EXPECT_EQ(map.AnchorToScreen({20260103, 10}).x, 100 + 3 + 2 * 6);
-  v.dates.clear();
+  v.keys.clear();
   v.xs.clear();
   map.SetView(v);
   const SToolAnchor a = map.ScreenToAnchor({150, 100});
@@ -100,6 +100,24 @@ TEST(ToolAnchors, BarsOutOfViewKeepTheirBarStep) {
     const POINT p = map.AnchorToScreen({c.date, 100});
     EXPECT_EQ(p.x, c.x) << c.date;
     EXPECT_EQ(map.ScreenToAnchor(p).date, c.date) << c.date;
+  }
+}
+
+// On a price axis stretched by Ctrl+Down every row of the plot maps to a
+// value that maps back onto the same row.
+TEST(ToolAnchors, EveryRowRoundTripsOnAStretchedAxis) {
+  for (float scale : {1.0f, 1.1f, 1.1f * 1.1f * 1.1f}) {
+    CAnchorMap::SView v = View();
+    v.minimum = 11.87f;
+    v.maximum = 13.06f;
+    v.verticalScale = scale;
+    CAnchorMap map;
+    map.SetView(v);
+    for (int y = v.plot.top; y <= v.plot.bottom; ++y) {
+      const SToolAnchor a = map.ScreenToAnchor({150, y});
+      EXPECT_EQ(map.ValueToY(a.value), y) << scale << " row " << y;
+      EXPECT_EQ(map.AnchorToScreen(a).y, y) << scale << " row " << y;
+    }
   }
 }
 

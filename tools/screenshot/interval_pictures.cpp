@@ -38,6 +38,13 @@ void ClickBar(CStockView& view, CHisTechObj& chart, int bar) {
 
 }  // namespace
 
+int IntervalTableBars(const CDistractStatTable& table) {
+  // The periods that rose, fell and stayed level.
+  if (table.GetCellText(4, 4).empty()) return 0;
+  return std::stoi(table.GetCellText(4, 4)) + std::stoi(table.GetCellText(5, 4)) +
+         std::stoi(table.GetCellText(6, 4));
+}
+
 void PictureIntervalStats(CMainFrame& frame, const KeepPicture& keep, int timeoutMs,
                           sim::QuoteServer* quoteSim, SIntervalPictures* seen) {
   if (quoteSim) {
@@ -70,10 +77,7 @@ void PictureIntervalStats(CMainFrame& frame, const KeepPicture& keep, int timeou
   platform::PumpMessages(50);
   CDistractStatTable& table = view->Analysis().IntervalTable();
   if (chart.IntervalState() == 2) {
-    seen->bars = table.GetCellText(4, 4).empty()
-                     ? 0
-                     : std::stoi(table.GetCellText(4, 4)) + std::stoi(table.GetCellText(5, 4)) +
-                           std::stoi(table.GetCellText(6, 4));
+    seen->bars = IntervalTableBars(table);
     seen->average = table.GetCellText(2, 4);
     seen->volume = table.GetCellText(4, 1);
     seen->amount = table.GetCellText(6, 1);

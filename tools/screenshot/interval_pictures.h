@@ -13,6 +13,7 @@
 namespace sim {
 class QuoteServer;
 }
+class CDistractStatTable;
 
 struct SIntervalPictures {
   int bars = 0;          // periods in the marked interval
@@ -21,6 +22,9 @@ struct SIntervalPictures {
   std::string amount;    // "成交金额"
   std::string dayTotal;  // the board's "总额"
 };
+
+// The periods an interval statistics table counts (0 when it shows none).
+int IntervalTableBars(const CDistractStatTable& table);
 
 // quoteSim: the simulator to walk to the day's end (null: a server given,
 // which keeps its own time).

@@ -441,6 +441,13 @@ SProgramRunResult RunProgramOnce(const SProgramRunOptions& o) {
   platform::SetProgramDirOverride("");
   platform::SetAppDataDirOverride("");
   platform::SetConfigDirOverride("");
+  // The K-line across 1 January, in a main frame of its own once the
+  // program has closed.
+  if (r.failedStage.empty() && !o.frameOnly && !o.outDir.empty()) {
+    watchdog.Enter("k-line across the year");
+    PictureKLineYearEnd([&](const std::string& name, QWidget* w) { Picture(o, r, name, w); },
+                        &r.yearEnd);
+  }
   for (const fs::path& p : {prog, appdata, config}) fs::remove_all(p, cleared);
   r.ok = r.failedStage.empty();
   return r;

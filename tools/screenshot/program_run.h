@@ -20,6 +20,7 @@
 #include "tools/screenshot/kline_pictures.h"
 #include "tools/screenshot/shell_pictures.h"
 #include "tools/screenshot/view_focus_pictures.h"
+#include "tools/screenshot/year_end_pictures.h"
 
 class CMainFrame;
 
@@ -70,6 +71,7 @@ struct SProgramRunResult {
   SKLinePictures kline;                       // what the K-line chart's pictures saw
   SViewFocusRun viewFocus;     // where the keys went, and the chart view after a resize
   SIntervalPictures interval;  // the interval statistics after a full day
+  SYearEndPictures yearEnd;    // the K-line across 1 January (with pictures only)
 };
 
 SProgramRunResult RunProgramOnce(const SProgramRunOptions& options);

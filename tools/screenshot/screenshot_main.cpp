@@ -66,5 +66,11 @@ int main(int argc, char** argv) {
       "interval statistics of %d bars after a full day: average %s, volume %s, amount %s; day total %s\n",
       interval.bars, interval.average.c_str(), platform::GbkToUtf8(interval.volume).c_str(),
       platform::GbkToUtf8(interval.amount).c_str(), platform::GbkToUtf8(interval.dayTotal).c_str());
+  const SYearEndPictures& year = result.yearEnd;
+  std::fprintf(stderr,
+               "5-minute bars across 1 January: %d shown; interval of %d bars counted %d; a line "
+               "drawn at vertical scale %.3f lies %d rows off the mouse\n",
+               year.bars, year.expectedBars, year.intervalBars, year.verticalScale,
+               year.figureOffRows);
   return 0;
 }

@@ -36,6 +36,7 @@ int CChipDistribPic::SetCapitalInfo(int shares, const std::vector<SExRightsRecor
 void CChipDistribPic::SetBars(const SHistoryUnit* bars, int count) {
   if (bars && count > 0) m_arBars.assign(bars, bars + count);
   else m_arBars.clear();
+  m_arKeys = BarKeysOf(m_arBars.data(), static_cast<int>(m_arBars.size()), m_nTradeDate);
   Recompute();
   PrepareLines();
 }
@@ -100,7 +101,8 @@ void CChipDistribPic::Recompute() {
     for (int b = from; b < to; ++b) bins[b] = set ? add : bins[b] + add;
   };
   span(m_arBars[0], 1.0, true);
-  for (int i = 1; i < count && DateOf(m_arBars[i]) <= cursorDate; ++i) {
+  const BarKey cursorKey = m_arKeys[static_cast<size_t>(m_nCurIndex)];
+  for (int i = 1; i < count && m_arKeys[static_cast<size_t>(i)] <= cursorKey; ++i) {
     const int32_t shares = SharesAt(DateOf(m_arBars[i]));
     if (shares <= 0) return;  // no circulating stock known: no turnover to compute
     const double turnover = static_cast<double>(m_arBars[i].nVolume) / shares;

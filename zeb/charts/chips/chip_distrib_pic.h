@@ -16,6 +16,7 @@
 #include "formula/functions/formula_types.h"
 #include "platform/gdi.h"
 #include "platform/types.h"
+#include "zeb/charts/bars/bar_order.h"
 #include "zeb/painter/chart_painter.h"
 #include "zeb/tables/packets/kline_packets.h"
 
@@ -77,6 +78,9 @@ class CChipDistribPic {
   int32_t SharesAt(int32_t date) const;
 
   std::vector<SHistoryUnit> m_arBars;
+  // The bars' order keys (bar_order.h): "up to the cursor's bar" holds
+  // across the year's end of minute bars.
+  std::vector<BarKey> m_arKeys;
   std::vector<SShareEntry> m_arShares;
   int m_nCurIndex = -1;
   RECT m_rcPanel{};

@@ -68,6 +68,7 @@ void CHisTechObj::SetStock(SStockInfo* item) {
   }
   ResetPaneOutputs();
   m_raw.clear();
+  m_keys.clear();
   m_adjusted.clear();
   m_pShown = nullptr;
   m_nFirst = m_nEnd = 0;
@@ -208,20 +209,26 @@ int CHisTechObj::OnHistory(const SHistoryPacket* read) {
   int n = static_cast<int>(reply.records.size());
   const int held = static_cast<int>(m_raw.size());
   // Overlap with the held bars: records not older than the first held bar
+  // (by their order keys, so minute bars compare across the year's end)
   // are left out, so no bar is held twice; of week and month lines also
   // those of the first held bar's week or month, unless that bar is the
   // only one held (today's bar, folded into its week below).
   if (held > 0) {
+    const std::vector<BarKey> heldKeys = BarKeysOf(m_raw.data(), held, m_store->GetTradeDate());
+    std::vector<int32_t> dates;
+    dates.reserve(reply.records.size());
+    for (const SHistoryRecord& r : reply.records) dates.push_back(static_cast<int32_t>(r.date));
+    const std::vector<BarKey> keys = OlderBarKeys(dates, heldKeys);
     const uint32_t firstHeld = static_cast<uint32_t>(m_raw[0].nDate) & kDateMask;
-    auto overlaps = [&](uint32_t date) {
-      date &= kDateMask;
-      if (date >= firstHeld) return true;
+    auto overlaps = [&](int i) {
+      if (keys[static_cast<size_t>(i)] >= heldKeys.front()) return true;
       if (held == 1) return false;
+      const uint32_t date = reply.records[static_cast<size_t>(i)].date & kDateMask;
       if (m_nPeriod == kPeriodWeek) return CPublic::IsSameWeek(date, firstHeld);
       if (m_nPeriod == kPeriodMonth) return CPublic::IsSameMonth(date, firstHeld);
       return false;
     };
-    while (n > 0 && overlaps(reply.records[static_cast<size_t>(n - 1)].date)) --n;
+    while (n > 0 && overlaps(n - 1)) --n;
   }
   // Held bars are bounded: the newest of the reply that fit are taken,
   // and no older history is asked for after that.
@@ -263,6 +270,7 @@ int CHisTechObj::OnHistory(const SHistoryPacket* read) {
     }
   }
   ResetPaneOutputs();
+  RekeyBars();
   const int count = static_cast<int>(m_raw.size());
   if ((!extended && static_cast<int>(reply.records.size()) < m_nBarsWanted) ||
       count >= kMaxHeldBars)
@@ -447,19 +455,19 @@ CHisTechObj::STickBars CHisTechObj::BarsOfTick(int minuteOfDay) const {
 bool CHisTechObj::ReadOwnTick(const SPushTickPacket* push, SKLineTick* t) {
   m_bTicksSeen = true;
   if (!push || !KLineTickOf(*push, m_item->GetKey(), t) || m_raw.empty()) return false;
-  // A quote stamped outside the sessions is no trade of the day: it moves
-  // no bar, whatever the period (a server's bad clock would otherwise open
-  // a bar per tick).
+  // Day, week and month bars take the quote whatever its minute: it holds
+  // the day so far (a closing auction's or an early quote among them).
+  if (!IsMinutePeriod(m_nPeriod)) return true;
+  // On minute bars a quote stamped outside the sessions falls in no bar
+  // (a server's bad clock would otherwise open a bar per tick).
   if (!InSession(t->minuteOfDay)) {
     TraceRefused(m_tickOutside, "a pushed quote outside the trading sessions");
     return false;
   }
-  if (IsMinutePeriod(m_nPeriod)) {
-    const STickBars b = BarsOfTick(t->minuteOfDay);
-    if (b.today && b.tickBar < b.lastBar) {
-      TraceRefused(m_tickEarlier, "a pushed quote earlier than the last bar");
-      return false;
-    }
+  const STickBars b = BarsOfTick(t->minuteOfDay);
+  if (b.today && b.tickBar < b.lastBar) {
+    TraceRefused(m_tickEarlier, "a pushed quote earlier than the last bar");
+    return false;
   }
   return true;
 }
@@ -521,6 +529,7 @@ void CHisTechObj::Recompute(CChartChanges what) {
   what |= m_owed;
   m_owed = CChartChanges();
   if (what.Within(EChartChange::kLastBar) && RecomputeLastBar()) return;
+  RekeyBars();
   // Prepared anew whole, the chart is drawn anew whole.
   Changed(what | EChartChange::kRange);
   if (m_raw.empty() || m_nFirst < 0) return;
@@ -555,7 +564,7 @@ void CHisTechObj::Recompute(CChartChanges what) {
     pane->Reset();
     pane->SetXPositions(m_x.data(), static_cast<int>(m_x.size()));
     pane->SetData(&m_range);
-    pane->SetToolBars(m_pShown, count, m_nFirst, m_x.data(), static_cast<int>(m_x.size()),
+    pane->SetToolBars(m_keys.data(), count, m_nFirst, m_x.data(), static_cast<int>(m_x.size()),
                       m_nCandleWidth);
   }
   RefreshCursorInfo();
@@ -566,16 +575,17 @@ bool CHisTechObj::RecomputeLastBar() {
   // The panes hold the bars and positions of the last recompute, the
   // newest bar among the visible ones.
   if (count == 0 || m_nFirst < 0 || m_nEnd != count || m_range.end != m_nEnd ||
-      m_range.first != m_nFirst || m_x.size() != static_cast<size_t>(m_nEnd - m_nFirst) ||
-      m_pShown == nullptr)
+      m_keys.size() != static_cast<size_t>(count) || m_range.first != m_nFirst ||
+      m_x.size() != static_cast<size_t>(m_nEnd - m_nFirst) || m_pShown == nullptr)
     return false;
   const SHistoryUnit* shown = AdjustSeries(m_raw.data(), count);
   if (shown != m_pShown) {
     m_pShown = shown;
     return false;
   }
+  RekeyNewestBar();
   bool column = true;
-  for (auto& pane : m_panes) column = pane->TakeLastBar(m_pShown[count - 1]) && column;
+  for (auto& pane : m_panes) column = pane->TakeLastBar(m_keys.back()) && column;
   // A pane whose range moved is drawn whole, and so is the chart.
   Changed(column ? CChartChanges(EChartChange::kLastBar) : EChartChange::kRange);
   if (column) MeasureTickTitles();
@@ -584,6 +594,16 @@ bool CHisTechObj::RecomputeLastBar() {
   if (m_hooks.cursorInfo && m_nCursor >= 0 && m_nFirst + m_nCursor >= count - 1)
     m_hooks.cursorInfo(&m_pShown[count - 1], ValueAtCursor());
   return true;
+}
+
+void CHisTechObj::RekeyBars() {
+  m_keys = BarKeysOf(m_raw.data(), static_cast<int>(m_raw.size()), m_store->GetTradeDate());
+}
+
+void CHisTechObj::RekeyNewestBar() {
+  const size_t count = m_raw.size();
+  if (count < 2 || m_keys.size() != count) return RekeyBars();
+  m_keys.back() = NextBarKey(m_keys[count - 2], m_raw.back().nDate);
 }
 
 void CHisTechObj::GiveChipBars(bool always) {

@@ -147,18 +147,18 @@ void CHisTechObj::DrawIntervalMarks(CChartPainter& p) {
     int x;
     bool inView;
   };
-  auto mark = [&](int date) {
-    if (shown <= 0 || date < DateOfBar(m_nFirst))
+  auto mark = [&](BarKey key) {
+    if (shown <= 0 || key < KeyOfBar(m_nFirst))
       return SMark{static_cast<int>(m_rcKLine.left), false};
-    if (date > DateOfBar(m_nFirst + shown - 1))
+    if (key > KeyOfBar(m_nFirst + shown - 1))
       return SMark{static_cast<int>(m_rcKLine.right), false};
-    const int offset = std::clamp(BarOfDate(date) - m_nFirst, 0, shown - 1);
+    const int offset = std::clamp(BarOfKey(key) - m_nFirst, 0, shown - 1);
     return SMark{m_x[static_cast<size_t>(offset)] + m_nCandleWidth / 2, true};
   };
-  const SMark start = mark(m_nIntervalStartDate);
+  const SMark start = mark(m_nIntervalStartKey);
   const bool chosen = m_nIntervalState == 2 || m_nCursor >= 0;
-  const SMark end = m_nIntervalState == 2 ? mark(m_nIntervalEndDate)
-                                          : mark(DateOfBar(m_nFirst + std::max(0, m_nCursor)));
+  const SMark end = m_nIntervalState == 2 ? mark(m_nIntervalEndKey)
+                                          : mark(KeyOfBar(m_nFirst + std::max(0, m_nCursor)));
   p.SetInvert(true);
   if (start.inView) p.Line(start.x, m_rcKLine.top + 16, start.x, m_rcKLine.bottom, pen);
   if (m_nIntervalState == 2 && end.inView)

@@ -359,16 +359,13 @@ bool CHisTechObj::AnyToolBusy() const {
   return false;
 }
 
-int CHisTechObj::DateOfBar(int bar) const {
-  if (!m_pShown || m_raw.empty()) return 0;
-  bar = std::clamp(bar, 0, static_cast<int>(m_raw.size()) - 1);
-  return m_pShown[bar].nDate & 0x7FFFFFFF;
+BarKey CHisTechObj::KeyOfBar(int bar) const {
+  if (!m_pShown || m_keys.empty()) return 0;
+  return m_keys[static_cast<size_t>(std::clamp(bar, 0, static_cast<int>(m_keys.size()) - 1))];
 }
 
-int CHisTechObj::BarOfDate(int date) const {
-  int bar = 0;
-  while (bar < static_cast<int>(m_raw.size()) - 1 && DateOfBar(bar) < date) ++bar;
-  return bar;
+int CHisTechObj::BarOfKey(BarKey key) const {
+  return std::max(0, std::min(FirstBarFrom(m_keys, key), static_cast<int>(m_keys.size()) - 1));
 }
 
 BOOL CHisTechObj::HitTest(int x, int y) { return PtInRect(m_rect, POINT{x, y}); }
@@ -393,19 +390,19 @@ int CHisTechObj::OnLButtonDown(int x, int y) {
   // The panes' titles and line picking now follow the cursor.
   RefreshCursorInfo();
   if (m_nIntervalState == 0 || m_nIntervalState == 2) {
-    // The marks keep to their bars (by date) when the chart scrolls
+    // The marks keep to their bars (by key) when the chart scrolls
     // between and after the two clicks.
-    m_nIntervalStartDate = DateOfBar(m_nFirst + std::max(0, m_nCursor));
+    m_nIntervalStartKey = KeyOfBar(m_nFirst + std::max(0, m_nCursor));
     m_nIntervalState = 1;
     return 1;
   }
   if (m_nIntervalState == 1) {
-    int start = BarOfDate(m_nIntervalStartDate), end = m_nFirst + std::max(0, m_nCursor) + 1;
+    int start = BarOfKey(m_nIntervalStartKey), end = m_nFirst + std::max(0, m_nCursor) + 1;
     if (end < start) std::swap(start, end);
     start = std::max(0, start);
     end = std::min<int>(end, static_cast<int>(m_raw.size()));
-    m_nIntervalStartDate = DateOfBar(start);
-    m_nIntervalEndDate = DateOfBar(end - 1);
+    m_nIntervalStartKey = KeyOfBar(start);
+    m_nIntervalEndKey = KeyOfBar(end - 1);
     m_nIntervalState = 2;
     if (m_hooks.intervalStat && m_pShown) {
       const int mid = (m_rcDateAxis.left + m_rcDateAxis.right) / 2;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "sharecode/trace_budget.h"
+#include "zeb/charts/bars/bar_order.h"
 #include "zeb/charts/pictures/chart_change.h"
 #include "zeb/charts/pictures/tech_creator.h"
 #include "zeb/store/store_records.h"
@@ -226,8 +227,8 @@ class CHisTechObj : public CBaseDrawObj {
   // A pushed tick: the newest bar changes, or a new bar opens.
   int OnTick(const SPushTickPacket* push);
   // Finds the chart's own record in a push; false when there is none or
-  // it moves no bar (stamped outside the sessions, or, on minute bars,
-  // earlier than the last bar: both traced).
+  // it moves no bar (on minute bars: stamped outside the sessions, or
+  // earlier than the last bar; both traced).
   bool ReadOwnTick(const SPushTickPacket* push, SKLineTick* tick);
   // Puts a tick ReadOwnTick accepted into the last bar or a new one.
   void TakeTick(const SKLineTick& tick);
@@ -324,10 +325,14 @@ class CHisTechObj : public CBaseDrawObj {
   void DrawDateAxis(CChartPainter& p);
   void DrawCrosshair(CChartPainter& p);
   void DrawIntervalMarks(CChartPainter& p);
-  // The date of a bar of the shown series (clamped into it), 0 without bars;
-  // the first bar on or after a date (the newest when none is).
-  int DateOfBar(int bar) const;
-  int BarOfDate(int date) const;
+  // The order key of a bar of the series (clamped into it), 0 without
+  // bars; the first bar on or after a key (the newest when none is).
+  BarKey KeyOfBar(int bar) const;
+  int BarOfKey(BarKey key) const;
+  // The keys follow the series' dates: all of them, or the newest bar's
+  // alone when only its date may have moved.
+  void RekeyBars();
+  void RekeyNewestBar();
   void Redraw();
   void ChipUpdate(int what, const void* data);
   std::vector<CLineToolSet*> ToolSets();
@@ -338,6 +343,9 @@ class CHisTechObj : public CBaseDrawObj {
   SStockInfo* m_item = nullptr;
   int m_nPeriod = kDayPeriod;
   std::vector<SHistoryUnit> m_raw;
+  // The order key of each bar of m_raw (bar_order.h): what bars are
+  // searched, compared and matched by.
+  std::vector<BarKey> m_keys;
   std::vector<SHistoryUnit> m_adjusted;
   const SHistoryUnit* m_pShown = nullptr;
   int m_nHistoryState = 1;
@@ -372,9 +380,9 @@ class CHisTechObj : public CBaseDrawObj {
   int m_nDisplayBits = 1;
   int m_nSelectedPane = -1;
   int m_nIntervalState = 3;
-  // The dates of the first and the last marked bar.
-  int m_nIntervalStartDate = 0;
-  int m_nIntervalEndDate = 0;
+  // The order keys of the first and the last marked bar.
+  BarKey m_nIntervalStartKey = 0;
+  BarKey m_nIntervalEndKey = 0;
   RECT m_rcZoom{};
   bool m_bZoomActive = false;
   CLineToolCommands m_toolCommands;

@@ -36,9 +36,9 @@ int CTechCreator::SetData(const SKLineRange* range) {
   RefreshToolRange();
   return 1;
 }
-bool CTechCreator::TakeLastBar(const SHistoryUnit& newest) {
+bool CTechCreator::TakeLastBar(BarKey newestKey) {
   const bool column = !m_pPic || m_pPic->TakeLastBar();
-  m_anchors.SetLastDate(newest.nDate);
+  m_anchors.SetLastKey(newestKey);
   // A range that moved moves the figures.
   if (!column) RefreshToolRange();
   return column;
@@ -101,14 +101,10 @@ void CTechCreator::Reset() {
 int CTechCreator::OnLButtonUp(int x, int y) { return m_pPic ? m_pPic->OnLButtonUp(x, y) : 0; }
 int CTechCreator::HitTestLine(int x, int y) { return m_pPic ? m_pPic->HitTestLine(x, y) : 0; }
 
-void CTechCreator::SetToolBars(const SHistoryUnit* bars, int count, int first, const int* xs,
-                               int nx, int candleWidth) {
+void CTechCreator::SetToolBars(const BarKey* keys, int count, int first, const int* xs, int nx,
+                               int candleWidth) {
   CAnchorMap::SView view = m_anchors.View();
-  view.dates.clear();
-  if (bars && count > 0) {
-    view.dates.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) view.dates.push_back(bars[i].nDate);
-  }
+  view.keys.assign(keys, keys + std::max(0, keys ? count : 0));
   view.first = first;
   view.xs.assign(xs, xs + std::max(0, xs ? nx : 0));
   view.candleWidth = candleWidth;

@@ -26,9 +26,9 @@ class CTechCreator {
 
   int SetData(const SKLineRange* range);
   // The newest of the bars lent at the last SetToolBars changed its values
-  // (and, for minute bars, its date); false when the picture changed
-  // beyond the newest bar's column.
-  bool TakeLastBar(const SHistoryUnit& newest);
+  // (and, for minute bars, its date: newestKey is its order key now);
+  // false when the picture changed beyond the newest bar's column.
+  bool TakeLastBar(BarKey newestKey);
   int Paint(CChartPainter& p);
   int Paint(CDC* dc);
   void SetRect(int left, int top, int right, int bottom);
@@ -53,10 +53,10 @@ class CTechCreator {
   int OnLButtonUp(int x, int y);
   int HitTestLine(int x, int y);
 
-  // Drawing tools: the bars (every date, oldest first), the first visible
-  // bar, the x of each visible bar and the candle width as the chart laid
-  // them out.
-  void SetToolBars(const SHistoryUnit* bars, int count, int first, const int* xs, int nx,
+  // Drawing tools: the bars' order keys (bar_order.h, oldest first), the
+  // first visible bar, the x of each visible bar and the candle width as
+  // the chart laid them out.
+  void SetToolBars(const BarKey* keys, int count, int first, const int* xs, int nx,
                    int candleWidth);
   CLineToolSet& Tools() { return m_tools; }
   const CLineToolSet& Tools() const { return m_tools; }

@@ -8,10 +8,13 @@
 
 #include "platform/types.h"
 
-// A point of a drawn figure: a bar date and a price value.
+// A point of a drawn figure: a bar date and a price value, with the year
+// of a minute bar's date (its mmddhhmm carries none; 0 for longer bars),
+// so a figure keeps its bars across the year's end.
 struct SToolAnchor {
   int32_t date = 0;
   float value = 0.0f;
+  int32_t year = 0;
   bool operator==(const SToolAnchor&) const = default;
 };
 

@@ -1,0 +1,82 @@
+// The bars' order keys: minute bars' mmddhhmm take their year, so keys grow
+// in bar order across every year's end, day lines keep their yyyymmdd, and
+// a history reply's bars take the years that put them before (or over)
+// the held bars.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "zeb/charts/bars/bar_order.h"
+
+namespace {
+
+TEST(BarOrder, KeysGrowInBarOrderAcrossTheYearsEnd) {
+  const struct {
+    const char* what;
+    std::vector<int32_t> dates;
+    int32_t tradeDate;
+    int32_t firstYear, newestYear;  // of the oldest and the newest bar
+  } cases[] = {
+      {"5 minutes", {12311455, 12311500, 1020935, 1020940}, 20260102, 2025, 2026},
+      {"60 minutes over two year ends",
+       {12301500, 1021030, 6161400, 12311500, 1051030},
+       20260105,
+       2024,
+       2026},
+      {"no session of the trade date yet", {12301500, 12311500}, 20260105, 2025, 2025},
+      {"a night past midnight", {12311500, 12320030, 1020935}, 20260102, 2025, 2026},
+      {"trade date unknown", {12311455, 1020935}, 0, -1, 0},
+      {"day lines", {20251230, 20251231, 20260102}, 20260102, 0, 0},
+  };
+  for (const auto& c : cases) {
+    const std::vector<BarKey> keys = BarKeysOf(c.dates, c.tradeDate);
+    ASSERT_EQ(keys.size(), c.dates.size()) << c.what;
+    EXPECT_EQ(YearOfBarKey(keys.front()), c.firstYear) << c.what;
+    EXPECT_EQ(YearOfBarKey(keys.back()), c.newestYear) << c.what;
+    for (size_t i = 0; i < keys.size(); ++i) {
+      EXPECT_EQ(DateOfBarKey(keys[i]), c.dates[i]) << c.what << " " << i;
+      EXPECT_EQ(BarKeyOf(c.dates[i], YearOfBarKey(keys[i])), keys[i]) << c.what << " " << i;
+      if (i == 0) continue;
+      EXPECT_LT(keys[i - 1], keys[i]) << c.what << " " << i;
+      EXPECT_EQ(NextBarKey(keys[i - 1], c.dates[i]), keys[i]) << c.what << " " << i;
+    }
+    EXPECT_EQ(FirstBarFrom(keys, keys.back() + 1), int(keys.size())) << c.what;
+    EXPECT_EQ(FirstBarFrom(keys, keys.front() - 1), 0) << c.what;
+  }
+}
+
+TEST(BarOrder, OlderBarsTakeTheYearsThatFitTheHeldBars) {
+  const struct {
+    const char* what;
+    std::vector<int32_t> held;
+    std::vector<int32_t> older;
+    std::vector<int32_t> years;  // of the older bars
+  } cases[] = {
+      {"December before January", {1020935, 1020940, 1050935}, {12311455, 12311500}, {2025, 2025}},
+      {"held bars sent again across the year",
+       {12311455, 12311500, 1020935, 1020940},
+       {12311450, 12311455, 12311500, 1020935, 1020940},
+       {2025, 2025, 2025, 2026, 2026}},
+      // Held bars over most of a year: a reply ending on the newest held bar
+      // lies eight months after the first, not four before it.
+      {"the newest held bars sent again",
+       {5121030, 8151030, 12311500, 1051030},
+       {12311500, 1051030},
+       {2025, 2026}},
+      {"older bars before a long held stretch",
+       {5121030, 8151030, 12311500, 1051030},
+       {5091500, 5111030},
+       {2025, 2025}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<BarKey> held = BarKeysOf(c.held, 20260105);
+    const std::vector<BarKey> keys = OlderBarKeys(c.older, held);
+    ASSERT_EQ(keys.size(), c.older.size()) << c.what;
+    for (size_t i = 0; i < keys.size(); ++i)
+      EXPECT_EQ(keys[i], BarKeyOf(c.older[i], c.years[i])) << c.what << " " << i;
+  }
+  // Day lines keep their dates.
+  EXPECT_EQ(OlderBarKeys({20251231}, {20260102}), std::vector<BarKey>{20251231});
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+// Keys that order bars across the year's end (bar_order.h).
+#include "zeb/charts/bars/bar_order.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint32_t kDateBits = 0x0FFFFFFF;
+constexpr int32_t kFirstDay = 19000101;
+constexpr BarKey kYear = 100000000;  // one year of mmddhhmm keys
+// A reply is tried against the latest years of the held bars only, by its
+// newest bars only: held bars of a server that lets every bar fall back
+// (a new year each) cost no more than real ones.
+constexpr int32_t kMostYears = 64;
+constexpr size_t kMostScored = 64;
+
+int32_t Masked(int32_t date) {
+  return static_cast<int32_t>(static_cast<uint32_t>(date) & kDateBits);
+}
+int32_t MonthDay(int32_t date) { return Masked(date) / 10000; }
+
+// The year of a series' newest minute bar.
+int32_t NewestYear(int32_t date, int32_t tradeDate) {
+  if (tradeDate < kFirstDay || !IsMinuteDate(date)) return 0;
+  // A night session's minutes after midnight count on the trade date's day.
+  const int32_t year = tradeDate / 10000;
+  return MonthDay(date) > tradeDate % 10000 + 1 ? year - 1 : year;
+}
+
+}  // namespace
+
+bool IsMinuteDate(int32_t date) { return Masked(date) < kFirstDay; }
+
+BarKey BarKeyOf(int32_t date, int32_t year) {
+  return IsMinuteDate(date) ? BarKey{year} * kYear + Masked(date) : Masked(date);
+}
+
+int32_t YearOfBarKey(BarKey key) {
+  // Floors: the years before a series' newest may lie below 0.
+  return static_cast<int32_t>(key >= 0 ? key / kYear : -((-key + kYear - 1) / kYear));
+}
+
+int32_t DateOfBarKey(BarKey key) { return static_cast<int32_t>(key - YearOfBarKey(key) * kYear); }
+
+std::vector<BarKey> BarKeysOf(const std::vector<int32_t>& dates, int32_t tradeDate) {
+  std::vector<BarKey> keys(dates.size());
+  if (dates.empty()) return keys;
+  int32_t year = NewestYear(dates.back(), tradeDate);
+  for (size_t i = dates.size(); i-- > 0;) {
+    // Going back, a month and day later than the next bar's lie a year before.
+    if (i + 1 < dates.size() && IsMinuteDate(dates[i]) && IsMinuteDate(dates[i + 1]) &&
+        MonthDay(dates[i]) > MonthDay(dates[i + 1]))
+      --year;
+    keys[i] = BarKeyOf(dates[i], year);
+  }
+  return keys;
+}
+
+std::vector<BarKey> BarKeysOf(const SHistoryUnit* bars, int count, int32_t tradeDate) {
+  std::vector<int32_t> dates;
+  if (bars && count > 0) {
+    dates.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) dates.push_back(bars[i].nDate);
+  }
+  return BarKeysOf(dates, tradeDate);
+}
+
+BarKey NextBarKey(BarKey previous, int32_t date) {
+  const int32_t before = DateOfBarKey(previous);
+  int32_t year = YearOfBarKey(previous);
+  if (IsMinuteDate(before) && MonthDay(date) < MonthDay(before)) ++year;
+  return BarKeyOf(date, year);
+}
+
+std::vector<BarKey> OlderBarKeys(const std::vector<int32_t>& dates,
+                                 const std::vector<BarKey>& held) {
+  // The reply's own order, its newest bar in year 0.
+  std::vector<BarKey> keys = BarKeysOf(dates, 0);
+  if (keys.empty() || held.empty() || !IsMinuteDate(dates.back())) return keys;
+  const BarKey newest = Masked(dates.back());
+  // The reply's newest bars that coincide with held bars when its newest
+  // lies at key at.
+  const size_t scored = std::min(keys.size(), kMostScored);
+  auto coinciding = [&](BarKey at) {
+    int n = 0;
+    for (size_t i = keys.size() - scored; i < keys.size(); ++i)
+      n += std::binary_search(held.begin(), held.end(), keys[i] + at - newest);
+    return n;
+  };
+  // The year that puts the newest bar in the year before the first held
+  // bar stays unless one that puts it among the held bars (the latest
+  // years first) makes more bars coincide.
+  const int32_t firstYear = YearOfBarKey(held.front());
+  BarKey best = BarKey{firstYear} * kYear + newest;
+  if (best >= held.front()) best -= kYear;
+  int bestCount = coinciding(best);
+  const int32_t lastYear = YearOfBarKey(held.back());
+  for (int32_t year = lastYear; year > lastYear - kMostYears && year >= firstYear; --year) {
+    const BarKey at = BarKey{year} * kYear + newest;
+    if (at < held.front() || at > held.back()) continue;
+    const int count = coinciding(at);
+    if (count > bestCount) {
+      best = at;
+      bestCount = count;
+    }
+  }
+  for (size_t i = 0; i < keys.size(); ++i)
+    if (IsMinuteDate(dates[i])) keys[i] += best - newest;
+  return keys;
+}
+
+int FirstBarFrom(const std::vector<BarKey>& keys, BarKey key) {
+  return static_cast<int>(std::lower_bound(keys.begin(), keys.end(), key) - keys.begin());
+}
