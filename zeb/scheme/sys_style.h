@@ -40,7 +40,8 @@ class CSysStyle {
   static void ReleaseInstance();
 
   // (Re)loads the current scheme; 1, or 0 when no scheme has the current
-  // index (the lists then stay empty).
+  // index (the built-in colours and fonts are then used). A scheme list or
+  // file that is unreadable or damaged is named in a box and not taken.
   int LoadScheme();
 
   // Colour of the first entry with the id; CLR_INVALID (-1) when none.
@@ -62,11 +63,13 @@ class CSysStyle {
   int GetCurrentScheme() const { return m_nCurScheme; }
   const std::string& GetFolder() const { return m_strFolder; }
 
-  // Write the current lists with the given entries (matched by id) in
-  // place into the scheme's ".CLR" / ".FNT" file, whole (a damaged file is
-  // replaced, never added to), then take them. 0 when no scheme has the
-  // index, or when the file is unreadable or could not be written: a box
-  // names it, and the file and the lists stay as they were. Else 1.
+  // Write the current lists with the given entries (matched by id) into
+  // the scheme's ".CLR" / ".FNT" file, then take them. A sound file is
+  // updated in place, keeping every section and key the program does not
+  // know; a missing or damaged one is written whole. Either way the file is
+  // replaced atomically. 0 when no scheme has the index, or when the file
+  // is unreadable or could not be written: a box names it, and the file and
+  // the lists stay as they were. Else 1.
   int SaveColors(int scheme, const std::vector<SColorEntry>& colors);
   int SaveFonts(int scheme, const std::vector<SFontEntry>& fonts);
 
@@ -88,9 +91,10 @@ class CSysStyle {
   CSysStyle();
   ~CSysStyle();
   void LoadSchemeList();
-  void LoadColors(const std::string& basePath);
-  void LoadFonts(const std::string& basePath);
-  void LoadSliderBitmap(const std::string& basePath);
+  // Each from the scheme's file of its kind in the folder.
+  void LoadColors(const std::string& scheme);
+  void LoadFonts(const std::string& scheme);
+  void LoadSliderBitmap(const std::string& scheme);
   void SetColors(const std::vector<SColorEntry>& colors);
   void SetFonts(std::vector<SFontEntry> fonts);
   void DeleteFonts();
