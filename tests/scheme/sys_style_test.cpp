@@ -7,7 +7,6 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <random>
 #include <string>
 #include <utility>
 
@@ -17,6 +16,7 @@
 #include "platform/paths.h"
 #include "support/temp_dir.h"
 #include "zeb/scheme/sys_style.h"
+#include "support/packet_bytes.h"
 
 namespace {
 
@@ -420,9 +420,7 @@ TEST_F(SysStyleTest, SavesKeepWhatTheProgramDoesNotKnow) {
 // scheme loads, named in one box with what stands in for it, and left as it
 // is; a refused scheme list leaves the built-in scheme, never no colours.
 TEST_F(SysStyleTest, RefusedSchemeFilesAreNamedAndTheBuiltInOnesStandIn) {
-  std::string random(4096, '\0');
-  std::mt19937 bytes(44);
-  for (char& b : random) b = static_cast<char>(bytes());
+  const std::string random = test_support::RandomBytes(4096, 44);
   // What would turn the background red if it were read.
   const std::string damagedClr = std::string("[") + GBK("背景色") + "]\r\nCOLOR=255\r\n\x01\r\n";
   const struct {

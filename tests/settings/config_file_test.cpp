@@ -4,7 +4,6 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "platform/gbk.h"
 #include "support/temp_dir.h"
 #include "settings/config_file.h"
+#include "support/packet_bytes.h"
 
 namespace {
 
@@ -228,9 +228,7 @@ TEST_F(ConfigFileTest, LongLineIsReadAsOneLineAndSavedUnchanged) {
 // so the damage neither spreads nor replaces what the user may still
 // recover. A text of blank and comment lines only, or GBK text, is sound.
 TEST_F(ConfigFileTest, ADamagedFileGivesNoSettingAndIsNeverWritten) {
-  std::string random(1000, '\0');
-  std::mt19937 bytes(1000);
-  for (char& b : random) b = static_cast<char>(bytes());
+  const std::string random = test_support::RandomBytes(1000, 1000);
   const struct {
     const char* name;
     std::string text;

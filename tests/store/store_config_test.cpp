@@ -2,12 +2,11 @@
 // file, and the toolbar flag written back at exit.
 #include <sys/stat.h>
 
-#include <random>
-
 #include "enforced_permissions.h"
 #include "platform/gbk.h"
 #include "platform/msgbox.h"
 #include "store_test_support.h"
+#include "support/packet_bytes.h"
 
 using namespace store_test;
 using namespace std::string_literals;
@@ -111,9 +110,7 @@ TEST_F(ConfigTest, SaveWritesTheToolbarFlagOfAnExistingKeyOnly) {
 // once at start-up, naming the file; it is never written over, and the
 // exit's save that it refuses is said as well.
 TEST_F(ConfigTest, ADamagedFileIsSaidWithTheDefaultsAndNeverWritten) {
-  std::string random(2000, '\0');
-  std::mt19937 bytes(2000);
-  for (char& b : random) b = static_cast<char>(bytes());
+  const std::string random = test_support::RandomBytes(2000, 2000);
   // The keys are there, but the NUL shows the file is no longer text.
   const std::string broken = "[SYSTEM]\r\nSYSTEMTITLE=t\r\nSHOWTOOLBAR=1\r\n\0\0\0"s;
   for (const std::string& damaged : {random, broken}) {

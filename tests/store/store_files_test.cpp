@@ -4,11 +4,11 @@
 
 #include <filesystem>
 #include <functional>
-#include <random>
 
 #include "enforced_permissions.h"
 #include "platform/msgbox.h"
 #include "store_test_support.h"
+#include "support/packet_bytes.h"
 
 using namespace store_test;
 
@@ -41,9 +41,7 @@ TEST_F(StoreTest, FavouritesRoundTripThroughTheUserFolder) {
 // new file without touching the one set aside.
 TEST_F(StoreTest, ADamagedFavouritesFileIsMovedAsideAndSaid) {
   const std::string path = CPublic::GetSelectedStocksPath();
-  std::string random(4099, '\0');
-  std::mt19937 bytes(4099);
-  for (char& b : random) b = static_cast<char>(bytes());
+  const std::string random = test_support::RandomBytes(4099, 4099);
   const struct {
     const char* name;
     std::string bytes;
