@@ -90,11 +90,20 @@ int CSysStyle::LoadScheme() {
   return 1;
 }
 
+namespace {
+
+constexpr const char* kSchemeList = "COLORSCHEME.ini";
+
+}  // namespace
+
 void CSysStyle::LoadSchemeList() {
-  const char* kFile = "COLORSCHEME.ini";
   CIniFile ini;
-  ini.Open(m_strFolder + kFile, 0);
-  if (!IsUsable(ini, settings::ShownPath(m_strFolder, kFile),
+  ini.Open(m_strFolder + kSchemeList, 0);
+  m_eNoScheme = ini.IsDamaged()      ? settings::ENotSaved::kDamaged
+                : ini.IsLoaded()     ? settings::ENotSaved::kNoEntry
+                : ini.IsUnreadable() ? settings::ENotSaved::kUnreadable
+                                     : settings::ENotSaved::kMissing;
+  if (!IsUsable(ini, settings::ShownPath(m_strFolder, kSchemeList),
                 GBK("改用系统内置的配色方案和字体。"))) {
     // A refused list names no scheme; a missing one keeps what was known.
     if (ini.IsLoaded() || ini.IsUnreadable()) m_vecSchemeNames.clear();
@@ -192,6 +201,10 @@ COLORREF CSysStyle::GetUpDownColor(float value, float reference) const {
   if (value > reference) return GetColor(2);
   if (value < reference) return GetColor(4);
   return GetColor(3);
+}
+
+void CSysStyle::ReportNoScheme() const {
+  settings::ReportNotSaved(settings::ShownPath(m_strFolder, kSchemeList), m_eNoScheme);
 }
 
 int CSysStyle::GetSchemeName(int index, std::string& name) const {

@@ -10,6 +10,7 @@
 
 #include "platform/gdi.h"
 #include "platform/types.h"
+#include "settings/file_report.h"
 
 struct SSchemeName {
   char name[12] = {};  // at most 11 bytes of GBK text
@@ -60,6 +61,10 @@ class CSysStyle {
   std::vector<SColorEntry>* GetColorList() { return &m_vecColors; }
   std::vector<SFontEntry>* GetFontList() { return &m_vecFonts; }
   int GetSchemeName(int index, std::string& name) const;
+  // Says, naming the scheme list, why no scheme can take a change made to
+  // the built-in colours and fonts shown without one: the list is missing,
+  // unreadable or damaged, or names no scheme for the current index.
+  void ReportNoScheme() const;
   int GetCurrentScheme() const { return m_nCurScheme; }
   const std::string& GetFolder() const { return m_strFolder; }
 
@@ -101,6 +106,7 @@ class CSysStyle {
   const SSchemeName* FindScheme(int index) const;
 
   int m_nCurScheme = 0;
+  settings::ENotSaved m_eNoScheme = settings::ENotSaved::kMissing;
   std::vector<SSchemeName> m_vecSchemeNames;
   std::vector<SColorEntry> m_vecColors;
   std::vector<SFontEntry> m_vecFonts;
