@@ -64,6 +64,10 @@ class CIniFile {
   // Writes the lines now when they changed; false when that failed (the
   // file is then left as it was). The destructor does the same.
   bool Flush();
+  // Drops the changes not yet written, so the destructor leaves the file
+  // as it is: after a failed Flush that the user was told of, a second try
+  // must not change the file behind his back.
+  void Discard() { m_bModified = false; }
 
   // Position (from 1) of the key line in the section; -2 when the section
   // ends first, -1 when not found.

@@ -237,6 +237,7 @@ bool OpenForUpdate(CIniFile& ini, const std::string& folder, const std::string& 
 // Writes the update; a failed write is said, and the file stays as it was.
 bool Commit(CIniFile& ini, const std::string& folder, const std::string& name) {
   if (ini.Flush()) return true;
+  ini.Discard();
   settings::ReportNotSaved(settings::ShownPath(folder, name));
   return false;
 }

@@ -98,7 +98,10 @@ void CHisTechObj::SavePanes() const {
   std::string names;
   for (const auto& pane : m_panes) names += pane->GetName() + ",";
   file.SetString(SectionNames(), "001", names, 1);
-  if (!file.Flush()) settings::ReportNotSaved(m_strPaneFile);
+  if (!file.Flush()) {
+    file.Discard();
+    settings::ReportNotSaved(m_strPaneFile);
+  }
 }
 
 void CHisTechObj::SetLastPaneTech(const char* name) {
