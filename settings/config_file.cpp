@@ -5,6 +5,7 @@
 
 #include "platform/paths.h"
 #include "settings/config_line.h"
+#include "settings/damaged_text.h"
 #include "settings/text_trim.h"
 #include "sharecode/time_text.h"
 
@@ -25,8 +26,10 @@ bool CanStoreValue(const std::string& key, const std::string& value) {
 
 CConfigFile::CConfigFile(const char* path, int saveOnClose)
     : m_strPath(path ? path : ""), m_nSaveOnClose(saveOnClose) {
+  if (m_strPath.empty()) return;
   std::string text;
-  if (!m_strPath.empty() && platform::ReadFile(m_strPath, text)) ParseText(text);
+  m_eRead = platform::ReadWholeFile(m_strPath, text);
+  if (m_eRead == platform::FileRead::kRead) ParseText(text);
 }
 
 CConfigFile::~CConfigFile() {
@@ -35,6 +38,10 @@ CConfigFile::~CConfigFile() {
 
 void CConfigFile::ParseText(const std::string& text) {
   m_mapSections.clear();
+  m_nLoaded = 1;
+  // Nothing is taken from a damaged file: no setting is better than garbage.
+  m_bDamaged = settings::IsDamagedSettingsText(text);
+  if (m_bDamaged) return;
   int section = -1;
   int keyNumber = -1;
   size_t pos = 0;
@@ -173,7 +180,7 @@ std::string CConfigFile::FormatText(int withHeader) const {
 }
 
 int CConfigFile::Save(int withHeader) {
-  if (!m_nLoaded) return -1;
+  if (!m_nLoaded || m_bDamaged) return -1;
   // It holds the client key's password: a file made here is the user's alone.
   return platform::WriteFileAtomic(m_strPath, FormatText(withHeader),
                                    platform::FileAccess::kPrivate)

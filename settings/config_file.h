@@ -7,6 +7,8 @@
 #include <map>
 #include <string>
 
+#include "platform/paths.h"
+
 struct SConfigKey {
   int number = 0;     // 0, 1, 2 ... within its section, in file order
   std::string key;    // unquoted key text
@@ -31,6 +33,14 @@ class CConfigFile {
   // 1 when the file could be read at construction, else 0 (also for a
   // file above the size cap: it is then never written).
   int IsLoaded() const { return m_nLoaded; }
+  // A file read but damaged (settings::IsDamagedSettingsText) is loaded
+  // without any section, so every look-up gives its default, and it is
+  // never written: Save refuses it and leaves it for the user.
+  bool IsDamaged() const { return m_bDamaged; }
+  // Not loaded because the file is there but cannot be read (not missing).
+  bool IsUnreadable() const {
+    return m_eRead == platform::FileRead::kUnreadable || m_eRead == platform::FileRead::kTooLarge;
+  }
 
   // 0 and the value of the first key of that name in the first section of
   // that name that holds it; -1 when none (value untouched).
@@ -58,8 +68,9 @@ class CConfigFile {
 
   // Writes the whole file (through a temporary file and a rename); with
   // withHeader non-zero the "# This ini was modified by system on ..."
-  // line and an empty line come first. 0 on success; -1 when not loaded
-  // or the file cannot be written (the disk is then left as it was).
+  // line and an empty line come first. 0 on success; -1 when not loaded,
+  // damaged, or the file cannot be written (the disk is then left as it
+  // was).
   int Save(int withHeader);
 
   // The file as Save would write it (without the header); for callers
@@ -70,7 +81,8 @@ class CConfigFile {
   const std::string& GetPath() const { return m_strPath; }
 
   // Replaces the memory state with the given file content, as if the file
-  // had held it, and marks the object loaded.
+  // had held it (a damaged text gives no section), and marks the object
+  // loaded.
   void ParseText(const std::string& text);
 
  private:
@@ -79,5 +91,7 @@ class CConfigFile {
   std::string m_strPath;
   int m_nLoaded = 0;
   int m_nSaveOnClose = 0;
+  bool m_bDamaged = false;
+  platform::FileRead m_eRead = platform::FileRead::kMissing;
   std::map<int, SConfigSection> m_mapSections;
 };

@@ -1,14 +1,55 @@
-// What the user is told when one of his settings files could not be saved
-// or read: a box naming the file. Every saver writes through a temporary
-// file and a rename, so a file not saved is still the one he had.
+// What the user is told about one of his files that could not be saved,
+// or that was refused when it was read: a box naming the file. Every saver
+// writes through a temporary file and a rename, so a file not saved is
+// still the one he had.
 #pragma once
 #include <string>
 
+class CConfigFile;
+
 namespace settings {
 
-// "…未能保存…" with the path; the old file is kept.
-void ReportNotSaved(const std::string& path);
-// "…无法读取…" with the path: it is there but cannot be read.
-void ReportUnreadable(const std::string& path);
+// A file's name as a box shows it (GBK). Each part is converted once, from
+// the encoding it is in: a path as the platform names files (UTF-8 here),
+// and a name taken from the system's own files (already GBK), such as a
+// scheme's.
+class ShownPath {
+ public:
+  // A path wholly as the platform names it; taken implicitly, since every
+  // plain path the program holds is one.
+  ShownPath(const std::string& nativePath);
+  ShownPath(const char* nativePath) : ShownPath(std::string(nativePath)) {}
+  // A folder as the platform names it, then a GBK file name.
+  ShownPath(const std::string& nativeFolder, const std::string& gbkName);
+  const std::string& Text() const { return m_strText; }
+
+ private:
+  std::string m_strText;
+};
+
+// Why a save did not reach the disk.
+enum class ENotSaved {
+  kCannotWrite,  // the write itself failed (read-only folder, full disk)
+  kUnreadable,   // the file is there but cannot be read: it is the user's
+  kDamaged,      // the file is damaged: it is kept for the user, not spread
+  kMissing,      // the file the change belongs in does not exist
+  kNoEntry,      // the file lacks the entries the change belongs in
+};
+
+// "设置未能保存…" with why and the file; said once per failed save.
+void ReportNotSaved(const ShownPath& file, ENotSaved why = ENotSaved::kCannotWrite);
+// Saves a settings file with its header line (CConfigFile::Save); a save
+// that does not reach the disk is said once, with why: the file was missing,
+// unreadable or damaged when it was read, or cannot be written now. False
+// then.
+bool SaveOrReport(CConfigFile& file);
+
+// On reading: "…无法读取…" with the file (it is there but cannot be read),
+// then what is used in its place when instead is given (GBK).
+void ReportUnreadable(const ShownPath& file, const char* instead = nullptr);
+// On reading: the file is damaged and not taken; what is used instead (GBK).
+void ReportDamaged(const ShownPath& file, const char* instead);
+// On reading: the damaged file was moved aside under a new name.
+void ReportMovedAside(const ShownPath& file, const ShownPath& aside, const char* instead);
 
 }  // namespace settings

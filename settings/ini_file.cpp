@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/paths.h"
+#include "settings/damaged_text.h"
 #include "settings/text_trim.h"
 
 namespace {
@@ -41,6 +42,7 @@ int CIniFile::Open(const std::string& path, int create) {
   m_arrLines.clear();
   m_nLoaded = 0;
   m_bModified = false;
+  m_bDamaged = false;
   m_strPath = path;
   std::string text;
   const platform::FileRead read = platform::ReadWholeFile(path, text);
@@ -48,6 +50,7 @@ int CIniFile::Open(const std::string& path, int create) {
   if (read == platform::FileRead::kRead) {
     m_arrLines = SplitLines(text);
     m_nLoaded = 1;
+    m_bDamaged = settings::IsDamagedSettingsText(text);
   } else if (create && read == platform::FileRead::kMissing &&
              platform::WriteFileAtomic(path, std::string())) {
     // Only when nothing stands there: a file that exists but cannot be read
@@ -55,6 +58,16 @@ int CIniFile::Open(const std::string& path, int create) {
     m_nLoaded = 1;
   }
   return m_nLoaded;
+}
+
+bool CIniFile::Restart() {
+  if (IsUnreadable() || m_strPath.empty()) return false;
+  m_arrLines.clear();
+  m_nLoaded = 1;
+  m_bDamaged = false;
+  // Written even when nothing is set: a damaged file does not stay.
+  m_bModified = true;
+  return true;
 }
 
 bool CIniFile::Flush() {

@@ -52,9 +52,22 @@ class CIniFile {
     return m_eRead == platform::FileRead::kUnreadable || m_eRead == platform::FileRead::kTooLarge;
   }
 
+  // Whether the file read is damaged (settings::IsDamagedSettingsText):
+  // its lines are there, but a caller that relies on them refuses it.
+  bool IsDamaged() const { return m_bDamaged; }
+  // Forgets the lines read, or takes a missing file as empty, so that the
+  // next writes build the file from nothing and Flush replaces it whole:
+  // for a file that is missing or damaged. Refused (false) for one that is
+  // there but cannot be read, which stays the user's.
+  bool Restart();
+
   // Writes the lines now when they changed; false when that failed (the
   // file is then left as it was). The destructor does the same.
   bool Flush();
+  // Drops the changes not yet written, so the destructor leaves the file
+  // as it is: after a failed Flush that the user was told of, a second try
+  // must not change the file behind his back.
+  void Discard() { m_bModified = false; }
 
   // Position (from 1) of the key line in the section; -2 when the section
   // ends first, -1 when not found.
@@ -68,6 +81,7 @@ class CIniFile {
   std::vector<std::string> m_arrLines;
   int m_nLoaded = 0;
   bool m_bModified = false;
+  bool m_bDamaged = false;
   platform::FileRead m_eRead = platform::FileRead::kMissing;
   std::string m_strPath;
 };

@@ -302,53 +302,65 @@ TEST_F(KLineTest, ThePaneFileRoundTripsAndBadCountsAreTamed) {
 }
 
 // The pane file is the user's: one that is there but cannot be read is
-// called unreadable (not a missing entry) and never written over; a save
-// that could not be written says so, naming the file, and leaves it whole.
-TEST_F(KLineTest, APaneFileThatCannotBeReadOrWrittenIsNamedInABox) {
+// called unreadable (not a missing entry) and never written over. A pane
+// change that cannot be kept (no file, no entries to change, an unreadable
+// file, a folder that cannot be written) is said once, naming the file, and
+// leaves the file as it was.
+TEST_F(KLineTest, APaneChangeThatCannotBeKeptIsSaidOnceAndLeavesTheFile) {
   const std::string path = folders.Path("INDEX/INDEX.DEX");
   const std::string folder = folders.Path("INDEX");
+  const std::string sound = std::string("[") + GBK("指标个数") + "]\r\n001=2\r\n[" +
+                            GBK("指标类型") + "]\r\n001=KLINE,VOL,\r\n";
+  const std::string otherSection = std::string("[") + GBK("其他") + "]\r\nx=1\r\n";
+  const std::function<void()> none = [] {};
   const struct {
     const char* name;
+    const std::string* text;  // the pane file's, or null for none
     std::function<void()> spoil;
     const char* loadBox;  // what the box on loading says, or null for none
-    const char* saveBox;
+    const char* saveBox;  // what the one box of the pane change says
   } cases[] = {
-      {"a folder in its place",
-       [&] {
-         std::filesystem::remove(path);
-         std::filesystem::create_directory(path);
-       },
+      {"a folder in its place", nullptr, [&] { std::filesystem::create_directory(path); },
        "无法读取", "无法读取"},
-      {"an unreadable file", [&] { chmod(path.c_str(), 0); }, "无法读取", "无法读取"},
-      {"a folder that cannot be written", [&] { chmod(folder.c_str(), 0555); }, nullptr,
-       "未能保存"},
-  };
-  const auto said = [&](size_t from, const char* what) {
-    const auto all = boxes.Boxes();
-    if (!what) return all.size() == from;
-    return all.size() == from + 1 && all[from].text.find(GBK(what)) != std::string::npos &&
-           all[from].text.find(path) != std::string::npos;
+      {"an unreadable file", &sound, [&] { chmod(path.c_str(), 0); }, "无法读取", "无法读取"},
+      {"a folder that cannot be written", &sound, [&] { chmod(folder.c_str(), 0555); }, nullptr,
+       "无法写入文件"},
+      {"no pane file", nullptr, none, "没有[指标个数]-001项", "找不到文件"},
+      {"a file without the entries", &otherSection, none, "没有[指标个数]-001项", "没有要保存的项"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    WritePaneFile("2", "KLINE,VOL,");
-    const std::string kept = folders.Read("INDEX/INDEX.DEX");
+    std::filesystem::remove(path);
+    if (c.text) folders.Write("INDEX/INDEX.DEX", *c.text);
     c.spoil();
     {
       EnforcedPermissions enforced;
       size_t before = boxes.Boxes().size();
       CHisTechObj o(&store);
-      EXPECT_TRUE(said(before, c.loadBox));
+      auto all = boxes.Boxes();
+      if (c.loadBox) {
+        ASSERT_EQ(all.size(), before + 1);
+        EXPECT_NE(all[before].text.find(GBK(c.loadBox)), std::string::npos) << all[before].text;
+      } else {
+        EXPECT_EQ(all.size(), before);
+      }
       before = boxes.Boxes().size();
       o.OnCommand(kline_cmd::kFirstLayout + 2);  // three panes
-      EXPECT_TRUE(said(before, c.saveBox));
+      all = boxes.Boxes();
+      ASSERT_EQ(all.size(), before + 1);
+      EXPECT_NE(all[before].text.find(GBK("设置未能保存")), std::string::npos) << all[before].text;
+      EXPECT_NE(all[before].text.find(GBK(c.saveBox)), std::string::npos) << all[before].text;
+      EXPECT_NE(all[before].text.find(path), std::string::npos) << all[before].text;
     }
     chmod(folder.c_str(), 0755);
     if (std::filesystem::is_directory(path)) {
       std::filesystem::remove(path);
     } else {
       chmod(path.c_str(), 0644);
-      EXPECT_EQ(folders.Read("INDEX/INDEX.DEX"), kept);
+      EXPECT_EQ(std::filesystem::is_regular_file(path), c.text != nullptr);
+      if (c.text) {
+        EXPECT_EQ(folders.Read("INDEX/INDEX.DEX"), *c.text);
+      }
     }
   }
 }

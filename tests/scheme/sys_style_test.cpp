@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "enforced_permissions.h"
 #include "platform/gbk.h"
@@ -15,6 +16,7 @@
 #include "platform/paths.h"
 #include "support/temp_dir.h"
 #include "zeb/scheme/sys_style.h"
+#include "support/packet_bytes.h"
 
 namespace {
 
@@ -59,12 +61,22 @@ class SysStyleTest : public ::testing::Test {
   platform::ScopedRecordingBoxes boxes_;
 };
 
-TEST_F(SysStyleTest, WithoutSchemeListEverythingIsMissing) {
+// Without a scheme the windows still draw readably: the built-in colours
+// and fonts stand in (none at all would paint everything in one colour).
+TEST_F(SysStyleTest, WithoutSchemeListTheBuiltInSchemeIsUsed) {
   CSysStyle* style = CSysStyle::GetInstance();
   EXPECT_EQ(style->LoadScheme(), 0);
-  EXPECT_EQ(style->GetColor(19), CLR_INVALID);
-  EXPECT_EQ(style->GetFont(1), nullptr);
+  EXPECT_EQ(style->GetColor(19), RGB(0, 0, 0));
+  EXPECT_EQ(style->GetColor(2), RGB(230, 65, 0));
+  EXPECT_EQ(style->GetColorList()->size(), 40u);
+  EXPECT_NE(style->GetFont(1), nullptr);
   EXPECT_EQ(style->GetSliderBitmap(), nullptr);
+  EXPECT_TRUE(boxes_.Boxes().empty());
+  // A list that names no scheme for the current index alike.
+  WriteSchemeList({"s"}, "3");
+  EXPECT_EQ(style->LoadScheme(), 0);
+  EXPECT_EQ(style->GetColor(19), RGB(0, 0, 0));
+  EXPECT_NE(style->GetFont(4), nullptr);
   EXPECT_TRUE(boxes_.Boxes().empty());
 }
 
@@ -337,6 +349,156 @@ TEST_F(SysStyleTest, UnreadableSchemeFilesAreNamedWhenLoading) {
     EXPECT_NE(boxes[i].text.find(GBK("无法读取")), std::string::npos) << boxes[i].text;
     EXPECT_NE(boxes[i].text.find(files[i]), std::string::npos) << boxes[i].text;
   }
+}
+
+// A colour or font save changes only the program's own values in place: a
+// section or key the program does not know (another program's, a hand
+// edit) stays byte for byte, and so does every other line.
+TEST_F(SysStyleTest, SavesKeepWhatTheProgramDoesNotKnow) {
+  WriteSchemeList({"s"}, "0");
+  WriteBitmap("s");
+  CSysStyle* style = CSysStyle::GetInstance();
+  ASSERT_EQ(style->LoadScheme(), 1);
+  // The files as the program writes them, then with a key of its own in a
+  // known section, an unknown section in the middle and one at the end.
+  ASSERT_EQ(style->SaveColors(0, {}), 1);
+  ASSERT_EQ(style->SaveFonts(0, {}), 1);
+  const std::string note = std::string("NOTE=") + GBK("我的备注") + "\r\n";
+  const std::string mine = std::string("[") + GBK("我的设置") + "]\r\nx=1\r\n\r\n";
+  const auto addMine = [&](const std::string& name, const std::string& afterHeader,
+                           const std::string& beforeHeader) {
+    std::string text = ReadBytes(Interface(name));
+    const size_t header = text.find(afterHeader);
+    ASSERT_NE(header, std::string::npos);
+    text.insert(header + afterHeader.size(), note);
+    text.insert(text.find(beforeHeader), mine);
+    text += mine + "; " + GBK("手写的注释") + "\r\n";
+    WriteBytes(Interface(name), text);
+  };
+  addMine("s.CLR", std::string("[") + GBK("背景色") + "]\r\n", std::string("[") + GBK("阴线色"));
+  addMine("s.FNT", std::string("[") + GBK("列表字体") + "]\r\n",
+          std::string("[") + GBK("资讯字体"));
+  const std::string clr = ReadBytes(Interface("s.CLR"));
+  const std::string fnt = ReadBytes(Interface("s.FNT"));
+  ASSERT_EQ(style->LoadScheme(), 1);
+
+  std::vector<SColorEntry> colors = *style->GetColorList();
+  colors[0].color = RGB(1, 2, 3);  // 背景色
+  colors[3].color = RGB(4, 5, 6);  // 下跌色, after the unknown section
+  ASSERT_EQ(style->SaveColors(0, colors), 1);
+  std::string expected = clr;
+  for (const auto& [from, to] :
+       {std::pair<std::string, std::string>{"COLOR=0\r\n", "COLOR=197121\r\n"},
+        {"COLOR=44544\r\n", "COLOR=394500\r\n"}}) {
+    // The first COLOR=0 is 背景色's; 44544 is 阴线色's and then 下跌色's.
+    const size_t at =
+        from == "COLOR=0\r\n" ? expected.find(from) : expected.find(from, expected.find(from) + 1);
+    ASSERT_NE(at, std::string::npos);
+    expected.replace(at, from.size(), to);
+  }
+  EXPECT_EQ(ReadBytes(Interface("s.CLR")), expected);
+
+  std::vector<SFontEntry> fonts = *style->GetFontList();
+  fonts[0].size = 20;
+  std::strcpy(fonts[2].face, "Arial");  // 资讯字体, after the unknown section
+  ASSERT_EQ(style->SaveFonts(0, fonts), 1);
+  expected = fnt;
+  const std::string face = std::string("FONTNAME=") + GBK("宋体") + "\r\n";
+  expected.replace(expected.find("FONTSIZE=14\r\n"), 13, "FONTSIZE=20\r\n");
+  expected.replace(expected.find(face, expected.find(GBK("资讯字体"))), face.size(),
+                   "FONTNAME=Arial\r\n");
+  EXPECT_EQ(ReadBytes(Interface("s.FNT")), expected);
+  EXPECT_TRUE(boxes_.Boxes().empty());
+  // And what was saved is what loads.
+  ASSERT_EQ(style->LoadScheme(), 1);
+  EXPECT_EQ(style->GetColor(19), RGB(1, 2, 3));
+  EXPECT_EQ(style->GetColor(4), RGB(4, 5, 6));
+  EXPECT_STREQ(style->GetFontList()->at(2).face, "Arial");
+}
+
+// A scheme file that is damaged or cannot be read is refused when the
+// scheme loads, named in one box with what stands in for it, and left as it
+// is; a refused scheme list leaves the built-in scheme, never no colours.
+TEST_F(SysStyleTest, RefusedSchemeFilesAreNamedAndTheBuiltInOnesStandIn) {
+  const std::string random = test_support::RandomBytes(4096, 44);
+  // What would turn the background red if it were read.
+  const std::string damagedClr = std::string("[") + GBK("背景色") + "]\r\nCOLOR=255\r\n\x01\r\n";
+  const struct {
+    const char* name;
+    const char* file;
+    std::function<void(const std::string&)> spoil;
+    const char* box;
+    int loaded;  // LoadScheme's result
+  } cases[] = {
+      {"a random scheme list", "COLORSCHEME.ini",
+       [&](const std::string& p) { WriteBytes(p, random); }, "损坏", 0},
+      {"a folder in the scheme list's place", "COLORSCHEME.ini",
+       [](const std::string& p) {
+         std::filesystem::remove(p);
+         std::filesystem::create_directory(p);
+       },
+       "无法读取", 0},
+      {"a damaged colour file", "s.CLR", [&](const std::string& p) { WriteBytes(p, damagedClr); },
+       "损坏", 1},
+      {"a random font file", "s.FNT", [&](const std::string& p) { WriteBytes(p, random); }, "损坏",
+       1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Interface(c.file);
+    WriteSchemeList({"s"}, "0");
+    WriteBitmap("s");
+    std::filesystem::remove(Interface("s.CLR"));
+    std::filesystem::remove(Interface("s.FNT"));
+    c.spoil(path);
+    const std::string spoiled = std::filesystem::is_regular_file(path) ? ReadBytes(path) : "";
+    boxes_.Clear();
+    CSysStyle::ReleaseInstance();
+    CSysStyle* style = CSysStyle::GetInstance();
+    EXPECT_EQ(style->LoadScheme(), c.loaded);
+    EXPECT_EQ(style->GetColor(19), RGB(0, 0, 0));
+    EXPECT_EQ(style->GetColor(55), RGB(255, 255, 84));
+    ASSERT_NE(style->GetFont(1), nullptr);
+    EXPECT_EQ(style->GetFontList()->at(0).size, 14);
+    const auto all = boxes_.Boxes();
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_NE(all[0].text.find(GBK(c.box)), std::string::npos) << all[0].text;
+    EXPECT_NE(all[0].text.find(path), std::string::npos) << all[0].text;
+    EXPECT_NE(all[0].text.find(GBK("内置")), std::string::npos) << all[0].text;
+    if (std::filesystem::is_directory(path)) {
+      std::filesystem::remove(path);
+    } else {
+      EXPECT_EQ(ReadBytes(path), spoiled);
+    }
+  }
+}
+
+// The box of a failed save names the file readably: the folder as the
+// platform names it (UTF-8 here) and the scheme's own name (GBK from the
+// scheme list), each converted once.
+TEST_F(SysStyleTest, AFailedSaveNamesTheSchemeFileReadably) {
+  const std::string folder = dir_.File("程序") + "/";
+  std::filesystem::create_directories(folder + "INTERFACE");
+  platform::SetProgramDirOverride(folder);
+  const std::string scheme = GBK("经典");
+  const std::string interface = folder + "INTERFACE/";
+  std::string list = std::string("[") + GBK("配色方案") + "]\r\n0=" + scheme + "\r\n";
+  WriteBytes(interface + "COLORSCHEME.ini", list);
+  CSysStyle::ReleaseInstance();
+  CSysStyle* style = CSysStyle::GetInstance();
+  ASSERT_EQ(style->LoadScheme(), 1);
+  boxes_.Clear();
+  chmod(interface.c_str(), 0555);
+  {
+    EnforcedPermissions enforced;
+    EXPECT_EQ(style->SaveColors(0, *style->GetColorList()), 0);
+  }
+  chmod(interface.c_str(), 0755);
+  const auto all = boxes_.Boxes();
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all[0].text, std::string(GBK("设置未能保存，原文件保持不变。无法写入文件：")) + "\n" +
+                             platform::Utf8ToGbk(interface) + scheme + ".CLR");
+  EXPECT_FALSE(std::filesystem::exists(interface + scheme + ".CLR"));
 }
 
 }  // namespace

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "enforced_permissions.h"
 #include "platform/gbk.h"
 #include "support/temp_dir.h"
 #include "settings/config_file.h"
+#include "support/packet_bytes.h"
 
 namespace {
 
@@ -221,16 +223,40 @@ TEST_F(ConfigFileTest, LongLineIsReadAsOneLineAndSavedUnchanged) {
   EXPECT_EQ(Get(again, "S", "next"), "2");
 }
 
-TEST_F(ConfigFileTest, NulBytesAreKeptAndDoNotCutTheFile) {
-  const char raw[] = "[S]\nk=a\0b\nafter=1\n";
-  std::string content(raw, sizeof raw - 1);
-  std::string path = Make(content);
-  CConfigFile f(path.c_str(), 0);
-  EXPECT_EQ(Get(f, "S", "k"), std::string("a\0b", 3));
-  EXPECT_EQ(Get(f, "S", "after"), "1");
-  ASSERT_EQ(f.Save(0), 0);
-  CConfigFile again(path.c_str(), 0);
-  EXPECT_EQ(Get(again, "S", "k"), std::string("a\0b", 3));
+// A file that cannot be a settings text is damaged: nothing is taken from
+// it (every look-up gives the caller's default) and it is never written,
+// so the damage neither spreads nor replaces what the user may still
+// recover. A text of blank and comment lines only, or GBK text, is sound.
+TEST_F(ConfigFileTest, ADamagedFileGivesNoSettingAndIsNeverWritten) {
+  const std::string random = test_support::RandomBytes(1000, 1000);
+  const struct {
+    const char* name;
+    std::string text;
+    bool damaged;
+  } cases[] = {
+      {"a NUL in a value", std::string("[S]\nk=a\0b\nafter=1\n", 18), true},
+      {"a control byte", "[S]\nk=v\x1b[0m\n", true},
+      {"random bytes", random, true},
+      {"keys without any section", "k=v\nother=2\n", true},
+      {"empty", "", false},
+      {"blank and comment lines", "# note\r\n\r\n; more\r\n// and more\r\n", false},
+      {"GBK text and a tab", std::string("[S]\r\nk=\t") + GBK("中文") + "\r\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Make(c.text);
+    {
+      CConfigFile f(path.c_str(), c.damaged ? 1 : 0);  // a damaged one would save on close
+      EXPECT_EQ(f.IsLoaded(), 1);
+      EXPECT_EQ(f.IsDamaged(), c.damaged);
+      if (!c.damaged) continue;
+      EXPECT_EQ(Get(f, "S", "k"), "<untouched>");
+      EXPECT_TRUE(f.GetSections().empty());
+      EXPECT_EQ(f.SetString("S", "k", "new", 0), -1);  // nothing to replace
+      EXPECT_EQ(f.Save(1), -1);
+    }
+    EXPECT_EQ(ReadBytes(path), c.text);
+  }
 }
 
 // Values holding quotes or ending in a backslash read back unchanged after
@@ -255,17 +281,22 @@ TEST_F(ConfigFileTest, ValuesRoundTripThroughSave) {
   EXPECT_EQ(again.FindSection("EVIL"), -2);
 }
 
-// A file in a folder where nothing can be created (works as root too): the
-// save fails, reports it, and the file and the memory state stay.
+// A file in a folder where nothing can be created (root refused too): the
+// save fails, and the file and the memory state stay.
 TEST_F(ConfigFileTest, FailedSaveLeavesTheFileAlone) {
-  const char* path = "/proc/version";
-  std::string before = ReadBytes(path);
-  CConfigFile f(path, 0);
+  const std::string before = "[A]\r\nk=1\r\n";
+  const std::string path = Make(before);
+  CConfigFile f(path.c_str(), 0);
   ASSERT_EQ(f.IsLoaded(), 1);
   ASSERT_EQ(f.AddSection("S"), 0);
-  EXPECT_EQ(f.Save(1), -1);
+  chmod(dir_.Path().c_str(), 0555);
+  {
+    EnforcedPermissions enforced;
+    EXPECT_EQ(f.Save(1), -1);
+  }
+  chmod(dir_.Path().c_str(), 0755);
   EXPECT_EQ(ReadBytes(path), before);
-  EXPECT_EQ(f.FindSection("S"), 0);
+  EXPECT_EQ(f.FindSection("S"), 1);
 }
 
 // The program folder's "zeb.ini" holds the client key's password: the build

@@ -216,4 +216,38 @@ TEST_F(IniFileTest, FailedWriteBackLeavesTheFile) {
   EXPECT_EQ(ReadBytes("/proc/version"), before);
 }
 
+// Changes dropped after a failed write (which the user was told of) are not
+// written when the object goes, even where the write would now succeed.
+TEST_F(IniFileTest, DiscardedChangesAreNotWrittenWhenTheObjectGoes) {
+  Make("[S]\nK=1\n");
+  {
+    CIniFile f;
+    ASSERT_EQ(f.Open(path_, 0), 1);
+    f.SetString("S", "K", "2", 0);
+    f.Discard();
+  }
+  EXPECT_EQ(ReadBytes(path_), "[S]\nK=1\n");
+}
+
+// A damaged file is loaded and flagged, for its users to refuse; one that
+// is missing or damaged can be built afresh, one that cannot be read not.
+TEST_F(IniFileTest, DamagedFilesAreFlaggedAndRestartedWhole) {
+  Make(std::string("[S]\nK=1\n\0\0", 10));
+  {
+    CIniFile f;
+    ASSERT_EQ(f.Open(path_, 0), 1);
+    EXPECT_TRUE(f.IsDamaged());
+    ASSERT_TRUE(f.Restart());
+    EXPECT_FALSE(f.IsDamaged());
+    EXPECT_EQ(f.SetString("T", "K", "2", 1), 1);  // an empty file takes the line
+  }
+  EXPECT_EQ(ReadBytes(path_), "[T]\r\nK=2\r\n");
+  std::filesystem::remove(path_);
+  std::filesystem::create_directory(path_);
+  CIniFile unreadable;
+  EXPECT_EQ(unreadable.Open(path_, 0), 0);
+  EXPECT_FALSE(unreadable.Restart());
+  EXPECT_EQ(unreadable.IsLoaded(), 0);
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QSlider>
 #include <QTest>
 #include <ctime>
+#include <filesystem>
 
 #include <sys/stat.h>
 
@@ -352,6 +353,55 @@ TEST_F(SysProtyDlgTest, OkSavesOrNamesTheFileItCouldNotWriteAndStays) {
                                                          GBK("自动翻页间隔") + "]\r\nVALUE=0\r\n");
       EXPECT_EQ(chart.bigOrderRefreshes, 1);
     }
+  }
+}
+
+// Without a scheme the page shows the built-in colours and fonts: a change
+// to them cannot be kept anywhere, so 确定 says so once, naming the scheme
+// list and why, and the dialog stays; untouched, it closes without a word.
+TEST_F(SysProtyDlgTest, AChangeWithoutASchemeIsSaidNotKept) {
+  const std::string list = fixture_.folders.Read("INTERFACE/COLORSCHEME.ini");
+  const struct {
+    const char* name;
+    std::string text;  // the scheme list's; empty: none
+    bool change;
+    const char* why;  // null: closed without a word
+  } cases[] = {
+      {"no scheme list", "", true, "找不到文件"},
+      {"a damaged scheme list", list + '\0', true, "文件已损坏"},
+      {"a list without the current scheme",
+       std::string("[") + GBK("配色方案") + "]\r\n0=test\r\n\r\n[" + GBK("当前方案") +
+           "]\r\n001=4\r\n",
+       true, "没有要保存的项"},
+      {"no scheme list, nothing changed", "", false, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(fixture_.folders.Path("INTERFACE/COLORSCHEME.ini"));
+    if (!c.text.empty()) fixture_.folders.Write("INTERFACE/COLORSCHEME.ini", c.text);
+    CSysStyle::ReleaseInstance();
+    CSysStyle::GetInstance()->LoadScheme();
+    fixture_.boxes.Clear();
+    const INT_PTR result = Run(kSettingsPageLook, [&](CSysProtyDlg& d) {
+      if (c.change) d.LookPage().Preview().SetColor(19, RGB(7, 7, 7));
+      ClickCtl(d, IDOK);
+      if (c.why) d.EndDialog(IDCANCEL);
+    });
+    const auto boxes = fixture_.boxes.Boxes();
+    EXPECT_EQ(CSysStyle::GetInstance()->GetColor(19), RGB(0, 0, 0));
+    if (!c.why) {
+      EXPECT_EQ(result, IDOK);
+      EXPECT_TRUE(boxes.empty());
+      continue;
+    }
+    EXPECT_EQ(result, IDCANCEL);  // still open after 确定
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find(GBK("设置未能保存")), std::string::npos) << boxes[0].text;
+    EXPECT_NE(boxes[0].text.find(GBK(c.why)), std::string::npos) << boxes[0].text;
+    EXPECT_NE(boxes[0].text.find(fixture_.folders.Path("INTERFACE/COLORSCHEME.ini")),
+              std::string::npos)
+        << boxes[0].text;
+    EXPECT_EQ(fixture_.folders.Read("INTERFACE/COLORSCHEME.ini"), c.text);
   }
 }
 

@@ -1,10 +1,13 @@
 // The program's application object and main frame: the real start-up
 // against the local simulators, a cancelled login, the close question and
-// the close order, the favourites when a hot key fails, the trade pane,
-// the tray hot keys, keys and commands of the frame, and the crash report.
+// the close order, the favourites when a hot key fails or their save fails,
+// the trade pane, the tray hot keys, keys and commands of the frame, and the
+// crash report.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <sys/stat.h>
+
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -12,6 +15,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "enforced_permissions.h"
 #include "link/client_data_source.h"
 #include "platform/gbk.h"
 #include "platform/input.h"
@@ -337,6 +341,32 @@ TEST_F(AppTest, CloseAsksFirstThenSavesAndUnlinksInOrder) {
   ASSERT_TRUE(platform::ReadFile(CPublic::GetSelectedStocksPath(), saved));
   EXPECT_EQ(saved, Favourites({{4114, 602001}}));
   EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"确定退出系统吗？", "确定退出系统吗？"}));
+}
+
+// A favourite added on a data folder that cannot be written is not kept:
+// the close says so once, after its question, naming the file, and the
+// file stays as it was.
+TEST_F(AppTest, AFavouritesSaveThatFailsAtCloseIsSaid) {
+  const std::string mine = Favourites({{4119, 605002}});
+  const std::string folder = folders.AppDataDir() + "ZEB";
+  platform::MakeDirs(folder);
+  platform::WriteFileAtomic(CPublic::GetSelectedStocksPath(), mine);
+  CMainFrame* frame = MakeFrame(1);
+  CPublic::GetInstance()->GetSelectedStocks().push_back({4114, 602001});
+  chmod(folder.c_str(), 0555);
+  {
+    EnforcedPermissions enforced;
+    boxes.QueueAnswer(IDYES);
+    frame->SendMessage(WM_CLOSE);
+  }
+  chmod(folder.c_str(), 0755);
+  EXPECT_FALSE(frame->IsCreated());
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"确定退出系统吗？",
+                                                  "设置未能保存，原文件保持不变。无法写入文件：\n" +
+                                                      CPublic::GetSelectedStocksPath()}));
+  std::string saved;
+  ASSERT_TRUE(platform::ReadFile(CPublic::GetSelectedStocksPath(), saved));
+  EXPECT_EQ(saved, mine);
 }
 
 TEST_F(AppTest, QuotesOnlyAndALeftTradePaneSkipTheTradingLibraryAtClose) {

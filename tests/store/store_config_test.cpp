@@ -1,10 +1,15 @@
-// The store's settings in "zeb.ini": defaults, garbage numbers, and the
-// toolbar flag written back at exit.
+// The store's settings in "zeb.ini": defaults, garbage numbers, a damaged
+// file, and the toolbar flag written back at exit.
+#include <sys/stat.h>
+
+#include "enforced_permissions.h"
 #include "platform/gbk.h"
 #include "platform/msgbox.h"
 #include "store_test_support.h"
+#include "support/packet_bytes.h"
 
 using namespace store_test;
+using namespace std::string_literals;
 
 namespace {
 
@@ -99,6 +104,54 @@ TEST_F(ConfigTest, SaveWritesTheToolbarFlagOfAnExistingKeyOnly) {
   WriteBytes(IniPath(), "[SYSTEM]\r\nSYSTEMTITLE=t\r\n");
   store.SaveConfig();
   EXPECT_EQ(ReadBytes(IniPath()).find("SHOWTOOLBAR"), std::string::npos);
+}
+
+// A damaged "zeb.ini" gives no setting: the defaults are used and said,
+// once at start-up, naming the file; it is never written over, and the
+// exit's save that it refuses is said as well.
+TEST_F(ConfigTest, ADamagedFileIsSaidWithTheDefaultsAndNeverWritten) {
+  const std::string random = test_support::RandomBytes(2000, 2000);
+  // The keys are there, but the NUL shows the file is no longer text.
+  const std::string broken = "[SYSTEM]\r\nSYSTEMTITLE=t\r\nSHOWTOOLBAR=1\r\n\0\0\0"s;
+  for (const std::string& damaged : {random, broken}) {
+    WriteBytes(IniPath(), damaged);
+    boxes.Clear();
+    CPublic store;
+    store.LoadConfig();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    const std::string said = boxes.Boxes()[0].text;
+    EXPECT_NE(said.find(GBK("文件已损坏")), std::string::npos) << said;
+    EXPECT_NE(said.find(IniPath()), std::string::npos) << said;
+    EXPECT_NE(said.find(GBK("默认设置")), std::string::npos) << said;
+    EXPECT_EQ(store.GetSystemTitle(), "");
+    EXPECT_FALSE(store.IsToolbarShown());
+    EXPECT_EQ(store.GetQuoteRefreshPeriod(), 3000);
+    store.SetToolbarShown(true);
+    store.SaveConfig();
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_NE(boxes.Boxes()[1].text.find(GBK("设置未能保存")), std::string::npos);
+    EXPECT_NE(boxes.Boxes()[1].text.find(IniPath()), std::string::npos);
+    EXPECT_EQ(ReadBytes(IniPath()), damaged);
+  }
+}
+
+// The exit's save into a folder that cannot be written is said, naming the
+// file, and leaves the file as it was.
+TEST_F(ConfigTest, AnExitSaveThatCannotBeWrittenIsSaid) {
+  const std::string text = "[SYSTEM]\r\nSHOWTOOLBAR=0\r\n";
+  WriteBytes(IniPath(), text);
+  store.LoadConfig();
+  store.SetToolbarShown(true);
+  chmod(folders.ProgramDir().c_str(), 0555);
+  {
+    EnforcedPermissions enforced;
+    store.SaveConfig();
+  }
+  chmod(folders.ProgramDir().c_str(), 0755);
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].text,
+            std::string(GBK("设置未能保存，原文件保持不变。无法写入文件：")) + "\n" + IniPath());
+  EXPECT_EQ(ReadBytes(IniPath()), text);
 }
 
 TEST(StoreSingleton, ReleaseWritesTheSettingsBack) {

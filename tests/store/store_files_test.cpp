@@ -1,7 +1,14 @@
-// Favourites and alarm files: whole records only, nothing damaged on save.
-#include <filesystem>
+// Favourites and alarm files: whole records only; a damaged favourites file
+// set aside and said, a failed save said, nothing written over.
+#include <sys/stat.h>
 
+#include <filesystem>
+#include <functional>
+
+#include "enforced_permissions.h"
+#include "platform/msgbox.h"
 #include "store_test_support.h"
+#include "support/packet_bytes.h"
 
 using namespace store_test;
 
@@ -28,18 +35,121 @@ TEST_F(StoreTest, FavouritesRoundTripThroughTheUserFolder) {
   EXPECT_EQ(other.GetSelectedStocks().size(), 4u);
 }
 
-TEST_F(StoreTest, FavouritesFileOfOddLengthGivesTheWholeRecords) {
-  const std::string path = folders.AppDataDir() + "odd.DEX";
-  WriteBytes(path, Records({{4100, 600001}, {4101, 601001}}) + "\x01\x02\x03");
-  ASSERT_TRUE(store.LoadSelectedStocks(path.c_str()));
-  EXPECT_EQ(store.GetSelectedStocks(), (std::vector<SCodeInfo>{{4100, 600001}, {4101, 601001}}));
+// A favourites file that cannot be a list of items (not whole 6-byte
+// records, or a market id no market has) is taken in no part: it is moved
+// aside, whole, and said; the list starts empty and the next save writes a
+// new file without touching the one set aside.
+TEST_F(StoreTest, ADamagedFavouritesFileIsMovedAsideAndSaid) {
+  const std::string path = CPublic::GetSelectedStocksPath();
+  const std::string random = test_support::RandomBytes(4099, 4099);
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"4,099 random bytes", random},
+      {"whole records of random bytes", random.substr(0, 4098)},
+      {"a record and a half", Records({{4100, 600001}}) + "\x01\x02\x03"},
+      {"a list id in place of a market", Records({{4100, 600001}, {0x21FF, 600002}})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::ScopedRecordingBoxes boxes;
+    WriteBytes(path, c.bytes);
+    CPublic store;
+    EXPECT_FALSE(store.LoadSelectedStocks(path.c_str()));
+    EXPECT_TRUE(store.GetSelectedStocks().empty());
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(ReadBytes(path + ".damaged"), c.bytes);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    const std::string said = boxes.Boxes()[0].text;
+    EXPECT_NE(said.find(GBK("文件已损坏")), std::string::npos) << said;
+    EXPECT_NE(said.find(path + "\n"), std::string::npos) << said;
+    EXPECT_NE(said.find(path + ".damaged"), std::string::npos) << said;
 
-  WriteBytes(path, "\x01\x02\x03\x04\x05");
-  CPublic other;
-  EXPECT_FALSE(other.LoadSelectedStocks(path.c_str()));
-  EXPECT_FALSE(other.LoadSelectedStocks((folders.AppDataDir() + "missing.DEX").c_str()));
-  EXPECT_FALSE(other.LoadSelectedStocks(nullptr));
-  EXPECT_TRUE(other.GetSelectedStocks().empty());
+    store.GetSelectedStocks() = {{4114, 602001}};
+    EXPECT_EQ(store.SaveSelectedStocks(path.c_str()), 1);
+    EXPECT_EQ(ReadBytes(path), Records({{4114, 602001}}));
+    EXPECT_EQ(ReadBytes(path + ".damaged"), c.bytes);
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    std::filesystem::remove(path + ".damaged");
+  }
+}
+
+// A name taken already is never replaced: the next free one is used.
+TEST_F(StoreTest, ADamagedFavouritesFileNeverReplacesAnotherSetAside) {
+  platform::ScopedRecordingBoxes boxes;
+  const std::string path = CPublic::GetSelectedStocksPath();
+  WriteBytes(path + ".damaged", "first");
+  WriteBytes(path, "second");
+  EXPECT_FALSE(store.LoadSelectedStocks(path.c_str()));
+  EXPECT_EQ(ReadBytes(path + ".damaged"), "first");
+  EXPECT_EQ(ReadBytes(path + ".damaged2"), "second");
+  EXPECT_NE(boxes.Boxes().at(0).text.find(path + ".damaged2"), std::string::npos);
+}
+
+// Items that today's market table does not list are the user's all the
+// same: a sound file keeps them through a load and a save, byte for byte.
+TEST_F(StoreTest, FavouritesOfMarketsNotListedTodayAreKept) {
+  platform::ScopedRecordingBoxes boxes;
+  LoadDemo();
+  const std::string path = CPublic::GetSelectedStocksPath();
+  const std::string mine = Records({{4114, 602001}, {0x10EE, 999999}, {4100, -5}});
+  WriteBytes(path, mine);
+  ASSERT_TRUE(store.LoadSelectedStocks(path.c_str()));
+  EXPECT_EQ(store.GetSelectedStocks().size(), 3u);
+  EXPECT_EQ(store.SaveSelectedStocks(path.c_str()), 1);
+  EXPECT_EQ(ReadBytes(path), mine);
+  EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+// A favourites file is the user's: one that cannot be read, or a damaged one
+// that could not be moved aside, is never written over, and a save that
+// cannot be written is said. Each failed save says so once, naming the
+// file, and leaves it as it was.
+TEST_F(StoreTest, FavouritesThatCannotBeSavedAreSaidAndTheFileKept) {
+  const std::string path = CPublic::GetSelectedStocksPath();
+  const std::string folder = folders.AppDataDir() + "ZEB";
+  const std::string mine = Records({{4100, 600001}});
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::function<void()> spoil;
+    const char* loadBox;  // null: loaded without a word
+    const char* saveBox;
+  } cases[] = {
+      {"a folder that cannot be written", mine, [&] { chmod(folder.c_str(), 0555); }, nullptr,
+       "无法写入文件"},
+      {"an unreadable file", mine, [&] { chmod(path.c_str(), 0); }, "无法读取", "无法读取"},
+      {"a damaged file in a folder that cannot be written", "12345",
+       [&] { chmod(folder.c_str(), 0555); }, "文件已损坏", "文件已损坏"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::ScopedRecordingBoxes boxes;
+    WriteBytes(path, c.bytes);
+    c.spoil();
+    CPublic store;
+    {
+      EnforcedPermissions enforced;
+      store.LoadSelectedStocks(path.c_str());
+      ASSERT_EQ(boxes.Boxes().size(), c.loadBox ? 1u : 0u);
+      if (c.loadBox) {
+        EXPECT_NE(boxes.Boxes()[0].text.find(GBK(c.loadBox)), std::string::npos);
+      }
+      store.GetSelectedStocks().push_back({4114, 602001});
+      EXPECT_EQ(store.SaveSelectedStocks(path.c_str()), 0);
+    }
+    chmod(folder.c_str(), 0755);
+    chmod(path.c_str(), 0644);
+    const auto all = boxes.Boxes();
+    ASSERT_EQ(all.size(), c.loadBox ? 2u : 1u);
+    const std::string& said = all.back().text;
+    EXPECT_NE(said.find(GBK("设置未能保存，原文件保持不变。")), std::string::npos) << said;
+    EXPECT_NE(said.find(GBK(c.saveBox)), std::string::npos) << said;
+    EXPECT_NE(said.find(path), std::string::npos) << said;
+    EXPECT_EQ(ReadBytes(path), c.bytes);
+    EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
+  }
 }
 
 TEST_F(StoreTest, SavingAnEmptyListTruncatesAndFailuresLeaveTheFile) {
@@ -49,11 +159,15 @@ TEST_F(StoreTest, SavingAnEmptyListTruncatesAndFailuresLeaveTheFile) {
   EXPECT_TRUE(std::filesystem::exists(path));
   EXPECT_EQ(std::filesystem::file_size(path), 0u);
 
-  // A folder that cannot be made: result 0, nothing written.
+  // A folder that cannot be made: result 0, said, nothing written.
+  platform::ScopedRecordingBoxes boxes;
   WriteBytes(folders.AppDataDir() + "blocker", "file");
   store.GetSelectedStocks() = {{4100, 600001}};
   EXPECT_EQ(store.SaveSelectedStocks((folders.AppDataDir() + "blocker/sub/x.DEX").c_str()), 0);
   EXPECT_EQ(ReadBytes(folders.AppDataDir() + "blocker"), "file");
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_NE(boxes.Boxes()[0].text.find(folders.AppDataDir() + "blocker/sub/x.DEX"),
+            std::string::npos);
   EXPECT_EQ(store.SaveSelectedStocks(nullptr), 0);
 }
 

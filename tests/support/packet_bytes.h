@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <random>
 #include <string>
 
 namespace test_support {
@@ -29,5 +30,14 @@ struct Bytes {
     return *this;
   }
 };
+
+// count bytes of a seeded generator: a damaged file that is the same in
+// every run.
+inline std::string RandomBytes(size_t count, unsigned seed) {
+  std::mt19937 generator(seed);
+  std::string bytes(count, '\0');
+  for (char& b : bytes) b = static_cast<char>(generator());
+  return bytes;
+}
 
 }  // namespace test_support

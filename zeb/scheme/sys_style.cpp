@@ -22,10 +22,13 @@ constexpr int kMaxFontSize = 200;
 // -1 is the "no such colour" answer).
 constexpr int kMaxColor = 0xFFFFFF;
 
-// A scheme file that is there but cannot be read leaves the defaults, and
-// the user is told which file it was.
-void ReportIfUnreadable(const CIniFile& ini, const std::string& path) {
-  if (ini.IsUnreadable()) settings::ReportUnreadable(path);
+// A scheme file that is there but cannot be read, or is damaged, leaves
+// the built-in entries, and the user is told which file it was. True when
+// the file's entries can be taken.
+bool IsUsable(const CIniFile& ini, const settings::ShownPath& shown, const char* instead) {
+  if (ini.IsUnreadable()) settings::ReportUnreadable(shown, instead);
+  if (ini.IsLoaded() && ini.IsDamaged()) settings::ReportDamaged(shown, instead);
+  return ini.IsLoaded() && !ini.IsDamaged();
 }
 
 }  // namespace
@@ -73,17 +76,39 @@ int CSysStyle::LoadScheme() {
   DeleteFonts();
   LoadSchemeList();
   const SSchemeName* scheme = FindScheme(m_nCurScheme);
-  if (!scheme) return 0;
-  std::string basePath = m_strFolder + scheme->name;
-  LoadColors(basePath);
-  LoadFonts(basePath);
-  LoadSliderBitmap(basePath);
+  if (!scheme) {
+    // Every window still needs colours and fonts to draw with: without a
+    // scheme they are the built-in ones, never none (which paints nothing
+    // readable).
+    SetColors(DefaultColors());
+    SetFonts(DefaultFonts());
+    return 0;
+  }
+  LoadColors(scheme->name);
+  LoadFonts(scheme->name);
+  LoadSliderBitmap(scheme->name);
   return 1;
 }
 
+namespace {
+
+constexpr const char* kSchemeList = "COLORSCHEME.ini";
+
+}  // namespace
+
 void CSysStyle::LoadSchemeList() {
   CIniFile ini;
-  if (!ini.Open(m_strFolder + "COLORSCHEME.ini", 0)) return;
+  ini.Open(m_strFolder + kSchemeList, 0);
+  m_eNoScheme = ini.IsDamaged()      ? settings::ENotSaved::kDamaged
+                : ini.IsLoaded()     ? settings::ENotSaved::kNoEntry
+                : ini.IsUnreadable() ? settings::ENotSaved::kUnreadable
+                                     : settings::ENotSaved::kMissing;
+  if (!IsUsable(ini, settings::ShownPath(m_strFolder, kSchemeList),
+                GBK("改用系统内置的配色方案和字体。"))) {
+    // A refused list names no scheme; a missing one keeps what was known.
+    if (ini.IsLoaded() || ini.IsUnreadable()) m_vecSchemeNames.clear();
+    return;
+  }
   m_vecSchemeNames.clear();
   const std::string listSection = GBK("配色方案");
   int count = ini.GetKeyCount(listSection);
@@ -101,13 +126,12 @@ void CSysStyle::LoadSchemeList() {
   if (ini.GetInt(GBK("当前方案"), "001", &current)) m_nCurScheme = current;
 }
 
-void CSysStyle::LoadColors(const std::string& basePath) {
+void CSysStyle::LoadColors(const std::string& scheme) {
   std::vector<SColorEntry> colors = DefaultColors();
-  const std::string path = basePath + ".CLR";
+  const std::string name = scheme + ".CLR";
   CIniFile ini;
-  if (!ini.Open(path, 0)) {
-    ReportIfUnreadable(ini, path);
-  } else {
+  ini.Open(m_strFolder + name, 0);
+  if (IsUsable(ini, settings::ShownPath(m_strFolder, name), GBK("改用系统内置的颜色。"))) {
     for (SColorEntry& e : colors) {
       int value = 0;
       if (ini.GetInt(e.label, "COLOR", &value) && value >= 0 && value <= kMaxColor) {
@@ -120,13 +144,12 @@ void CSysStyle::LoadColors(const std::string& basePath) {
 
 void CSysStyle::SetColors(const std::vector<SColorEntry>& colors) { m_vecColors = colors; }
 
-void CSysStyle::LoadFonts(const std::string& basePath) {
+void CSysStyle::LoadFonts(const std::string& scheme) {
   std::vector<SFontEntry> fonts = DefaultFonts();
-  const std::string path = basePath + ".FNT";
+  const std::string name = scheme + ".FNT";
   CIniFile ini;
-  if (!ini.Open(path, 0)) {
-    ReportIfUnreadable(ini, path);
-  } else {
+  ini.Open(m_strFolder + name, 0);
+  if (IsUsable(ini, settings::ShownPath(m_strFolder, name), GBK("改用系统内置的字体。"))) {
     for (SFontEntry& e : fonts) {
       int value = 0;
       if (ini.GetInt(e.label, "FONTSIZE", &value) && value >= kMinFontSize &&
@@ -152,18 +175,18 @@ void CSysStyle::SetFonts(std::vector<SFontEntry> fonts) {
   }
 }
 
-void CSysStyle::LoadSliderBitmap(const std::string& basePath) {
+void CSysStyle::LoadSliderBitmap(const std::string& scheme) {
   delete m_pSliderBitmap;
   m_pSliderBitmap = nullptr;
-  std::string path = basePath + ".BMP";
+  const std::string name = scheme + ".BMP";
   auto* bitmap = new CBitmap();
-  if (bitmap->LoadFromFile(path)) {
+  if (bitmap->LoadFromFile(m_strFolder + name)) {
     m_pSliderBitmap = bitmap;
     return;
   }
   delete bitmap;
-  std::string text =
-      std::string(GBK("系统执行目录下缺少当前系统风格使用的滚动滑块图片文件:")) + path;
+  std::string text = std::string(GBK("系统执行目录下缺少当前系统风格使用的滚动滑块图片文件:")) +
+                     settings::ShownPath(m_strFolder, name).Text();
   AfxMessageBox(text.c_str());
 }
 
@@ -178,6 +201,10 @@ COLORREF CSysStyle::GetUpDownColor(float value, float reference) const {
   if (value > reference) return GetColor(2);
   if (value < reference) return GetColor(4);
   return GetColor(3);
+}
+
+void CSysStyle::ReportNoScheme() const {
+  settings::ReportNotSaved(settings::ShownPath(m_strFolder, kSchemeList), m_eNoScheme);
 }
 
 int CSysStyle::GetSchemeName(int index, std::string& name) const {
@@ -195,17 +222,23 @@ std::string OneLine(const char* text) {
   return line.substr(0, line.find_first_of("\r\n"));
 }
 
-// Writes a scheme file whole (so a damaged one is replaced by a sound one,
-// never added to); a file that is there but cannot be read is the user's
-// and is left alone. Says so in a box when the file was not written.
-bool WriteSchemeFile(const std::string& path, const std::string& text) {
-  std::string old;
-  if (platform::ReadWholeFile(path, old) == platform::FileRead::kUnreadable) {
-    settings::ReportUnreadable(path);
-    return false;
-  }
-  if (platform::WriteFileAtomic(path, text)) return true;
-  settings::ReportNotSaved(path);
+// Opens a scheme file to be updated in place: a sound file keeps every
+// line the program does not write (sections and keys of other programs or
+// hand edits); a missing or damaged one is built from nothing, so it is
+// replaced whole; one that is there but cannot be read is the user's, left
+// alone and said.
+bool OpenForUpdate(CIniFile& ini, const std::string& folder, const std::string& name) {
+  if (ini.Open(folder + name, 0) && !ini.IsDamaged()) return true;
+  if (ini.Restart()) return true;
+  settings::ReportNotSaved(settings::ShownPath(folder, name), settings::ENotSaved::kUnreadable);
+  return false;
+}
+
+// Writes the update; a failed write is said, and the file stays as it was.
+bool Commit(CIniFile& ini, const std::string& folder, const std::string& name) {
+  if (ini.Flush()) return true;
+  ini.Discard();
+  settings::ReportNotSaved(settings::ShownPath(folder, name));
   return false;
 }
 
@@ -223,13 +256,16 @@ int CSysStyle::SaveColors(int schemeIndex, const std::vector<SColorEntry>& color
       }
     }
   }
-  std::string text;
+  const std::string name = std::string(scheme->name) + ".CLR";
+  CIniFile ini;
+  if (!OpenForUpdate(ini, m_strFolder, name)) return 0;
   for (const SColorEntry& e : saved) {
-    text += "[" + OneLine(e.label) + "]\r\nID=" + std::to_string(e.id) +
-            "\r\nCOLOR=" + std::to_string(static_cast<int>(e.color)) + "\r\n";
+    const int color = static_cast<int>(e.color);
+    ini.SetInt(e.label, "ID", &e.id, 0);
+    ini.SetInt(e.label, "COLOR", &color, 0);
   }
   // The program shows the new colours only once they are on disk.
-  if (!WriteSchemeFile(m_strFolder + scheme->name + ".CLR", text)) return 0;
+  if (!Commit(ini, m_strFolder, name)) return 0;
   SetColors(saved);
   return 1;
 }
@@ -247,13 +283,16 @@ int CSysStyle::SaveFonts(int schemeIndex, const std::vector<SFontEntry>& fonts) 
       break;
     }
   }
-  std::string text;
+  const std::string name = std::string(scheme->name) + ".FNT";
+  CIniFile ini;
+  if (!OpenForUpdate(ini, m_strFolder, name)) return 0;
   for (const SFontEntry& e : saved) {
-    text += "[" + OneLine(e.label) + "]\r\nID=" + std::to_string(e.id) +
-            "\r\nFONTSIZE=" + std::to_string(e.size) + "\r\nFONTSTYLE=" + std::to_string(e.style) +
-            "\r\nFONTNAME=" + OneLine(e.face) + "\r\n";
+    ini.SetInt(e.label, "ID", &e.id, 0);
+    ini.SetInt(e.label, "FONTSIZE", &e.size, 0);
+    ini.SetInt(e.label, "FONTSTYLE", &e.style, 0);
+    ini.SetString(e.label, "FONTNAME", OneLine(e.face), 0);
   }
-  if (!WriteSchemeFile(m_strFolder + scheme->name + ".FNT", text)) return 0;
+  if (!Commit(ini, m_strFolder, name)) return 0;
   for (size_t i = 0; i < saved.size(); ++i) {
     SFontEntry& e = m_vecFonts[i];
     if (saved[i] == e) continue;

@@ -10,6 +10,7 @@
 
 #include "platform/gdi.h"
 #include "platform/types.h"
+#include "settings/file_report.h"
 
 struct SSchemeName {
   char name[12] = {};  // at most 11 bytes of GBK text
@@ -40,7 +41,8 @@ class CSysStyle {
   static void ReleaseInstance();
 
   // (Re)loads the current scheme; 1, or 0 when no scheme has the current
-  // index (the lists then stay empty).
+  // index (the built-in colours and fonts are then used). A scheme list or
+  // file that is unreadable or damaged is named in a box and not taken.
   int LoadScheme();
 
   // Colour of the first entry with the id; CLR_INVALID (-1) when none.
@@ -59,14 +61,20 @@ class CSysStyle {
   std::vector<SColorEntry>* GetColorList() { return &m_vecColors; }
   std::vector<SFontEntry>* GetFontList() { return &m_vecFonts; }
   int GetSchemeName(int index, std::string& name) const;
+  // Says, naming the scheme list, why no scheme can take a change made to
+  // the built-in colours and fonts shown without one: the list is missing,
+  // unreadable or damaged, or names no scheme for the current index.
+  void ReportNoScheme() const;
   int GetCurrentScheme() const { return m_nCurScheme; }
   const std::string& GetFolder() const { return m_strFolder; }
 
-  // Write the current lists with the given entries (matched by id) in
-  // place into the scheme's ".CLR" / ".FNT" file, whole (a damaged file is
-  // replaced, never added to), then take them. 0 when no scheme has the
-  // index, or when the file is unreadable or could not be written: a box
-  // names it, and the file and the lists stay as they were. Else 1.
+  // Write the current lists with the given entries (matched by id) into
+  // the scheme's ".CLR" / ".FNT" file, then take them. A sound file is
+  // updated in place, keeping every section and key the program does not
+  // know; a missing or damaged one is written whole. Either way the file is
+  // replaced atomically. 0 when no scheme has the index, or when the file
+  // is unreadable or could not be written: a box names it, and the file and
+  // the lists stay as they were. Else 1.
   int SaveColors(int scheme, const std::vector<SColorEntry>& colors);
   int SaveFonts(int scheme, const std::vector<SFontEntry>& fonts);
 
@@ -88,15 +96,17 @@ class CSysStyle {
   CSysStyle();
   ~CSysStyle();
   void LoadSchemeList();
-  void LoadColors(const std::string& basePath);
-  void LoadFonts(const std::string& basePath);
-  void LoadSliderBitmap(const std::string& basePath);
+  // Each from the scheme's file of its kind in the folder.
+  void LoadColors(const std::string& scheme);
+  void LoadFonts(const std::string& scheme);
+  void LoadSliderBitmap(const std::string& scheme);
   void SetColors(const std::vector<SColorEntry>& colors);
   void SetFonts(std::vector<SFontEntry> fonts);
   void DeleteFonts();
   const SSchemeName* FindScheme(int index) const;
 
   int m_nCurScheme = 0;
+  settings::ENotSaved m_eNoScheme = settings::ENotSaved::kMissing;
   std::vector<SSchemeName> m_vecSchemeNames;
   std::vector<SColorEntry> m_vecColors;
   std::vector<SFontEntry> m_vecFonts;

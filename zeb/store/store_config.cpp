@@ -1,5 +1,6 @@
 // The store's settings in "zeb.ini": [UPDATE], [SYSTEM] and [QUOTE] read
-// once at start-up, SHOWTOOLBAR written back at exit.
+// once at start-up, SHOWTOOLBAR written back at exit. A damaged file is
+// said once at start-up and never written; a save that fails is said.
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include "platform/gbk.h"
 #include "platform/msgbox.h"
 #include "settings/config_file.h"
+#include "settings/file_report.h"
 #include "zeb/store/public_store.h"
 
 namespace {
@@ -15,6 +17,15 @@ constexpr int kDefaultUpdatePort = 80;
 constexpr int kDefaultUpdateTimeout = 20000;
 
 void ReportConfigError() { AfxMessageBox(GBK("读取通信配置文件出错!"), MB_OK); }
+
+// A damaged "zeb.ini" gives no setting at all: the user is told which
+// defaults stand in (here and in the login dialog, which starts after this
+// read) and that the file is kept as it is.
+void ReportConfigDamaged(const std::string& path) {
+  settings::ReportDamaged(
+      path, GBK("改用默认设置：无升级服务器，不询问均衡服务器，不显示工具栏，行情每3秒刷新；"
+                "登录时帐户和服务器地址为空。此文件保留不动，不会被改写。"));
+}
 
 // Decimal text as atoi reads it, but a number beyond the int range gives 0
 // instead of undefined behaviour.
@@ -36,6 +47,8 @@ void CPublic::LoadConfig() {
     ReportConfigError();
     return;
   }
+  // Read on: every key is missing, so each setting takes its default.
+  if (file.IsDamaged()) ReportConfigDamaged(ConfigPath());
   file.GetString("UPDATE", "UPDATESERVER", m_strUpdateServer);
   file.GetString("UPDATE", "UPDATETAG", m_strUpdateTag);
   // A port the socket layer cannot take keeps the web default.
@@ -65,7 +78,7 @@ void CPublic::SaveConfig() {
     return;
   }
   file.SetString("SYSTEM", "SHOWTOOLBAR", m_bShowToolbar ? "1" : "0", 0);
-  file.Save(1);
+  settings::SaveOrReport(file);
 }
 
 void CPublic::GetUpdateServer(std::string& server, short* port, std::string& tag,

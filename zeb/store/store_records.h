@@ -72,6 +72,11 @@ struct CMarketInfo {
 // Packet types the store knows.
 constexpr uint16_t PKT_INIT_DATA = 0x1000;
 
+// Every market of the quote server has the id 0x1000 plus its one-byte
+// number (the tick and chart replies carry only that byte); an item of any
+// other id cannot come from a market.
+constexpr bool IsMarketId(uint16_t market) { return (market & 0xFF00) == 0x1000; }
+
 // Market ids that mean "every market".
 constexpr uint16_t kAllMarkets = 0x1000;
 constexpr uint16_t kAllMarketsAlt = 0x3000;

@@ -1,27 +1,54 @@
 // The user's favourites ("SelectedStock.DEX") and the alarm list
-// ("INDEX/ALARM.DEX"): headerless runs of packed records. A trailing
-// partial record is ignored; saving goes through a temporary file so an
-// interrupted save never leaves a damaged list.
+// ("INDEX/ALARM.DEX"): headerless runs of packed records. Saving goes
+// through a temporary file so an interrupted save never leaves a damaged
+// list. The favourites are the user's own: a file that cannot be a list of
+// items is moved aside and said, never taken in or written over, and one
+// that cannot be read is left alone; every save that fails is said.
 #include <cstring>
 
+#include "platform/gbk.h"
 #include "platform/paths.h"
+#include "settings/file_report.h"
 #include "zeb/store/public_store.h"
 
 namespace {
 
-// Appends every whole record of the file to list; false when the file
-// cannot be read or holds no whole record.
+// Appends every whole record of the data to list; false when it holds none.
 template <typename Record>
-bool AppendRecords(const char* path, std::vector<Record>& list) {
-  if (path == nullptr) return false;
-  std::string data;
-  if (!platform::ReadFile(platform::ToNativePath(path), data)) return false;
+bool AppendRecords(const std::string& data, std::vector<Record>& list) {
   const size_t count = data.size() / sizeof(Record);
   if (count == 0) return false;
   const size_t first = list.size();
   list.resize(first + count);
   std::memcpy(static_cast<void*>(list.data() + first), data.data(), count * sizeof(Record));
   return true;
+}
+
+// Whole 6-byte records, each of a market the quote server can have. An item
+// that today's market table does not list still counts: a market may be
+// missing for a day, and the user's list must not shrink with it.
+bool IsCodeList(const std::string& data) {
+  if (data.size() % sizeof(SCodeInfo) != 0) return false;
+  for (size_t at = 0; at < data.size(); at += sizeof(SCodeInfo)) {
+    SCodeInfo item;
+    std::memcpy(&item, data.data() + at, sizeof item);
+    if (!IsMarketId(item.market)) return false;
+  }
+  return true;
+}
+
+const char* StartEmpty() { return GBK("自选藏品从空列表开始。"); }
+
+// A damaged favourites file goes out of the way, so the next save neither
+// spreads it nor writes over it; where it cannot be moved it stays, and the
+// save is refused.
+void KeepAside(const std::string& path) {
+  const std::string aside = platform::MoveAside(path);
+  if (aside.empty()) {
+    settings::ReportDamaged(path, StartEmpty());
+  } else {
+    settings::ReportMovedAside(path, aside, StartEmpty());
+  }
 }
 
 }  // namespace
@@ -31,19 +58,52 @@ std::string CPublic::GetSelectedStocksPath() {
 }
 
 bool CPublic::LoadSelectedStocks(const char* path) {
-  return AppendRecords(path, m_arSelectedStocks);
+  if (path == nullptr) return false;
+  const std::string file = platform::ToNativePath(path);
+  std::string data;
+  switch (platform::ReadWholeFile(file, data)) {
+    case platform::FileRead::kMissing: return false;
+    case platform::FileRead::kUnreadable:
+    case platform::FileRead::kTooLarge:
+      settings::ReportUnreadable(file, StartEmpty());
+      return false;
+    case platform::FileRead::kRead: break;
+  }
+  if (!IsCodeList(data)) {
+    KeepAside(file);
+    return false;
+  }
+  return AppendRecords(data, m_arSelectedStocks);
 }
 
 int CPublic::SaveSelectedStocks(const char* path) {
   if (path == nullptr) return 0;
   const std::string file = platform::ToNativePath(path);
-  const size_t slash = file.find_last_of('/');
-  if (slash != std::string::npos && slash > 0 && !platform::MakeDirs(file.substr(0, slash)))
+  // What stands there decides first: a file that cannot be read, or one
+  // that is no list of items, is the user's and is not written over.
+  std::string old;
+  const platform::FileRead found = platform::ReadWholeFile(file, old);
+  if (found == platform::FileRead::kUnreadable || found == platform::FileRead::kTooLarge) {
+    settings::ReportNotSaved(file, settings::ENotSaved::kUnreadable);
     return 0;
+  }
+  if (found == platform::FileRead::kRead && !IsCodeList(old)) {
+    settings::ReportNotSaved(file, settings::ENotSaved::kDamaged);
+    return 0;
+  }
+  const size_t slash = file.find_last_of('/');
   std::string data(m_arSelectedStocks.size() * sizeof(SCodeInfo), '\0');
   if (!data.empty()) std::memcpy(data.data(), m_arSelectedStocks.data(), data.size());
-  if (!platform::WriteFileAtomic(file, data)) return 0;
+  if ((slash != std::string::npos && slash > 0 && !platform::MakeDirs(file.substr(0, slash))) ||
+      !platform::WriteFileAtomic(file, data)) {
+    settings::ReportNotSaved(file);
+    return 0;
+  }
   return m_arSelectedStocks.empty() ? 0 : 1;
 }
 
-bool CPublic::LoadAlarmFile(const char* path) { return AppendRecords(path, m_arAlarms); }
+bool CPublic::LoadAlarmFile(const char* path) {
+  std::string data;
+  return path != nullptr && platform::ReadFile(platform::ToNativePath(path), data) &&
+         AppendRecords(data, m_arAlarms);
+}

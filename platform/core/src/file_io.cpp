@@ -98,6 +98,25 @@ bool WriteFileAtomic(const std::string& path, const std::string& data, FileAcces
   return file.Open(path, access) && file.Write(data) && file.Commit();
 }
 
+std::string MoveAside(const std::string& path) {
+  constexpr int kMaxTries = 100;
+  for (int n = 1; n <= kMaxTries; ++n) {
+    const std::string aside = path + ".damaged" + (n > 1 ? std::to_string(n) : std::string());
+    // Never over another file: a name taken is skipped, not replaced.
+    if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
+      return aside;
+    // A file system without that rename: a second name, then the first one
+    // dropped, which equally never replaces a file.
+    if ((errno == EINVAL || errno == ENOSYS) && link(path.c_str(), aside.c_str()) == 0) {
+      if (unlink(path.c_str()) == 0) return aside;
+      unlink(aside.c_str());
+      return std::string();
+    }
+    if (errno != EEXIST) return std::string();
+  }
+  return std::string();
+}
+
 FileRead ReadWholeFile(const std::string& path, std::string& out) {
   out.clear();
   // Not blocking on open: a pipe planted under a settings name must not

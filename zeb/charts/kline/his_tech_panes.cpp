@@ -82,10 +82,15 @@ void CHisTechObj::GiveKLineData() {
 
 void CHisTechObj::SavePanes() const {
   CIniFile file;
-  if (!file.Open(m_strPaneFile, 0)) {
-    // A missing file is not made; one that is there but unreadable is the
-    // user's and is not written over.
-    if (file.IsUnreadable()) settings::ReportUnreadable(m_strPaneFile);
+  file.Open(m_strPaneFile, 0);
+  // Only entries the file holds are changed: a missing file is not made,
+  // one that is there but unreadable is the user's. A change that cannot be
+  // kept is said once, like any other failed save.
+  if (file.FindKeyLine(SectionCount(), "001") <= 0 ||
+      file.FindKeyLine(SectionNames(), "001") <= 0) {
+    settings::ReportNotSaved(m_strPaneFile, file.IsUnreadable() ? settings::ENotSaved::kUnreadable
+                                            : file.IsLoaded()   ? settings::ENotSaved::kNoEntry
+                                                                : settings::ENotSaved::kMissing);
     return;
   }
   const int count = static_cast<int>(m_panes.size());
@@ -93,7 +98,10 @@ void CHisTechObj::SavePanes() const {
   std::string names;
   for (const auto& pane : m_panes) names += pane->GetName() + ",";
   file.SetString(SectionNames(), "001", names, 1);
-  if (!file.Flush()) settings::ReportNotSaved(m_strPaneFile);
+  if (!file.Flush()) {
+    file.Discard();
+    settings::ReportNotSaved(m_strPaneFile);
+  }
 }
 
 void CHisTechObj::SetLastPaneTech(const char* name) {

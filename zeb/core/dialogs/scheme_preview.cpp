@@ -79,6 +79,19 @@ void CSchemePreview::FreeFonts() {
   m_fonts.clear();
 }
 
+bool CSchemePreview::HasChanges() const {
+  const std::vector<SColorEntry>& colors = *Scheme()->GetColorList();
+  const std::vector<SFontEntry>& fonts = *Scheme()->GetFontList();
+  if (colors.size() != m_colors.size() || fonts.size() != m_fonts.size()) return true;
+  for (size_t i = 0; i < colors.size(); ++i) {
+    if (colors[i].color != m_colors[i].color) return true;
+  }
+  for (size_t i = 0; i < fonts.size(); ++i) {
+    if (!(fonts[i] == m_fonts[i])) return true;
+  }
+  return false;
+}
+
 int CSchemePreview::SaveColors() {
   return Scheme()->SaveColors(Scheme()->GetCurrentScheme(), m_colors);
 }

@@ -50,6 +50,9 @@ class CSchemePreview {
   // and a new font made from them.
   void SetFont(const SFontEntry& entry);
   void FreeFonts();
+  // Whether a working colour or font (face, size, style) differs from the
+  // scheme's.
+  bool HasChanges() const;
   // Into the current scheme (its lists and files); the scheme's answer.
   int SaveColors();
   int SaveFonts();

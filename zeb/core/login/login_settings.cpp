@@ -8,6 +8,7 @@
 
 #include "platform/le_bytes.h"
 #include "settings/config_file.h"
+#include "settings/file_report.h"
 
 namespace {
 
@@ -71,7 +72,6 @@ bool LoadLoginSettings(const std::string& path, SLoginSettings* s) {
 bool SaveLoginSettings(const std::string& path, int saveAccount, const std::string& account,
                        int defaultServer) {
   CConfigFile file(path.c_str(), 0);
-  if (!file.IsLoaded()) return false;
   char number[16];
   auto setExisting = [&file](const char* section, const char* key, const char* value) {
     const int at = file.FindSection(section);
@@ -82,7 +82,8 @@ bool SaveLoginSettings(const std::string& path, int saveAccount, const std::stri
   setExisting("USERINFO", "UserID", saveAccount ? account.c_str() : "");
   std::snprintf(number, sizeof number, "%d", defaultServer);
   setExisting("BALANCE", "DEFAULTSERVER", number);
-  return file.Save(1) == 0;
+  // The user must not believe his account was kept when it was not.
+  return settings::SaveOrReport(file);
 }
 
 bool ParseBalanceReply(const void* buffer, int size, SLoginHosts* hosts) {

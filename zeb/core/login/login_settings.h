@@ -49,6 +49,7 @@ int ToPort(long value);
 bool LoadLoginSettings(const std::string& path, SLoginSettings* settings);
 // Writes SaveAccount, UserID (the account when it is saved, else empty) and
 // DEFAULTSERVER into keys that already exist, then saves with the header.
+// False, said in a box naming the file, when that did not reach the disk.
 bool SaveLoginSettings(const std::string& path, int saveAccount, const std::string& account,
                        int defaultServer);
 

@@ -58,6 +58,11 @@ void CSysProtyDlg::OnOK() {
     const bool colors = m_look.Preview().SaveColors() != 0;
     const bool fonts = m_look.Preview().SaveFonts() != 0;
     saved = colors && fonts && saved;
+  } else if (m_look.IsActivated() && m_look.Preview().HasChanges()) {
+    // Without a scheme the built-in colours and fonts are shown, and no
+    // file can take a change to them.
+    CSysStyle::GetInstance()->ReportNoScheme();
+    saved = false;
   }
   CCmdDispatcher::GetInstance()->RepaintViews();
   // A file not written has been named in a box; the dialog stays with what

@@ -69,6 +69,12 @@ class AtomicFile {
 bool WriteFileAtomic(const std::string& path, const std::string& data,
                      FileAccess access = FileAccess::kShared);
 
+// Moves a file the program refuses (a damaged one) out of the way, to the
+// first free name of path + ".damaged", ".damaged2", ... in its folder; no
+// file is ever replaced. The new path, or "" when it could not be moved
+// (the file then stays where it was, unchanged).
+std::string MoveAside(const std::string& path);
+
 // What reading a whole file found.
 enum class FileRead {
   kRead,        // read whole
