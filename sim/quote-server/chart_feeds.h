@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "sim/quote-server/market_walk.h"
+#include "sim/market/market_walk.h"
 
 namespace sim {
 
@@ -42,12 +42,13 @@ class ChartFeeds {
 
  private:
   struct Feed {
-    std::vector<int32_t> shown;  // codes whose records are pushed
-    uint16_t bigMarket = 0;      // 0: no big-order list shown
+    std::vector<int32_t> shown;              // codes whose records are pushed
+    std::map<int32_t, uint64_t> sentVolume;  // of each shown code, as last sent
+    uint16_t bigMarket = 0;                  // 0: no big-order list shown
     uint32_t threshold = 0;
     uint64_t bigSeen = 0;  // serial of the last big order sent
   };
-  void Show(Feed& feed, int32_t code);
+  void Show(Feed& feed, const WalkItem& item);
 
   const MarketWalk& walk_;
   std::mutex mutex_;

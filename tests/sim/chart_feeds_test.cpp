@@ -19,7 +19,10 @@ constexpr int32_t kCode = 602001;
 
 class ChartFeedsTest : public ::testing::Test {
  protected:
-  ChartFeedsTest() { walk.Load(BuildDemoMarketTable()); }
+  // A quarter of an hour into the morning: the steps below (seconds of the
+  // market) stay inside the session.
+  ChartFeedsTest() { walk.Load(BuildDemoMarketTable(), kMorningStart); }
+  static constexpr int64_t kMorningStart = 9 * 3600 + 45 * 60;
   // The one reply to a request (empty when there is none).
   std::string Ask(uint16_t type, uint32_t word, uint16_t market = kMarket, uint16_t tag = 1) {
     const std::vector<std::string> replies =
@@ -57,11 +60,11 @@ TEST_F(ChartFeedsTest, DealsAndTicksAgreeWithTheMarket) {
   EXPECT_EQ(minutes.quote.LevelPrice(kBestBidEntry), item.bid);
   EXPECT_EQ(minutes.quote.LevelPrice(kBestAskEntry), item.ask);
   EXPECT_EQ(minutes.ticks.size(), list.deals.size());
-  // The same reply's minute points are made of those deals: up to the last
-  // deal's minute, ending at the last price, adding up to the day's volume.
+  // The same reply's minute points are made of those deals: up to the
+  // market's minute, ending at the last price, adding up to the day's volume.
   SMinuteData points;
   ASSERT_TRUE(ReadMinuteData(trace.data(), trace.size(), &points));
-  ASSERT_EQ(points.points.size(), static_cast<size_t>(list.deals.back().time) + 1);
+  ASSERT_EQ(points.points.size(), size_t{walk.ClockMinute()} + 1);
   EXPECT_EQ(points.points.back().price, item.price);
   EXPECT_EQ(points.points.back().average, minutes.quote.average);
   EXPECT_EQ(points.time, minutes.quote.time);
@@ -207,7 +210,7 @@ TEST_F(ChartFeedsTest, TraceListIsAnsweredWithEachItemsDay) {
     ASSERT_TRUE(walk.Day(codes[i], &item, nullptr));
     ASSERT_FALSE(day.points.empty());
     EXPECT_EQ(day.points.back().price, item.price);
-    EXPECT_EQ(day.points.size(), size_t{sim::kMorningDeals});  // the morning's minutes
+    EXPECT_EQ(day.points.size(), size_t{walk.ClockMinute()} + 1);  // the morning's minutes
   }
   walk.Step();
   const auto pushes = feeds.Pushes();

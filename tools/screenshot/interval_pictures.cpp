@@ -40,10 +40,7 @@ void ClickBar(CStockView& view, CHisTechObj& chart, int bar) {
 
 void PictureIntervalStats(CMainFrame& frame, const KeepPicture& keep, int timeoutMs,
                           sim::QuoteServer* quoteSim, SIntervalPictures* seen) {
-  if (quoteSim) {
-    const int left = (sim::kLastMinute + 1 - sim::kMorningDeals) * sim::kStepsPerMinute;
-    for (int step = 0; step < left; ++step) quoteSim->Market().Step();
-  }
+  if (quoteSim) quoteSim->Market().AdvanceTo(sim::kDayEndSecond);
   CCmdDispatcher* router = CCmdDispatcher::GetInstance();
   router->OpenChartPage(SCodeInfo{kIntervalMarket, kIntervalCode}, kPageTimeShare);
   auto* view = dynamic_cast<CStockView*>(router->GetActiveView());
