@@ -50,6 +50,10 @@ int64_t LocalOffset(int64_t now) {
 
 int32_t DefaultMarketDate(int32_t localDate) { return TradingDayOnOrBefore(localDate); }
 
+int32_t MachineMarketDate(int64_t now) {
+  return DefaultMarketDate(DateOfDays(FloorDiv(now + LocalOffset(now), kSecondsPerDay)));
+}
+
 int64_t DefaultMarketZone(int32_t date, int64_t now, int64_t localOffset) {
   const int64_t local = now + localOffset;
   const int64_t localSecond = local - FloorDiv(local, kSecondsPerDay) * kSecondsPerDay;

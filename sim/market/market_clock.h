@@ -51,6 +51,8 @@ class MarketClock {
 int64_t LocalOffset(int64_t now);
 // The market day of a machine date: itself, or the weekday before.
 int32_t DefaultMarketDate(int32_t localDate);
+// The market day of the machine's local date at a moment.
+int32_t MachineMarketDate(int64_t now);
 // The zone of a market day by the machine's clock (local time now + its
 // offset): the local time of day while it lies in a session, else 10:MM:SS
 // with the local minutes and seconds.

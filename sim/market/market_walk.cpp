@@ -2,6 +2,7 @@
 #include "sim/market/market_walk.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
 
@@ -13,6 +14,9 @@ namespace {
 
 // Prices move in whole cents (10 thousandths), as the lists print them.
 constexpr int64_t kCent = 10;
+
+// The most a deal moves the price, as a share of the previous close.
+constexpr double kMaxMove = 0.0012;
 
 int64_t RoundToCent(int64_t price) { return (price + kCent / 2) / kCent * kCent; }
 
@@ -150,7 +154,11 @@ uint16_t MarketWalk::ClockMinute() const {
 }
 
 void MarketWalk::StepItem(size_t index, uint16_t minute, uint32_t lots) {
-  std::uniform_int_distribution<int> move(-100, 100);  // hundredths of a percent
+  // A deal moves the price by a fraction of the previous close, in whole
+  // cents: a fraction of a cent counts as one that often, so a cheap item
+  // moves on average as a dear one does (a day of deals wanders some 3%).
+  std::uniform_real_distribution<double> move(-kMaxMove, kMaxMove);
+  std::uniform_real_distribution<double> fraction(0.0, 1.0);
   std::uniform_int_distribution<int> deal(1, kDealLots);
   std::uniform_int_distribution<int> side(0, 1);
   std::uniform_int_distribution<int> book(1, 500);
@@ -158,8 +166,10 @@ void MarketWalk::StepItem(size_t index, uint16_t minute, uint32_t lots) {
   std::uniform_int_distribution<int> big(1, kBigDealOdds);
   std::uniform_int_distribution<int> bigSize(kBigDealLotsMin, kBigDealLotsMax);
   WalkItem& item = items_[index];
-  int64_t step = (int64_t)item.preClose * move(rng_) / 10000;
-  int64_t price = RoundToCent((int64_t)item.price + step);
+  const double cents = item.preClose * move(rng_) / kCent;
+  const double whole = std::floor(cents);
+  const int64_t step = (int64_t)whole + (fraction(rng_) < cents - whole ? 1 : 0);
+  int64_t price = RoundToCent((int64_t)item.price) + step * kCent;
   // Within 10% of the previous close, in whole cents.
   int64_t top = (item.preClose + item.preClose / 10) / kCent * kCent;
   int64_t bottom = (item.preClose - item.preClose / 10 + kCent - 1) / kCent * kCent;

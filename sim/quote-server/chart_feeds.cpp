@@ -96,19 +96,20 @@ std::vector<std::string> ChartFeeds::Answer(int connection, const std::string& r
 
 std::vector<std::pair<int, std::string>> ChartFeeds::Pushes() {
   std::vector<std::pair<int, std::string>> out;
-  // Before the open nothing has traded: no records to push.
-  const bool opened = walk_.Second() > int64_t{kMorningOpen} * 60;
   const uint16_t minute = walk_.ClockMinute();
   std::lock_guard<std::mutex> lock(mutex_);
   for (auto& [connection, feed] : feeds_) {
-    if (!feed.shown.empty() && opened) {
+    if (!feed.shown.empty()) {
       std::vector<WalkItem> items;
       for (int32_t code : feed.shown) {
         WalkItem item;
         if (!walk_.Day(code, &item, nullptr)) continue;
-        // The record's last-deal volume is what the client has not seen.
+        // Only an item that dealt since its last record: a record stamped
+        // in a new bar opens the bar at its price. Its last-deal volume is
+        // what the client has not seen.
         uint64_t& sent = feed.sentVolume[code];
-        item.lastDeal = Clamp32(item.volume - std::min(sent, item.volume));
+        if (item.volume <= sent) continue;
+        item.lastDeal = Clamp32(item.volume - sent);
         sent = item.volume;
         items.push_back(item);
       }

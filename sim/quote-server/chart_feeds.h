@@ -5,8 +5,10 @@
 // item's information text of a date (0x1100) and the recent big orders of
 // a market above a threshold (0x1C00, the latest first), whose market and
 // threshold it keeps. After each walk step it pushes the records of the
-// shown items (0x0B00) and the big orders made since the last list or push
-// (0x1D00, the latest first). Every reply carries its request's tag.
+// shown items that dealt since their last record to the connection (0x0B00,
+// at the market's minute, the volume dealt since as the record's
+// increment) and the big orders made since the last list or push (0x1D00,
+// the latest first). Every reply carries its request's tag.
 // Everything comes
 // from the one moving market, so lists, ticks and pushes agree. What it
 // keeps per connection is bounded (kMaxShown codes).

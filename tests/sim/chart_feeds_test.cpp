@@ -5,6 +5,9 @@
 // in the requested market, and an unknown code gets no reply.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include "sim/market/demo_market.h"
 #include "sim/quote-server/chart_feeds.h"
 #include "sim/quote-server/chart_replies.h"
@@ -193,7 +196,8 @@ TEST_F(ChartFeedsTest, RepliesCarryTheirRequestsTag) {
 }
 
 // The traced items are answered with their day so far (type 0x0900, the
-// minute data's layout, one reply per item listed) and pushed from then on.
+// minute data's layout, one reply per item listed) and pushed from then on
+// whenever they deal.
 TEST_F(ChartFeedsTest, TraceListIsAnsweredWithEachItemsDay) {
   std::string request =
       BuildListTraceRequest(5, {{kMarket, kCode}, {4113, 399001}, {kMarket, 999999}});
@@ -212,12 +216,28 @@ TEST_F(ChartFeedsTest, TraceListIsAnsweredWithEachItemsDay) {
     EXPECT_EQ(day.points.back().price, item.price);
     EXPECT_EQ(day.points.size(), size_t{walk.ClockMinute()} + 1);  // the morning's minutes
   }
-  walk.Step();
-  const auto pushes = feeds.Pushes();
-  ASSERT_EQ(pushes.size(), 1u);
-  SPushTickPacket push;
-  ASSERT_TRUE(ReadPushTicks(pushes[0].second.data(), pushes[0].second.size(), &push));
-  EXPECT_EQ(push.records.size(), 2u);
+  // Each is pushed whenever it has dealt, with what it dealt since.
+  std::map<int32_t, uint32_t> sent = {{kCode, 0}, {399001, 0}};
+  for (const int32_t code : codes) {
+    sim::WalkItem item;
+    walk.Day(code, &item, nullptr);
+    sent[code] = uint32_t(item.volume);
+  }
+  std::set<int32_t> pushed;
+  for (int step = 0; step < 3000 && pushed.size() < 2; ++step) {
+    walk.Step();
+    for (const auto& [connection, body] : feeds.Pushes()) {
+      SPushTickPacket push;
+      ASSERT_TRUE(ReadPushTicks(body.data(), body.size(), &push));
+      for (const STickRecord& r : push.records) {
+        ASSERT_EQ(sent.count(r.code.code), 1u);
+        EXPECT_EQ(r.curVolume, r.volume - sent[r.code.code]);
+        sent[r.code.code] = r.volume;
+        pushed.insert(r.code.code);
+      }
+    }
+  }
+  EXPECT_EQ(pushed.size(), 2u);
 }
 
 // Golden bytes: each amount in the unit of its field. A deal record

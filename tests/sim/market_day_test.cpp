@@ -264,7 +264,7 @@ TEST_F(MarketDay, LivePushesExtendTheLastBarAndNoneIsRefused) {
       ++pushes;
     }
   }
-  EXPECT_GT(pushes, 3000u);
+  EXPECT_GT(pushes, 300u);  // a deal every eight seconds or so
   // Today's bars of the chart are the simulator's, bar for bar.
   const auto today = [](const auto& bars, auto date) {
     size_t n = 0;

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 
@@ -26,6 +27,8 @@
 #include "platform/testing/find_ctl.h"
 #include "platform/testing/modal_script.h"
 #include "platform/window.h"
+#include "sharecode/mythread.h"
+#include "sim/market/market_clock.h"
 #include "sim/quote-server/quote_server.h"
 #include "test_pki.h"
 #include "trade_sim.h"
@@ -48,6 +51,9 @@ namespace fs = std::filesystem;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The items whose volume ratios the run reads.
+constexpr int kRatioItems = 5;
 
 test_support::TempFolder& ProcessFolder();
 
@@ -202,6 +208,49 @@ CPriceReportView* ReportView(ST_SplitterWnd& splitter) {
   return nullptr;
 }
 
+// The program's local time is the market's for the run (the zone the run
+// command gives the program), and the process's zone as it was after.
+class ScopedMarketZone {
+ public:
+  explicit ScopedMarketZone(const sim::MarketClock& clock) {
+    const char* before = std::getenv("TZ");
+    had_ = before != nullptr;
+    if (had_) kept_ = before;
+    setenv("TZ", sim::PosixZone(clock.Zone()).c_str(), 1);
+    tzset();
+  }
+  ~ScopedMarketZone() {
+    if (had_) setenv("TZ", kept_.c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
+  }
+
+ private:
+  bool had_ = false;
+  std::string kept_;
+};
+
+// Counts the program's trace lines that refused something while still
+// writing every line where it went.
+class RefusalCount {
+ public:
+  RefusalCount() {
+    CMyThread::SetTraceSink([this](const std::string& line) {
+      std::fputs(line.c_str(), stderr);
+      std::fflush(stderr);
+      if (line.find("refused") == std::string::npos) return;
+      ++refused_;
+      if (line.find("pushed quote") != std::string::npos) ++pushes_;
+    });
+  }
+  ~RefusalCount() { CMyThread::SetTraceSink({}); }
+  size_t Refused() const { return refused_; }
+  size_t Pushes() const { return pushes_; }
+
+ private:
+  std::atomic<size_t> refused_{0}, pushes_{0};
+};
+
 }  // namespace
 
 // The build's program folder without what one run changes or needs anew.
@@ -245,11 +294,18 @@ SProgramRunResult RunProgramOnce(const SProgramRunOptions& o) {
   std::unique_ptr<sim::QuoteServer> quoteSim;
   std::unique_ptr<CTradeSimServer> tradeSim;
   std::unique_ptr<CBalanceSimServer> balanceSim;
+  // One market clock for the simulators started here: the machine's
+  // market day at the demo's hour, whatever the hour of the run.
+  const sim::MarketClock clock(sim::MachineMarketDate(sim::MarketClock::SystemNow()),
+                               sim::kDemoStartSecond);
+  std::optional<ScopedMarketZone> marketZone;
+  if (o.quote.empty() || o.trade.empty()) marketZone.emplace(clock);
   if (!o.quote.empty()) {
     SplitHostPort(o.quote, &quoteHost, &quotePort);
   } else {
     sim::QuoteServerOptions q;
     q.port = 0;
+    q.clock = clock;
     quoteSim = std::make_unique<sim::QuoteServer>(q);
     if (quoteSim->Start()) quotePort = quoteSim->Port();
   }
@@ -268,6 +324,13 @@ SProgramRunResult RunProgramOnce(const SProgramRunOptions& o) {
     t.user = o.account;
     t.password = o.password;
     t.log = false;
+    t.clock = clock;
+    // Holdings at the quote simulator's prices: its market, in this process.
+    if (quoteSim)
+      t.marketPrice = [market = &quoteSim->Market()](const std::string& code) {
+        const std::vector<sim::WalkItem> found = market->Find({std::atoi(code.c_str())});
+        return found.empty() ? 0u : found.front().price;
+      };
     tradeSim = std::make_unique<CTradeSimServer>(t);
     tradePort = tradeSim->Start(0);
   }
@@ -302,6 +365,7 @@ SProgramRunResult RunProgramOnce(const SProgramRunOptions& o) {
   platform::SetConfigDirOverride(config.string() + "/");
 
   LoggingBoxes boxes;
+  RefusalCount refusals;
   bool loginShown = false;
   platform::testing::ScopedModalScript script{[&](CDialog& dialog) {
     auto* login = dynamic_cast<CLoginDlg*>(&dialog);
@@ -380,6 +444,10 @@ SProgramRunResult RunProgramOnce(const SProgramRunOptions& o) {
       };
       watchdog.Enter("chart view");
       PictureChartView(*frame, keep, o.stageTimeoutMs, &r.chart);
+      if (auto* list = ReportView(splitter)) {
+        watchdog.Enter("volume ratios");
+        r.volumeRatios = ReadVolumeRatios(*list, kRatioItems, o.stageTimeoutMs);
+      }
       watchdog.Enter("k-line chart");
       PictureKLine(*frame, keep, o.stageTimeoutMs, &r.kline);
       watchdog.Enter("trading window");
@@ -434,6 +502,8 @@ SProgramRunResult RunProgramOnce(const SProgramRunOptions& o) {
     app.ExitInstance();
   }
   for (const auto& box : boxes.Boxes()) r.boxes.push_back(platform::GbkToUtf8(box.text));
+  r.refusedLines = refusals.Refused();
+  r.refusedPushLines = refusals.Pushes();
 
   watchdog.Enter("simulators stopped");
   if (quoteSim) quoteSim->Stop();
