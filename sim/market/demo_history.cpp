@@ -14,7 +14,7 @@ namespace sim {
 namespace {
 
 constexpr int kReferenceDays = 5;
-// The events' trading days before the market day.
+// About how many trading days before the market day the events lie.
 constexpr int kBonusDaysBack = 380;
 constexpr int kDividendDaysBack = 170;
 // A bonus issue's open lies on a multiple of this many currency units, so
@@ -39,6 +39,19 @@ double CloseBefore(const ExRightsEvent& e, double open) {
   return open * (1.0 + e.shares / 1000 / 10.0) + e.dividend / 10000.0;
 }
 
+// The ex-date of an event about daysBack trading days before the market
+// day: the nearest Monday on or before that opens a month, so a week's or
+// a month's bar lies wholly on one side of it and adjusts as the days do.
+int32_t ExDateAbout(int32_t marketDate, int daysBack) {
+  int32_t day = ShiftTradingDays(marketDate, -daysBack);
+  for (;;) {
+    const int32_t before = ShiftTradingDays(day, -1);
+    const bool monday = DaysOfDate(day) - DaysOfDate(before) == 3;
+    if (monday && before / 100 != day / 100) return day;
+    day = before;
+  }
+}
+
 // Minutes of the day of a day's minute 1..240 (09:31 .. 11:30, 13:01 .. 15:00).
 int TimeOfMinute(int m) { return m <= 120 ? kMorningOpen + m : kAfternoonOpen + (m - 120); }
 
@@ -46,9 +59,9 @@ int TimeOfMinute(int m) { return m <= 120 ? kMorningOpen + m : kAfternoonOpen + 
 
 std::vector<ExRightsEvent> DemoExRights(int32_t marketDate) {
   ExRightsEvent bonus, dividend;
-  bonus.date = ShiftTradingDays(marketDate, -kBonusDaysBack);
+  bonus.date = ExDateAbout(marketDate, kBonusDaysBack);
   bonus.shares = 2000;
-  dividend.date = ShiftTradingDays(marketDate, -kDividendDaysBack);
+  dividend.date = ExDateAbout(marketDate, kDividendDaysBack);
   dividend.dividend = 400;
   dividend.flag = 1;
   return {bonus, dividend};

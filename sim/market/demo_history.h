@@ -33,7 +33,9 @@ struct ExRightsEvent {
 };
 
 // The events every item had before a market day, oldest first: a bonus
-// issue of 2 shares per 10 and, later, a cash dividend of 0.04 a share.
+// issue of 2 shares per 10 about a year and a half before and a cash
+// dividend of 0.04 a share about eight months before, each on a Monday
+// that opens a month (so week and month bars lie on one side of it).
 std::vector<ExRightsEvent> DemoExRights(int32_t marketDate);
 
 // The count trading days before the market day, oldest first.

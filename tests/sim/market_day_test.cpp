@@ -143,39 +143,42 @@ TEST_F(MarketDay, ReferenceVolumesAndTurnoverFitTheDaysTraded) {
 
 // Unadjusted, the close before each reported ex-date and the open on it
 // differ by the event; adjusted either way (the chart's own arithmetic)
-// the line runs on there within a cent.
+// the day, week and month lines run on there within a cent.
 TEST_F(MarketDay, HistoryAppliesEveryExRightsEventItReports) {
   for (int32_t code : kNamed) {
-    SCOPED_TRACE(code);
-    std::unique_ptr<CHisTechObj> chart = Chart(code, CHisTechObj::kDayPeriod);
-    const std::string history = Answer(sim::KLineReplies::kHistoryDays + 1);
-    ASSERT_EQ(chart->OnData(history.data(), int(history.size())), 1);
-    const std::string exRights = replies.ExRights(frame.requests.back().bytes);
-    std::vector<SExRightsRecord> events;
-    ASSERT_TRUE(ReadExRights(exRights.data(), exRights.size(), &events));
-    ASSERT_EQ(events.size(), 2u);
-    ASSERT_EQ(chart->OnData(exRights.data(), int(exRights.size())), 1);
-    const std::vector<SHistoryUnit> raw = chart->Raw();
-    ASSERT_EQ(raw.size(), size_t(sim::KLineReplies::kHistoryDays + 1));
-    std::vector<size_t> exDays;
-    for (const SExRightsRecord& e : events) {
-      const auto on = std::find_if(raw.begin(), raw.end(),
-                                   [&](const SHistoryUnit& b) { return b.nDate == e.date; });
-      ASSERT_NE(on, raw.end()) << e.date;
-      ASSERT_GT(on - raw.begin(), 0);
-      exDays.push_back(size_t(on - raw.begin()));
-      // Thousandths: the close before is the open times the bonus, plus
-      // the dividend.
-      const double open = std::lround(on->fOpen * 1000.0);
-      const double before = std::lround((on - 1)->fClose * 1000.0);
-      EXPECT_NEAR(before, open * (1.0 + e.shares / 1000 / 10.0) + e.dividend / 10.0, 0.5) << e.date;
-    }
-    for (UINT mode : {kline_cmd::kForward, kline_cmd::kBackward}) {
-      chart->OnCommand(mode);
-      const SHistoryUnit* shown = chart->Shown();
-      ASSERT_NE(shown, raw.data());
-      for (size_t day : exDays)
-        EXPECT_NEAR(shown[day - 1].fClose, shown[day].fOpen, 0.01) << mode << " " << raw[day].nDate;
+    for (int period : {CHisTechObj::kDayPeriod, 62, 63}) {
+      SCOPED_TRACE(std::to_string(code) + " period " + std::to_string(period));
+      std::unique_ptr<CHisTechObj> chart = Chart(code, period);
+      const std::string history = Answer(sim::KLineReplies::kHistoryDays + 1);
+      ASSERT_EQ(chart->OnData(history.data(), int(history.size())), 1);
+      const std::string exRights = replies.ExRights(frame.requests.back().bytes);
+      std::vector<SExRightsRecord> events;
+      ASSERT_TRUE(ReadExRights(exRights.data(), exRights.size(), &events));
+      ASSERT_EQ(events.size(), 2u);
+      ASSERT_EQ(chart->OnData(exRights.data(), int(exRights.size())), 1);
+      const std::vector<SHistoryUnit> raw = chart->Raw();
+      std::vector<size_t> exBars;  // the first bar of each ex-date
+      for (const SExRightsRecord& e : events) {
+        const auto on = std::find_if(raw.begin(), raw.end(),
+                                     [&](const SHistoryUnit& b) { return b.nDate >= e.date; });
+        ASSERT_NE(on, raw.end()) << e.date;
+        ASSERT_GT(on - raw.begin(), 0);
+        exBars.push_back(size_t(on - raw.begin()));
+        // Thousandths: the close before is the open times the bonus, plus
+        // the dividend.
+        const double open = std::lround(on->fOpen * 1000.0);
+        const double before = std::lround((on - 1)->fClose * 1000.0);
+        EXPECT_NEAR(before, open * (1.0 + e.shares / 1000 / 10.0) + e.dividend / 10.0, 0.5)
+            << e.date;
+      }
+      for (UINT mode : {kline_cmd::kForward, kline_cmd::kBackward}) {
+        chart->OnCommand(mode);
+        const SHistoryUnit* shown = chart->Shown();
+        ASSERT_NE(shown, raw.data());
+        for (size_t bar : exBars)
+          EXPECT_NEAR(shown[bar - 1].fClose, shown[bar].fOpen, 0.01)
+              << mode << " " << raw[bar].nDate;
+      }
     }
   }
 }
