@@ -28,6 +28,7 @@
 
 #include "platform/paths.h"
 #include "platform/socket.h"
+#include "sim/market/followed_prices.h"
 #include "sim/ports.h"
 #include "sim/serve/stop_signal.h"
 #include "sim/serve/traffic_log.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
   std::string certDir, keyPassword = "test";
   std::vector<int> ports, listen;
   sim::ClockOptions clock;
+  uint32_t seed = 1;
   auto numbers = [](const std::string& list) {
     std::vector<int> out;
     std::stringstream in(list);
@@ -64,8 +66,7 @@ int main(int argc, char** argv) {
       continue;
     }
     if (a == "--port") port = std::atoi(next().c_str());
-    else if (a == "--seed")
-      options.seed = static_cast<uint32_t>(std::strtoul(next().c_str(), nullptr, 10));
+    else if (a == "--seed") seed = static_cast<uint32_t>(std::strtoul(next().c_str(), nullptr, 10));
     else if (a == "--ports") ports = numbers(next());
     else if (a == "--listen") listen = numbers(next());
     else if (a == "--plain") options.tls = false;
@@ -116,6 +117,9 @@ int main(int argc, char** argv) {
     options.keyFile = pki.serverKey;
   }
   options.clock = clock.Clock();
+  // The quote simulator's prices, from a copy of its market on the same clock.
+  options.marketPrice = [prices = sim::FollowedPrices(seed, options.clock)](
+                            const std::string& code) { return prices(std::atoi(code.c_str())); };
   if (ports.empty()) ports.push_back(port);
   if (listen.empty())
     for (size_t i = 0; i < ports.size(); ++i) listen.push_back(static_cast<int>(i) + 1);

@@ -12,7 +12,6 @@
 
 #include "platform/gbk.h"
 #include "platform/socket.h"
-#include "sim/market/demo_market.h"
 #include "sim/serve/traffic_log.h"
 #include "trade/core/sha1_digest.h"
 #include "trade/core/trade_messages.h"
@@ -59,23 +58,8 @@ struct CTradeSimServer::Link {
 CTradeSimServer::CTradeSimServer(STradeSimOptions options)
     : options_(std::move(options)),
       digest_(PasswordDigest(options_.password)),
-      account_(options_.clock, options_.fundsPassword, options_.payChannel,
-               options_.marketPrice
-                   ? options_.marketPrice
-                   : SimMarketPrice([this](const std::string& code) { return WalkedPrice(code); })),
+      account_(options_.clock, options_.fundsPassword, options_.payChannel, options_.marketPrice),
       connections_("sim_trade", [this](int fd, int) { Serve(fd); }) {}
-
-uint32_t CTradeSimServer::WalkedPrice(const std::string& code) {
-  std::lock_guard<std::mutex> lock(marketMutex_);
-  if (!market_) {
-    market_ = std::make_unique<sim::MarketWalk>(options_.seed);
-    market_->Load(BuildDemoMarketTable(options_.clock.Date()), options_.clock.Second() + 1);
-  }
-  // Up to the clock's second, as the quote simulator walks it.
-  market_->AdvanceTo(options_.clock.Second() + 1);
-  const std::vector<sim::WalkItem> found = market_->Find({std::atoi(code.c_str())});
-  return found.empty() ? 0 : found.front().price;
-}
 
 std::string STradeSimRequest::Field(int tag) const {
   for (const auto& f : fields)

@@ -3,13 +3,9 @@
 // (orders, cancels, deals, holdings, funds, transfers) on the market day
 // and clock it is given, checks the password digest and injects faults on
 // request. Clients are served within the bounds of ConnectionServer.
-// Holdings are valued and orders filled at the quote simulator's last
-// price: in one process the caller hands over the quote simulator's market
-// (marketPrice); as a program of its own the trade simulator walks its own
-// copy of the same market (the demo market of the clock's day, the same
-// seed) to the clock's time whenever it needs a price. The walk is a
-// function of its seed, table and time alone, so the copy's prices are the
-// quote simulator's, without a link between the two that could fail.
+// Holdings are valued and orders filled at the market's last price that
+// the caller hands over: in one process the quote simulator's market, as a
+// program of its own a followed copy of it (followed_prices.h).
 #pragma once
 #include <atomic>
 #include <deque>
@@ -21,7 +17,6 @@
 #include <vector>
 
 #include "sim/market/market_clock.h"
-#include "sim/market/market_walk.h"
 #include "sim/serve/connection_server.h"
 #include "trade/core/trade_codec.h"
 #include "trade_sim_account.h"
@@ -47,11 +42,10 @@ struct STradeSimOptions {
   std::string fundsPassword = "fund";    // checked as a digest by transfers and signing
   char payChannel = '9';                 // login tag 9116
   std::string channelLink = "FORBIDED";  // login tag 9121 (the web deposit page)
-  // The market: its day and time, and its last prices (empty: a copy of
-  // the demo market of the clock's day walked with this seed).
+  // The market: its day and time, and its last prices (empty: every item
+  // at its previous close).
   sim::MarketClock clock;
   SimMarketPrice marketPrice;
-  uint32_t seed = 1;
 };
 
 // One request as received: its type and every field in wire order.
@@ -101,13 +95,9 @@ class CTradeSimServer {
                     const std::string& info, const TagFieldList& body);
   std::string Handle(const TagMap& request, int requestNumber);
   void Log(const std::string& line);
-  // The own copy of the market's last price (marketPrice not given).
-  uint32_t WalkedPrice(const std::string& code);
 
   STradeSimOptions options_;
-  std::mutex marketMutex_;
-  std::unique_ptr<sim::MarketWalk> market_;  // the own copy, made when first asked
-  void* ctx_ = nullptr;                      // SSL_CTX
+  void* ctx_ = nullptr;  // SSL_CTX
   int port_ = -1;
   std::atomic<bool> running_{false};
 

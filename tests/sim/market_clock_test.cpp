@@ -11,6 +11,7 @@
 #include <string>
 
 #include "sim/market/market_calendar.h"
+#include "sim/market/followed_prices.h"
 #include "sim/market/market_clock.h"
 #include "sim/quote-server/quote_server.h"
 #include "trade/core/trade_codec.h"
@@ -222,8 +223,8 @@ TEST(MarketClock, TheSimulatorsAgreeOnTheDayAndTime) {
 }
 
 // The holding's price is the quote simulator's last price: handed over in
-// one process, walked by the trade simulator's own copy of the market as
-// a program of its own; a crossing order fills at it.
+// one process, walked by a followed copy of the market as a program of its
+// own; a crossing order fills at it.
 TEST(MarketClock, HoldingsAreValuedAtTheQuoteSimulatorsLastPrice) {
   int64_t now = 5000000;
   const sim::MarketClock clock(20261210, 9 * kHour + 50 * 60, [&] { return now; });
@@ -237,7 +238,11 @@ TEST(MarketClock, HoldingsAreValuedAtTheQuoteSimulatorsLastPrice) {
     return found.empty() ? 0u : found[0].price;
   };
   CTradeSimServer inProcess(shared);
-  CTradeSimServer ownProgram(TradeOptions(clock));
+  STradeSimOptions followed = TradeOptions(clock);
+  followed.marketPrice = [prices = sim::FollowedPrices(1, clock)](const std::string& code) {
+    return prices(std::atoi(code.c_str()));
+  };
+  CTradeSimServer ownProgram(followed);
   TradeClient a(inProcess), b(ownProgram);
   for (int minutes : {0, 7, 31, 200}) {
     now += minutes * 60;

@@ -75,7 +75,7 @@ struct SProgramRunResult {
   SChartPictures chart;                       // what the chart view's pictures saw
   SKLinePictures kline;                       // what the K-line chart's pictures saw
   SViewFocusRun viewFocus;                 // where the keys went, and the chart view after a resize
-  SIntervalPictures interval;              // the interval statistics after a full day
+  SIntervalPictures interval;              // the interval statistics of the last days
   std::vector<SVolumeRatio> volumeRatios;  // of the first items of the list
   // Trace lines of the program that refused a pushed quote, and all trace
   // lines that refused anything.

@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
   const SIntervalPictures& interval = result.interval;
   std::fprintf(
       stderr,
-      "interval statistics of %d bars after a full day: average %s, volume %s, amount %s; day total %s\n",
+      "interval statistics of %d bars: average %s, volume %s, amount %s; day total so far %s\n",
       interval.bars, interval.average.c_str(), platform::GbkToUtf8(interval.volume).c_str(),
       platform::GbkToUtf8(interval.amount).c_str(), platform::GbkToUtf8(interval.dayTotal).c_str());
   return 0;
