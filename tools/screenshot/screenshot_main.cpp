@@ -6,7 +6,9 @@
 // the chart view, the trading window and its order entry, each panel of the
 // trading window, the keyboard-input box, the menu bar's pop-ups, the
 // formula dialogs, the shell's dialogs and the charts into OUTDIR, one line
-// per picture. Exits non-zero when a stage is not reached in time.
+// per picture, then the list's and the panel's volume ratios of the first
+// items and the trace lines that refused a pushed quote. Exits non-zero
+// when a stage is not reached in time.
 #include <cstdio>
 #include <cstring>
 #include <string>
