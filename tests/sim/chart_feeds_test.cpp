@@ -230,10 +230,11 @@ TEST_F(ChartFeedsTest, TraceListIsAnsweredWithEachItemsDay) {
       SPushTickPacket push;
       ASSERT_TRUE(ReadPushTicks(body.data(), body.size(), &push));
       for (const STickRecord& r : push.records) {
-        ASSERT_EQ(sent.count(r.code.code), 1u);
-        EXPECT_EQ(r.curVolume, r.volume - sent[r.code.code]);
-        sent[r.code.code] = r.volume;
-        pushed.insert(r.code.code);
+        const int32_t code = r.code.code;  // a packed field: read as a value
+        ASSERT_EQ(sent.count(code), 1u);
+        EXPECT_EQ(r.curVolume, r.volume - sent[code]);
+        sent[code] = r.volume;
+        pushed.insert(code);
       }
     }
   }
