@@ -39,6 +39,11 @@ MarketClock MarketClock::Standing(int32_t date, int64_t secondOfDay) {
   return MarketClock(date, secondOfDay, [] { return int64_t{0}; });
 }
 
+MarketClock MarketClock::OnMachineDay(int64_t secondOfDay, Now now) {
+  const int32_t date = MachineMarketDate(now());
+  return MarketClock(date, secondOfDay, std::move(now));
+}
+
 int64_t MarketClock::Second() const { return now_() + zone_ - DaysOfDate(date_) * kSecondsPerDay; }
 
 int64_t LocalOffset(int64_t now) {

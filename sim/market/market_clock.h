@@ -34,6 +34,9 @@ class MarketClock {
   // A clock that stands at this moment of a day, whatever the wall clock
   // says (tests, and runs whose market time the caller moves on).
   static MarketClock Standing(int32_t date, int64_t secondOfDay);
+  // The machine's market day (MachineMarketDate) at this second now,
+  // running on: for clients whose dates come from the machine's clock.
+  static MarketClock OnMachineDay(int64_t secondOfDay = kDemoStartSecond, Now now = SystemNow);
 
   int32_t Date() const { return date_; }
   // Seconds since the market day's midnight (past 86400 after it).

@@ -53,8 +53,9 @@ struct QuoteServerOptions {
   int replyDelayMs = 0;            // before every reply
   int slowReaderMs = 0;            // before every read of a request
   std::string faultAfterInitData;  // "bad-marker", "zero-length" or "drop"
-  // The moving market: its day and time, the demo market on the clock's
-  // day unless a table is given.
+  // The moving market: its day and time (unless given, the demo day from
+  // 11:00 on, the same for every run), the demo market of the clock's day
+  // unless a table is given.
   MarketClock clock;
   uint32_t seed = 1;
   int walkIntervalMs = 1000;  // how often it moves on to the clock's time; 0: it stands still

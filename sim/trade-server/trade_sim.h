@@ -42,9 +42,11 @@ struct STradeSimOptions {
   std::string fundsPassword = "fund";    // checked as a digest by transfers and signing
   char payChannel = '9';                 // login tag 9116
   std::string channelLink = "FORBIDED";  // login tag 9121 (the web deposit page)
-  // The market: its day and time, and its last prices (empty: every item
-  // at its previous close).
-  sim::MarketClock clock;
+  // The market: its day and time (unless given, the machine's market day
+  // from 11:00 on, so a client's date pickers, which read the machine's
+  // clock, find its records), and its last prices (empty: every item at its
+  // previous close).
+  sim::MarketClock clock = sim::MarketClock::OnMachineDay();
   SimMarketPrice marketPrice;
 };
 

@@ -296,8 +296,7 @@ SProgramRunResult RunProgramOnce(const SProgramRunOptions& o) {
   std::unique_ptr<CBalanceSimServer> balanceSim;
   // One market clock for the simulators started here: the machine's
   // market day at the demo's hour, whatever the hour of the run.
-  const sim::MarketClock clock(sim::MachineMarketDate(sim::MarketClock::SystemNow()),
-                               sim::kDemoStartSecond);
+  const sim::MarketClock clock = sim::MarketClock::OnMachineDay();
   std::optional<ScopedMarketZone> marketZone;
   if (o.quote.empty() || o.trade.empty()) marketZone.emplace(clock);
   if (!o.quote.empty()) {
