@@ -3,18 +3,26 @@
 # libraries it loads, its folder and the simulators; tests and benchmarks
 # are tools/test.sh's), starts the local simulators of the outside peers
 # and the program against them. Ctrl-C stops them all.
-#   tools/run.sh [--verbose]
+#   tools/run.sh [--verbose] [--date YYYYMMDD]
 # The simulators write their request lines to <build>/logs/; --verbose
-# prints them on the terminal too.
+# prints them on the terminal too. --date chooses the simulated market day
+# (a weekday; the machine's unless given), tools/start-sims.sh says how the
+# market's clock and the program's agree.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 sims=()
-for arg in "$@"; do
-  case $arg in
-    --verbose) sims=(--verbose) ;;
-    *) echo "usage: tools/run.sh [--verbose]" >&2; exit 2 ;;
+while [ $# -gt 0 ]; do
+  case $1 in
+    --verbose) sims+=(--verbose) ;;
+    --date)
+      [ $# -ge 2 ] || { echo "run: --date needs YYYYMMDD" >&2; exit 2; }
+      sims+=(--date "$2")
+      shift
+      ;;
+    *) echo "usage: tools/run.sh [--verbose] [--date YYYYMMDD]" >&2; exit 2 ;;
   esac
+  shift
 done
 "$root/tools/install-deps.sh"
 source "$root/tools/normal-tree.sh"

@@ -9,7 +9,8 @@
 # dialog, waits for the main frame and saves PNG pictures of the login
 # dialog, the main frame, each view of the market pane, the main frame on
 # each market tab (02-main-frame-<tab>.png) and on a sorted page, the chart
-# view with its analysis and panel pages, the K-line page by period and
+# view with its analysis and panel pages, the K-line page by period (today's
+# 5-minute bars, the week lines unadjusted and adjusted forward) and
 # zoomed and with its cursor box (13-kline-*.png), the trading window
 # and its order entry, each panel of the trading window (after two orders),
 # the keyboard-input box, the menu bar's pop-ups, the formula dialogs, the
@@ -19,8 +20,10 @@
 # in a lower pane, KDJ on 5-minute bars and the chart view after a resize
 # of the main window and a split-bar drag (16-*.png), and the K-line's
 # 5-minute bars across 1 January with interval marks and a line drawn on a
-# stretched price axis (17-*.png) into OUTDIR, one line per picture. Exits non-zero when a stage is not reached
-# in time.
+# stretched price axis (17-*.png) into OUTDIR, one line per picture; then
+# the list's and the panel's volume ratios of the list's first five items
+# and the count of the program's trace lines that refused a pushed quote.
+# Exits non-zero when a stage is not reached in time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 if [ $# -lt 1 ] || [ "${1#-}" != "$1" ]; then

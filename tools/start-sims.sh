@@ -2,31 +2,53 @@
 # Starts every simulator that the build produced, on loopback, waits until
 # they listen, then runs the program against them. Closing the program or
 # Ctrl-C stops everything.
-#   tools/start-sims.sh BUILD [--verbose]
+#   tools/start-sims.sh BUILD [--verbose] [--date YYYYMMDD]
 # Each simulator writes its request lines to BUILD/logs/<simulator>.log (its
 # start line names the file) and prints only its start, stop and errors;
 # --verbose prints the request lines too.
+# The quote and trade simulators keep one market day and clock: the day
+# given, else the machine's (the Friday at a weekend); the machine's time
+# while it lies in a session (09:30-11:30, 13:00-15:00), else the morning
+# session's 10 o'clock with the machine's minutes, so the demo trades at any
+# hour. The program runs in the time zone whose local time is the market's
+# (TZ for its run only), so its clock and the market's agree.
 set -uo pipefail
 build=$1
 shift
 verbose=()
-for arg in "$@"; do
-  case $arg in
+date=()
+while [ $# -gt 0 ]; do
+  case $1 in
     --verbose) verbose=(--verbose) ;;
-    *) echo "usage: tools/start-sims.sh BUILD [--verbose]" >&2; exit 2 ;;
+    --date)
+      [ $# -ge 2 ] || { echo "start-sims: --date needs YYYYMMDD" >&2; exit 2; }
+      date=(--date "$2")
+      shift
+      ;;
+    *) echo "usage: tools/start-sims.sh BUILD [--verbose] [--date YYYYMMDD]" >&2; exit 2 ;;
   esac
+  shift
 done
 bin="$build/bin"
 logs="$build/logs"
 mkdir -p "$logs"
+# One reading of the clock for every simulator, however far apart they start.
+if ! clock=$("$bin/market_clock" "${date[@]}"); then
+  exit 2
+fi
+read -r market_date market_zone program_zone <<<"$clock"
+echo "start-sims: market day $market_date; the program's clock runs in $program_zone"
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null; wait 2>/dev/null; exit 0' INT TERM EXIT
 shopt -s nullglob
 for sim in "$bin"/sim_*; do
   args=()
-  # The trading library finds the trade simulator's certificates beside the
-  # program ("zeb.ini" [TRADESERVER], see the README).
-  [ "$(basename "$sim")" = sim_trade ] && args=(--cert-dir "$bin/tradecerts")
+  case $(basename "$sim") in
+    # The trading library finds the trade simulator's certificates beside
+    # the program ("zeb.ini" [TRADESERVER], see the README).
+    sim_trade) args=(--cert-dir "$bin/tradecerts" --date "$market_date" --zone "$market_zone") ;;
+    sim_quote) args=(--date "$market_date" --zone "$market_zone") ;;
+  esac
   "$sim" "${args[@]}" --log "$logs/$(basename "$sim").log" "${verbose[@]}" &
   pids+=($!)
 done
@@ -46,7 +68,7 @@ for port in 17709 19310 19300 19340 19320; do
   listening "$port" || echo "nothing listens on 127.0.0.1:$port; the program starts anyway" >&2
 done
 if [ -x "$bin/ZEB" ]; then
-  "$bin/ZEB"
+  TZ="$program_zone" "$bin/ZEB"
 else
   echo "simulators running; Ctrl-C stops them"
   wait

@@ -65,7 +65,7 @@ void BM_PanelPushAndRepaint(benchmark::State& state) {
   std::vector<sim::WalkDeal> morning;
   for (uint16_t m = 0; m < 120; ++m)
     morning.push_back({m, f.walk.price + 10u * (m % 9), 5, f.walk.bid, f.walk.ask});
-  const std::string trace = sim::BuildMinuteTrace(1, f.walk, morning);
+  const std::string trace = sim::BuildMinuteTrace(1, f.walk, morning, 119);
   panel.OnData(trace.data(), static_cast<int>(trace.size()));
   QImage image(250, 760, QImage::Format_ARGB32_Premultiplied);
   CDC dc(&image);

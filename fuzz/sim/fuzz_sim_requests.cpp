@@ -11,7 +11,7 @@
 #include "custody_sim.h"
 #include "sim/market/demo_market.h"
 #include "sim/quote-server/info_items.h"
-#include "sim/quote-server/market_walk.h"
+#include "sim/market/market_walk.h"
 #include "sim/quote-server/quote_lists.h"
 #include "sim/quote-server/quote_replies.h"
 #include "platform/gbk.h"
@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     STradeSimOptions o;
     o.tls = false;
     o.log = false;
-    o.today = "2024-05-20";
+    o.clock = sim::MarketClock::Standing(20240520, sim::kDemoStartSecond);
     return new CTradeSimServer(o);
   }();
   static std::string session = [] {

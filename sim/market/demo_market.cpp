@@ -1,22 +1,37 @@
 #include "sim/market/demo_market.h"
 
+#include <cmath>
+
+#include "sim/market/deal_model.h"
+#include "sim/market/demo_history.h"
+
 namespace sim {
 namespace {
 
-// Limits of +-10% around the previous close, in thousandths.
-MarketTableItem Item(const char* gbkName, int32_t code, uint32_t preClose, uint32_t refVolume,
-                     int32_t circulating, uint32_t inventory, int16_t valuePerShare) {
+// A day trades about this share of an item's circulating pieces.
+constexpr double kDailyTurnover = 0.03;
+
+// Limits of +-10% around the previous close, in thousandths. The
+// reference volume and the circulating pieces follow from the item's
+// trading (WithVolumes).
+MarketTableItem Item(const char* gbkName, int32_t code, uint32_t preClose, uint32_t inventory,
+                     int16_t valuePerShare) {
   MarketTableItem item;
   item.name = gbkName;
   item.code = code;
   item.preClose = preClose;
-  item.refVolume = refVolume;
   item.limitUp = preClose + preClose / 10;
   item.limitDown = preClose - preClose / 10;
-  item.circulating = circulating;
   item.inventory = inventory;
   item.valuePerShare = valuePerShare;
   return item;
+}
+
+// The reference volume of the volume ratio: the average of the last five
+// days; the circulating pieces: what makes a day's turnover a few percent.
+void WithVolumes(MarketTableItem& item, int32_t date) {
+  item.refVolume = ReferenceVolume(item.code, item.preClose, date);
+  item.circulating = int32_t(std::lround(ExpectedDayVolume(item.preClose) / kDailyTurnover));
 }
 
 // A few hundred more items so the quote list has pages to scroll: each
@@ -33,8 +48,7 @@ void AddSeries(MarketTableBlock& block, int32_t codeBase, const char* gbkKind, c
     std::string name = std::string(kAnimals[i % 12]) + gbkKind + kThemes[(i / 12) % 3] + gbkTail +
                        std::to_string(i / 36 + 1) + std::to_string(i % 10);
     uint32_t price = basePrice + (uint32_t)((i * 7919) % 97) * basePrice / 100;
-    block.items.push_back(Item(name.c_str(), codeBase + 100 + i, price, 600 + 37 * (uint32_t)i,
-                               100000 + 5000 * i, 150000 + 5000 * (uint32_t)i,
+    block.items.push_back(Item(name.c_str(), codeBase + 100 + i, price, 150000 + 5000 * (uint32_t)i,
                                (int16_t)(price / 10)));
   }
 }
@@ -43,36 +57,31 @@ void AddSeries(MarketTableBlock& block, int32_t codeBase, const char* gbkKind, c
 
 std::vector<MarketTablePhase> DemoMarketPhases() { return {{570, 690}, {780, 900}}; }
 
-std::vector<MarketTableBlock> DemoMarketBlocks() {
+std::vector<MarketTableBlock> DemoMarketBlocks(int32_t date) {
   // Each item sits in the market its code maps to (code / 1000: 602
   // stamps, 701 coins, 903 phone cards, 605 postal covers and cards, 100
   // the indexes of the collectibles), and is named as what that market's
   // tab lists. Names are GBK bytes.
   std::vector<MarketTableBlock> blocks = {
-      {4097, {Item("\xD7\xDB\xBA\xCF\xD6\xB8\xCA\xFD", 1, 1000000, 0, 0, 0, 0)}},  // 综合指数
-      {4113, {Item("\xB3\xC9\xB7\xDD\xD6\xB8\xCA\xFD", 399001, 2000000, 0, 0, 0, 0)}},  // 成份指数
+      {4097, {Item("\xD7\xDB\xBA\xCF\xD6\xB8\xCA\xFD", 1, 1000000, 0, 0)}},       // 综合指数
+      {4113, {Item("\xB3\xC9\xB7\xDD\xD6\xB8\xCA\xFD", 399001, 2000000, 0, 0)}},  // 成份指数
       {4114,
-       {Item("\xB8\xFD\xD7\xD3\xCA\xF3\xC6\xB1", 602001, 12340, 2400, 500000, 800000,
+       {Item("\xB8\xFD\xD7\xD3\xCA\xF3\xC6\xB1", 602001, 12340, 800000,
              1500),  // 庚子鼠票
-        Item("\xD0\xC1\xB3\xF3\xC5\xA3\xC6\xB1", 602002, 8760, 1200, 300000, 450000,
-             900),  // 辛丑牛票
-        Item("\xC8\xC9\xD2\xFA\xBB\xA2\xC6\xB1", 602003, 21500, 3600, 250000, 400000,
-             2000)}},  // 壬寅虎票
+        Item("\xD0\xC1\xB3\xF3\xC5\xA3\xC6\xB1", 602002, 8760, 450000,
+             900),                                                                // 辛丑牛票
+        Item("\xC8\xC9\xD2\xFA\xBB\xA2\xC6\xB1", 602003, 21500, 400000, 2000)}},  // 壬寅虎票
       {4118, {}},
       {4119,
-       {Item("\xC9\xFA\xD0\xA4\xD3\xCA\xD7\xCA\xB7\xE2", 605001, 356000, 480, 20000, 30000,
+       {Item("\xC9\xFA\xD0\xA4\xD3\xCA\xD7\xCA\xB7\xE2", 605001, 356000, 30000,
              30000),  // 生肖邮资封
-        Item("\xB3\xA4\xB3\xC7\xC3\xF7\xD0\xC5\xC6\xAC", 605002, 45800, 960, 60000, 80000,
+        Item("\xB3\xA4\xB3\xC7\xC3\xF7\xD0\xC5\xC6\xAC", 605002, 45800, 80000,
              4000)}},  // 长城明信片
-      {4117,
-       {Item("\xD0\xDC\xC3\xA8\xBD\xF0\xB1\xD2", 701001, 5600, 7200, 1000000, 1200000,
-             500)}},  // 熊猫金币
+      {4117, {Item("\xD0\xDC\xC3\xA8\xBD\xF0\xB1\xD2", 701001, 5600, 1200000, 500)}},  // 熊猫金币
       {4115,
-       {Item("\xC9\xFA\xD0\xA4\xB5\xE7\xBB\xB0\xBF\xA8", 903001, 3210, 4800, 800000, 900000,
+       {Item("\xC9\xFA\xD0\xA4\xB5\xE7\xBB\xB0\xBF\xA8", 903001, 3210, 900000,
              300)}},  // 生肖电话卡
-      {4116,
-       {Item("\xD3\xCA\xC6\xB1\xD6\xB8\xCA\xFD", 100001, 150000, 240, 10000, 12000,
-             14000)}},  // 邮票指数
+      {4116, {Item("\xD3\xCA\xC6\xB1\xD6\xB8\xCA\xFD", 100001, 150000, 12000, 14000)}},  // 邮票指数
   };
   const char* const none = "";
   const char* const index = "\xD6\xB8\xCA\xFD";  // 指数
@@ -85,13 +94,16 @@ std::vector<MarketTableBlock> DemoMarketBlocks() {
       case 4116: AddSeries(block, 100000, none, index, 120000); break;
       default: break;
     }
+    // The two whole-market indexes have no volume of their own.
+    if ((block.market & 0xF) != 1)
+      for (MarketTableItem& item : block.items) WithVolumes(item, date);
   }
   return blocks;
 }
 
 }  // namespace sim
 
-std::string BuildDemoMarketTable() {
-  return sim::BuildMarketTable(sim::kDemoTradeDate, sim::kDemoRequestTag, sim::DemoMarketPhases(),
-                               sim::DemoMarketBlocks());
+std::string BuildDemoMarketTable(int32_t date) {
+  return sim::BuildMarketTable(date, sim::kDemoRequestTag, sim::DemoMarketPhases(),
+                               sim::DemoMarketBlocks(date));
 }

@@ -3,6 +3,9 @@
 // coins, phone cards, postal covers and cards, and the collectibles'
 // indexes), each holding only goods whose code maps to it and named as
 // its kind, one empty market block, and the day 09:30-11:30, 13:00-15:00.
+// Each item's reference volume is the average of its last five days'
+// volumes before the market day (demo_history.h), and its circulating
+// pieces make a day's turnover a few percent.
 #pragma once
 #include <string>
 #include <vector>
@@ -16,9 +19,9 @@ constexpr uint16_t kDemoRequestTag = 1;
 constexpr int kSeriesLength = 60;
 
 std::vector<MarketTablePhase> DemoMarketPhases();
-std::vector<MarketTableBlock> DemoMarketBlocks();
+std::vector<MarketTableBlock> DemoMarketBlocks(int32_t date = kDemoTradeDate);
 
 }  // namespace sim
 
-// The 0x1000 reply body of the demo market.
-std::string BuildDemoMarketTable();
+// The 0x1000 reply body of the demo market on a market day.
+std::string BuildDemoMarketTable(int32_t date = sim::kDemoTradeDate);

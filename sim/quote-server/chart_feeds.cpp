@@ -5,6 +5,7 @@
 
 #include "link/quote_protocol.h"
 #include "sim/quote-server/chart_replies.h"
+#include "sim/quote-server/quote_replies.h"
 
 namespace sim {
 
@@ -28,10 +29,15 @@ bool ChartFeeds::Serves(uint16_t type) {
   }
 }
 
-void ChartFeeds::Show(Feed& feed, int32_t code) {
-  if (std::find(feed.shown.begin(), feed.shown.end(), code) != feed.shown.end()) return;
-  if (feed.shown.size() >= kMaxShown) feed.shown.erase(feed.shown.begin());
-  feed.shown.push_back(code);
+void ChartFeeds::Show(Feed& feed, const WalkItem& item) {
+  // The reply just sent holds the day so far: the pushes go on from there.
+  feed.sentVolume[item.code] = item.volume;
+  if (std::find(feed.shown.begin(), feed.shown.end(), item.code) != feed.shown.end()) return;
+  if (feed.shown.size() >= kMaxShown) {
+    feed.sentVolume.erase(feed.shown.front());
+    feed.shown.erase(feed.shown.begin());
+  }
+  feed.shown.push_back(item.code);
 }
 
 std::vector<std::string> ChartFeeds::Answer(int connection, const std::string& request) {
@@ -62,8 +68,8 @@ std::vector<std::string> ChartFeeds::Answer(int connection, const std::string& r
       WalkItem item;
       std::vector<WalkDeal> deals;
       if (!walk_.Day(code, &item, &deals)) continue;
-      Show(feed, code);
-      std::string body = BuildMinuteTrace(tag, item, deals);
+      Show(feed, item);
+      std::string body = BuildMinuteTrace(tag, item, deals, walk_.ClockMinute());
       quotelink::WriteU16(body.data(), kTraceListType);
       replies.push_back(std::move(body));
     }
@@ -74,7 +80,9 @@ std::vector<std::string> ChartFeeds::Answer(int connection, const std::string& r
   if (!walk_.Day((int32_t)word, &item, &deals)) return {};
   switch (type) {
     case kDealListType: return {BuildDealList(tag, deals)};
-    case kMinuteTraceType: Show(feed, item.code); return {BuildMinuteTrace(tag, item, deals)};
+    case kMinuteTraceType:
+      Show(feed, item);
+      return {BuildMinuteTrace(tag, item, deals, walk_.ClockMinute())};
     case kInfoType: {
       // The second item of the request carries the date.
       const uint32_t date = platform::RecordsFit(request.size(), kHead, 2, kItem)
@@ -88,16 +96,21 @@ std::vector<std::string> ChartFeeds::Answer(int connection, const std::string& r
 
 std::vector<std::pair<int, std::string>> ChartFeeds::Pushes() {
   std::vector<std::pair<int, std::string>> out;
+  const uint16_t minute = walk_.ClockMinute();
   std::lock_guard<std::mutex> lock(mutex_);
   for (auto& [connection, feed] : feeds_) {
     if (!feed.shown.empty()) {
       std::vector<WalkItem> items;
-      uint16_t minute = 0;
       for (int32_t code : feed.shown) {
         WalkItem item;
-        std::vector<WalkDeal> deals;
-        if (!walk_.Day(code, &item, &deals)) continue;
-        if (!deals.empty()) minute = std::max(minute, deals.back().minute);
+        if (!walk_.Day(code, &item, nullptr)) continue;
+        // Only an item that dealt since its last record: a record stamped
+        // in a new bar opens the bar at its price. Its last-deal volume is
+        // what the client has not seen.
+        uint64_t& sent = feed.sentVolume[code];
+        if (item.volume <= sent) continue;
+        item.lastDeal = Clamp32(item.volume - sent);
+        sent = item.volume;
         items.push_back(item);
       }
       if (!items.empty()) out.emplace_back(connection, BuildPushTicks(items, minute));

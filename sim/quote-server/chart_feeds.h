@@ -5,8 +5,10 @@
 // item's information text of a date (0x1100) and the recent big orders of
 // a market above a threshold (0x1C00, the latest first), whose market and
 // threshold it keeps. After each walk step it pushes the records of the
-// shown items (0x0B00) and the big orders made since the last list or push
-// (0x1D00, the latest first). Every reply carries its request's tag.
+// shown items that dealt since their last record to the connection (0x0B00,
+// at the market's minute, the volume dealt since as the record's
+// increment) and the big orders made since the last list or push (0x1D00,
+// the latest first). Every reply carries its request's tag.
 // Everything comes
 // from the one moving market, so lists, ticks and pushes agree. What it
 // keeps per connection is bounded (kMaxShown codes).
@@ -18,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "sim/quote-server/market_walk.h"
+#include "sim/market/market_walk.h"
 
 namespace sim {
 
@@ -42,12 +44,13 @@ class ChartFeeds {
 
  private:
   struct Feed {
-    std::vector<int32_t> shown;  // codes whose records are pushed
-    uint16_t bigMarket = 0;      // 0: no big-order list shown
+    std::vector<int32_t> shown;              // codes whose records are pushed
+    std::map<int32_t, uint64_t> sentVolume;  // of each shown code, as last sent
+    uint16_t bigMarket = 0;                  // 0: no big-order list shown
     uint32_t threshold = 0;
     uint64_t bigSeen = 0;  // serial of the last big order sent
   };
-  void Show(Feed& feed, int32_t code);
+  void Show(Feed& feed, const WalkItem& item);
 
   const MarketWalk& walk_;
   std::mutex mutex_;

@@ -71,10 +71,9 @@ std::string BuildMinuteReply(uint16_t tag, const WalkItem& item, const std::vect
   return body;
 }
 
-std::string BuildMinuteTrace(uint16_t tag, const WalkItem& item,
-                             const std::vector<WalkDeal>& deals) {
-  const uint16_t minute = deals.empty() ? 0 : deals.back().minute;
-  return BuildMinuteReply(tag, item, deals, minute, MinuteBarsOfDeals(item, deals));
+std::string BuildMinuteTrace(uint16_t tag, const WalkItem& item, const std::vector<WalkDeal>& deals,
+                             uint16_t minute) {
+  return BuildMinuteReply(tag, item, deals, minute, MinuteBarsOfDeals(item, deals, minute));
 }
 
 std::string BuildDealList(uint16_t tag, const std::vector<WalkDeal>& deals) {

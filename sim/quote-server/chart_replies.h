@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/quote-server/market_walk.h"
+#include "sim/market/market_walk.h"
 #include "sim/quote-server/timeshare_feed.h"
 
 namespace sim {
@@ -20,9 +20,10 @@ constexpr uint16_t kPushTickType = 0x0B00;
 constexpr uint16_t kInfoType = 0x1100;
 constexpr uint16_t kBigOrderType = 0x1C00;
 constexpr uint16_t kBigOrderAddType = 0x1D00;
-// The walk's minutes are trading minutes (0 = 09:30, the lunch break left
-// out): records carry them as minutes of the day (MinuteOfDay), deal lists
-// as minutes after 09:30 (MinuteElapsed), the way the program reads them.
+// The walk's minutes are points of the 242-point day (0 = 09:30, 121 =
+// 13:00): records carry them as minutes of the day (MinuteOfDay), deal
+// lists as minutes after 09:30 (MinuteElapsed), the way the program reads
+// them.
 
 // The record of an item at a deal minute: packed code (market's low byte
 // in bits 24-31), minutes of the day, prices, volumes, then ten levels.
@@ -33,10 +34,10 @@ std::string EncodeTickRecord(const WalkItem& item, uint16_t minute);
 std::string BuildMinuteReply(uint16_t tag, const WalkItem& item, const std::vector<WalkDeal>& deals,
                              uint16_t minute, const std::vector<MinuteBar>& bars);
 // The time-share reply of an item's day: its deals as ticks and the
-// minute points made of them (MinuteBarsOfDeals), the record at the last
-// deal's minute.
-std::string BuildMinuteTrace(uint16_t tag, const WalkItem& item,
-                             const std::vector<WalkDeal>& deals);
+// minute points made of them (MinuteBarsOfDeals), the record at the
+// market's minute.
+std::string BuildMinuteTrace(uint16_t tag, const WalkItem& item, const std::vector<WalkDeal>& deals,
+                             uint16_t minute);
 // Type, tag, the count at 10, a pointer slot at 12, deals from 16.
 std::string BuildDealList(uint16_t tag, const std::vector<WalkDeal>& deals);
 // Type, no 16-byte entries, the record count at 9, records from 15.

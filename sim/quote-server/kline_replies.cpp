@@ -3,11 +3,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <memory>
-#include <random>
 
 #include "link/quote_protocol.h"
+#include "sim/market/market_calendar.h"
 #include "sim/quote-server/info_items.h"
 #include "sim/quote-server/quote_server.h"
 
@@ -27,19 +26,6 @@ chr::sys_days DayOf(uint32_t date) {
                        chr::day{date % 100}};
 }
 
-uint32_t DateOf(chr::sys_days d) {
-  const chr::year_month_day ymd{d};
-  return uint32_t(int(ymd.year()) * 10000 + unsigned(ymd.month()) * 100 + unsigned(ymd.day()));
-}
-
-bool Weekday(chr::sys_days d) {
-  const unsigned w = chr::weekday{d}.c_encoding();
-  return w != 0 && w != 6;
-}
-
-// Minutes of the day of session minute 1..240 (09:31 .. 11:30, 13:01 .. 15:00).
-int TimeOfMinute(int m) { return m <= 120 ? 570 + m : 780 + (m - 120); }
-
 void Put(std::string& b, size_t at, uint32_t v, int width) {
   if (b.size() < at + width) b.resize(at + width, '\0');
   if (width == 2) WriteU16(&b[at], uint16_t(v));
@@ -50,9 +36,22 @@ void Put(std::string& b, size_t at, uint32_t v, int width) {
 // checked for their 12-byte head before this is read).
 uint16_t RequestTag(const std::string& request) { return ReadU16(request.data() + 4); }
 
-uint32_t Thousandths(double price) {
-  return uint32_t(std::lround(std::max(price, 0.01) * 100.0) * 10);
+// Minutes traded since 09:30 at a minute of the day, the first afternoon
+// minute counted with the one after it (as the program groups bars).
+int TradingMinuteOf(int minuteOfDay) {
+  if (minuteOfDay <= kMorningClose) return std::max(minuteOfDay - kMorningOpen, 0);
+  return (kMorningClose - kMorningOpen) + std::max(1, minuteOfDay - kAfternoonOpen);
 }
+
+// The minute of the day a bar of period minutes ends at, its number in
+// the day counted from 0.
+int EndOfBar(int bar, int period) {
+  const int traded = (bar + 1) * period;
+  const int morning = kMorningClose - kMorningOpen;
+  return traded <= morning ? kMorningOpen + traded : kAfternoonOpen + traded - morning;
+}
+
+uint32_t HhMm(int minuteOfDay) { return uint32_t(minuteOfDay / 60 * 100 + minuteOfDay % 60); }
 
 }  // namespace
 
@@ -61,33 +60,7 @@ KLineReplies::KLineReplies(const MarketWalk& walk, uint32_t tradeDate)
       tradeDate_(tradeDate >= 19700101 && tradeDate <= 29991231 ? tradeDate : 20260105) {}
 
 std::vector<SimBar> KLineReplies::Daily(const WalkItem& item) const {
-  // Walk back from the previous close: the history ends exactly there.
-  std::mt19937 rng(uint32_t(item.code) * 2654435761u);
-  std::normal_distribution<double> move(0.0003, 0.018);
-  std::uniform_real_distribution<double> spread(0.002, 0.02);
-  // A day's amount in currency units: a month of them stays well inside
-  // the bar's 32-bit hundredths.
-  std::uniform_int_distribution<uint32_t> turnover(150000, 600000);
-  std::vector<SimBar> bars(kHistoryDays);
-  double close = std::max(item.preClose, 10u) / 1000.0;
-  chr::sys_days day = DayOf(tradeDate_);
-  for (int i = kHistoryDays - 1; i >= 0; --i) {
-    do day -= chr::days{1};
-    while (!Weekday(day));
-    const double r = std::clamp(move(rng), -0.09, 0.09);
-    const double open = close / (1.0 + r);
-    SimBar& b = bars[size_t(i)];
-    b.date = DateOf(day);
-    b.open = Thousandths(open);
-    b.close = Thousandths(close);
-    b.high = std::max(b.open, b.close) + Thousandths(close * spread(rng)) - 10;
-    b.low = std::min(b.open, b.close) - std::min<uint32_t>(std::min(b.open, b.close) / 2,
-                                                           Thousandths(close * spread(rng)) - 10);
-    b.volume = std::max<uint32_t>(
-        1, uint32_t(uint64_t(turnover(rng)) * 1000 / std::max<uint32_t>(b.close, 1)));
-    b.amount = BarAmountOf(b.close, b.volume);
-    close = open;
-  }
+  std::vector<SimBar> bars = PastDays(item.code, item.preClose, int32_t(tradeDate_), kHistoryDays);
   // Today: the moving market's figures.
   SimBar today;
   today.date = tradeDate_;
@@ -102,41 +75,61 @@ std::vector<SimBar> KLineReplies::Daily(const WalkItem& item) const {
   return bars;
 }
 
+std::vector<SimBar> KLineReplies::Today(const WalkItem& item) const {
+  std::vector<WalkMinute> minutes;
+  if (!walk_.Minutes(item.code, nullptr, &minutes)) return {};
+  std::vector<SimBar> out(minutes.size());
+  uint32_t price = item.preClose;
+  for (size_t i = 0; i < minutes.size(); ++i) {
+    const WalkMinute& m = minutes[i];
+    SimBar& b = out[i];
+    b.date = (tradeDate_ % 10000) * 10000 + HhMm(MinuteOfDay(int(i)));
+    // A minute without deals stands at the price before it.
+    if (m.volume == 0) {
+      b.open = b.high = b.low = b.close = price;
+      continue;
+    }
+    b.open = m.open;
+    b.high = m.high;
+    b.low = m.low;
+    b.close = price = m.close;
+    b.volume = uint32_t(std::min<uint64_t>(m.volume, UINT32_MAX));
+    b.amount = BarAmount(m.amount);
+  }
+  return out;
+}
+
 std::vector<SimBar> KLineReplies::Minutes(const WalkItem& item, uint32_t date) const {
-  const std::vector<SimBar> daily = Daily(item);
-  auto it =
-      std::find_if(daily.begin(), daily.end(), [&](const SimBar& b) { return b.date == date; });
-  if (it == daily.end()) return {};
-  const SimBar& day = *it;
-  // A path from the open to the close that touches the day's high and low.
-  std::mt19937 rng(uint32_t(item.code) ^ date);
-  std::uniform_int_distribution<int> at(20, 220);
-  const int highAt = at(rng), lowAt = at(rng);
-  std::vector<SimBar> out(240);
-  auto anchor = [&](int m) -> std::pair<int, uint32_t> {
-    if (m < std::min(highAt, lowAt))
-      return {std::min(highAt, lowAt), highAt < lowAt ? day.high : day.low};
-    if (m < std::max(highAt, lowAt))
-      return {std::max(highAt, lowAt), highAt < lowAt ? day.low : day.high};
-    return {240, day.close};
-  };
-  uint32_t price = day.open;
-  int from = 0;
-  for (int m = 1; m <= 240; ++m) {
-    const auto [to, target] = anchor(m);
-    const double f = double(m - from) / double(std::max(1, to - from));
-    const double p = price + (double(target) - price) * std::min(1.0, f);
-    SimBar& b = out[size_t(m - 1)];
-    b.date = (date % 10000) * 10000 + uint32_t(TimeOfMinute(m) / 60 * 100 + TimeOfMinute(m) % 60);
-    b.close = std::clamp<uint32_t>(uint32_t(std::lround(p / 10.0) * 10), day.low, day.high);
-    b.open = b.high = b.low = b.close;
-    // Spread evenly, so a dear item's few pieces still trade all day.
-    b.volume = uint32_t(uint64_t(day.volume) * uint32_t(m) / 240 -
-                        uint64_t(day.volume) * uint32_t(m - 1) / 240);
-    b.amount = BarAmountOf(b.close, b.volume);
-    if (m == to) {
-      price = target;
-      from = m;
+  if (date == tradeDate_) return Today(item);
+  const std::vector<SimBar> past =
+      PastDays(item.code, item.preClose, int32_t(tradeDate_), kHistoryDays);
+  auto it = std::find_if(past.begin(), past.end(), [&](const SimBar& b) { return b.date == date; });
+  return it == past.end() ? std::vector<SimBar>{} : PastMinutes(item.code, *it);
+}
+
+std::vector<SimBar> KLineReplies::MinuteBars(const WalkItem& item, const std::vector<SimBar>& daily,
+                                             int period) const {
+  std::vector<SimBar> out;
+  const size_t first = daily.size() > size_t(kMinuteDays) ? daily.size() - kMinuteDays : 0;
+  for (size_t d = first; d < daily.size(); ++d) {
+    const bool today = d + 1 == daily.size() && daily[d].date == tradeDate_;
+    const std::vector<SimBar> minutes = today ? Today(item) : PastMinutes(item.code, daily[d]);
+    int current = -1;
+    for (const SimBar& m : minutes) {
+      const int minuteOfDay = int(m.date % 10000 / 100 * 60 + m.date % 100);
+      const int bar = (std::max(TradingMinuteOf(minuteOfDay), 1) - 1) / period;
+      if (bar != current) {
+        current = bar;
+        out.push_back(m);
+        out.back().date = daily[d].date % 10000 * 10000 + HhMm(EndOfBar(bar, period));
+        continue;
+      }
+      SimBar& into = out.back();
+      into.high = std::max(into.high, m.high);
+      into.low = std::min(into.low, m.low);
+      into.close = m.close;
+      into.volume = uint32_t(std::min<uint64_t>(uint64_t(into.volume) + m.volume, UINT32_MAX));
+      into.amount = AddBarAmounts(into.amount, m.amount);
     }
   }
   return out;
@@ -168,21 +161,7 @@ std::vector<SimBar> KLineReplies::Bars(const WalkItem& item, int period) const {
     return out;
   }
   if (period != 5 && period != 15 && period != 30 && period != 60) return {};
-  const size_t first = daily.size() > size_t(kMinuteDays) ? daily.size() - kMinuteDays : 0;
-  for (size_t d = first; d < daily.size(); ++d) {
-    const std::vector<SimBar> minutes = Minutes(item, daily[d].date);
-    for (size_t m = 0; m < minutes.size(); ++m) {
-      if (m % size_t(period) == 0) {
-        out.push_back(minutes[m]);
-        out.back().open = m == 0 ? daily[d].open : minutes[m - 1].close;
-        out.back().high = std::max(out.back().open, minutes[m].close);
-        out.back().low = std::min(out.back().open, minutes[m].close);
-      } else {
-        fold(out.back(), minutes[m]);
-      }
-    }
-  }
-  return out;
+  return MinuteBars(item, daily, period);
 }
 
 bool KLineReplies::FindItem(const std::string& request, WalkItem* out) const {
@@ -255,27 +234,21 @@ std::string KLineReplies::DayTrace(const std::string& request) const {
 std::string KLineReplies::ExRights(const std::string& request) const {
   WalkItem item;
   if (!FindItem(request, &item)) return {};
-  const std::vector<SimBar> daily = Daily(item);
-  // A bonus issue about a year and a half ago and a cash dividend eight
-  // months ago: 16-byte records of date, dividend, shares, rights price, flag.
-  struct Rec {
-    size_t back;
-    int16_t dividend;
-    uint16_t shares;
-    int32_t price, flag;
-  } recs[] = {{380, 0, 2000, 0, 0}, {170, 1500, 0, 0, 1}};
+  // The events the history applies: 16-byte records of date, dividend,
+  // shares, rights price, flag.
+  const std::vector<ExRightsEvent> events = DemoExRights(int32_t(tradeDate_));
   std::string b;
   Put(b, 0, 0x1300, 2);
   Put(b, 2, RequestTag(request), 2);
-  Put(b, 4, 2, 2);
-  b.resize(10 + 16 * 2, '\0');
-  for (size_t i = 0; i < 2; ++i) {
+  Put(b, 4, uint32_t(events.size()), 2);
+  b.resize(10 + 16 * events.size(), '\0');
+  for (size_t i = 0; i < events.size(); ++i) {
     const size_t at = 10 + 16 * i;
-    Put(b, at, daily[daily.size() - 1 - recs[i].back].date, 4);
-    Put(b, at + 4, uint16_t(recs[i].dividend), 2);
-    Put(b, at + 6, recs[i].shares, 2);
-    Put(b, at + 8, uint32_t(recs[i].price), 4);
-    Put(b, at + 12, uint32_t(recs[i].flag), 4);
+    Put(b, at, uint32_t(events[i].date), 4);
+    Put(b, at + 4, uint16_t(events[i].dividend), 2);
+    Put(b, at + 6, events[i].shares, 2);
+    Put(b, at + 8, uint32_t(events[i].rightsPrice), 4);
+    Put(b, at + 12, uint32_t(events[i].flag), 4);
   }
   return b;
 }

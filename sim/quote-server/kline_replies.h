@@ -1,8 +1,12 @@
-// The quote simulator's K-line data: for every item of the market a seeded
-// history of about three years of daily bars ending at its previous close,
-// today's bar taken from the moving market (so the last bar is the live
-// price the quote list shows), and intraday minutes for the last days from
-// which the 5- to 60-minute bars are made. It answers the K-line history
+// The quote simulator's K-line data: for every item of the market its
+// seeded history of about three years of daily bars ending at its previous
+// close (demo_history.h, its ex-rights events applied), today's bar taken
+// from the moving market (so the last bar is the live price the quote list
+// shows), and intraday minutes for the last days from which the 5- to
+// 60-minute bars are made: the past days' seeded minutes, and today's
+// minute bars of the moving market up to its current minute (the bar under
+// way last, dated by its end as a finished bar is, so the live pushes
+// extend it). It answers the K-line history
 // requests (0x0500/0x0600 + period, the stretch asked counted back from the
 // newest bar, fewer bars at the start of history), the day trace (0x0400),
 // the ex-rights records (0x1300, the one layout the chart and the chip
@@ -14,18 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "sim/quote-server/market_walk.h"
+#include "sim/market/demo_history.h"
+#include "sim/market/market_walk.h"
 
 namespace sim {
 
 class QuoteServer;
-
-struct SimBar {
-  uint32_t date = 0;                                // yyyymmdd, or mmddhhmm for minute bars
-  uint32_t open = 0, high = 0, low = 0, close = 0;  // thousandths
-  uint32_t volume = 0;
-  int32_t amount = 0;
-};
 
 class KLineReplies {
  public:
@@ -34,7 +32,9 @@ class KLineReplies {
 
   // Bars of the item and period (5, 15, 30, 60, 61, 62, 63), oldest first.
   std::vector<SimBar> Bars(const WalkItem& item, int period) const;
-  // One minute of a day's path: price and volume for minutes 1..240.
+  // The minutes of a day: a past day's 240 (09:31 .. 15:00), today's
+  // minute bars of the moving market (09:30 .. its current minute, a
+  // minute without deals at the price before it).
   std::vector<SimBar> Minutes(const WalkItem& item, uint32_t date) const;
 
   // Reply bodies; empty for a request that is too short or names no item.
@@ -49,6 +49,9 @@ class KLineReplies {
  private:
   bool FindItem(const std::string& request, WalkItem* out) const;
   std::vector<SimBar> Daily(const WalkItem& item) const;
+  std::vector<SimBar> Today(const WalkItem& item) const;
+  std::vector<SimBar> MinuteBars(const WalkItem& item, const std::vector<SimBar>& daily,
+                                 int period) const;
 
   const MarketWalk& walk_;
   uint32_t tradeDate_;

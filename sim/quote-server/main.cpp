@@ -2,8 +2,13 @@
 //   sim_quote [--port N] [--refuse TEXT] [--notice TEXT] [--version N]
 //             [--no-keepalive] [--split] [--delay MS] [--slow-reader MS]
 //             [--fault bad-marker|zero-length|drop] [--seed N] [--walk-ms MS]
-//             [--push-every N] [--quiet] [--log FILE] [--verbose]
-// Quote-list pushes go out every N walk steps (10 unless given; 0: none).
+//             [--push-every N] [--date YYYYMMDD] [--zone SECONDS]
+//             [--quiet] [--log FILE] [--verbose]
+// The market moves on to the market clock's time every --walk-ms (1000
+// unless given; 0: it stands still), and quote-list pushes go out every N
+// of those moves (10 unless given; 0: none). --date and --zone set the
+// market day and clock (market_clock.h; by the machine's clock unless
+// given).
 // A line per client and request goes to the --log file, and to standard
 // output with --verbose; --quiet writes none.
 // Texts are given in UTF-8 and sent in GBK. --port 0 picks a free port.
@@ -14,6 +19,7 @@
 
 #include "platform/gbk.h"
 #include "platform/socket.h"
+#include "sim/market/market_calendar.h"
 #include "sim/quote-server/quote_server.h"
 #include "sim/serve/stop_signal.h"
 #include "sim/serve/traffic_log.h"
@@ -25,7 +31,8 @@ int Usage() {
                "usage: sim_quote [--port N] [--refuse TEXT] [--notice TEXT] [--version N]\n"
                "                 [--no-keepalive] [--split] [--delay MS] [--slow-reader MS]\n"
                "                 [--fault bad-marker|zero-length|drop] [--seed N] [--walk-ms MS]\n"
-               "                 [--push-every N] [--quiet] [--log FILE] [--verbose]\n");
+               "                 [--push-every N] [--date YYYYMMDD] [--zone SECONDS]\n"
+               "                 [--quiet] [--log FILE] [--verbose]\n");
   return 2;
 }
 }  // namespace
@@ -38,8 +45,19 @@ int main(int argc, char** argv) {
   sim::QuoteServerOptions options;
   options.verbose = true;
   options.pushEveryWalks = 10;
+  sim::ClockOptions clock;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
+    bool taken = false;
+    std::string error;
+    if (!clock.Take(arg, i + 1 < argc ? argv[i + 1] : nullptr, &taken, &error)) {
+      std::fprintf(stderr, "sim_quote: %s\n", error.c_str());
+      return Usage();
+    }
+    if (taken) {
+      ++i;
+      continue;
+    }
     auto value = [&](const char* name) -> const char* {
       if (i + 1 >= argc) {
         std::fprintf(stderr, "sim_quote: %s needs a value\n", name);
@@ -67,6 +85,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "sim_quote: a notice holds at most %zu bytes\n", sim::kMaxNoticeText);
     return 2;
   }
+  options.clock = clock.Clock();
   sim::QuoteServer server(options);
   if (!server.Start()) {
     sim::ProgramLog().Error("sim_quote: cannot listen on 127.0.0.1:" +
@@ -74,7 +93,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   sim::ProgramLog().Started("sim_quote: listening on 127.0.0.1:" + std::to_string(server.Port()) +
-                            " (" + std::to_string(server.Market().Size()) + " items)");
+                            " (" + std::to_string(server.Market().Size()) + " items, market day " +
+                            sim::DateText(server.Clock().Date()) + " at " +
+                            sim::TimeText(server.Clock().Second()) + ")");
   sim::WaitForStopSignal();
   server.Stop();
   sim::ProgramLog().Event("sim_quote: stopped");

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/quote-server/market_walk.h"
+#include "sim/market/market_walk.h"
 
 namespace sim {
 

@@ -61,9 +61,11 @@ QuoteServer::QuoteServer(QuoteServerOptions options)
       charts_(walk_),
       connections_("sim_quote", [this](int fd, int number) { Serve(fd, number); }) {
   answerKeepAlive_ = options_.answerKeepAlive;
-  table_ = options_.marketTable.empty() ? BuildDemoMarketTable() : options_.marketTable;
+  table_ = options_.marketTable.empty() ? BuildDemoMarketTable(options_.clock.Date())
+                                        : options_.marketTable;
   if (options_.dataVersion != 0 && table_.size() >= 8) WriteU32(&table_[4], options_.dataVersion);
-  walk_.Load(table_);
+  // The clock's current second deals as it begins.
+  walk_.Load(table_, options_.clock.Second() + 1);
   RegisterKLineReplies(*this, TradeDate());
 }
 
@@ -206,7 +208,7 @@ void QuoteServer::WalkLoop() {
   while (!stopping_) {
     stopCv_.wait_for(lock, std::chrono::milliseconds(options_.walkIntervalMs));
     if (stopping_) break;
-    walk_.Step();
+    walk_.AdvanceTo(options_.clock.Second() + 1);
     const bool lists = options_.pushEveryWalks > 0 && ++steps % options_.pushEveryWalks == 0;
     // Pushes write to sockets: not while Stop waits for this lock.
     lock.unlock();

@@ -25,7 +25,8 @@
 #include "link/socket_io.h"
 #include "sim/ports.h"
 #include "sim/quote-server/chart_feeds.h"
-#include "sim/quote-server/market_walk.h"
+#include "sim/market/market_clock.h"
+#include "sim/market/market_walk.h"
 #include "sim/quote-server/quote_lists.h"
 #include "sim/serve/connection_server.h"
 
@@ -52,10 +53,13 @@ struct QuoteServerOptions {
   int replyDelayMs = 0;            // before every reply
   int slowReaderMs = 0;            // before every read of a request
   std::string faultAfterInitData;  // "bad-marker", "zero-length" or "drop"
-  // The moving market.
+  // The moving market: its day and time (unless given, the demo day from
+  // 11:00 on, the same for every run), the demo market of the clock's day
+  // unless a table is given.
+  MarketClock clock;
   uint32_t seed = 1;
-  int walkIntervalMs = 1000;  // 0: no walk
-  int pushEveryWalks = 0;     // market-list pushes every N walk steps; 0: none
+  int walkIntervalMs = 1000;  // how often it moves on to the clock's time; 0: it stands still
+  int pushEveryWalks = 0;     // market-list pushes every N of those moves; 0: none
 };
 
 struct ReceivedRequest {
@@ -132,6 +136,7 @@ class QuoteServer {
   // The day the market table names (yyyymmdd): the histories end there and
   // the information entries lie before it.
   uint32_t TradeDate() const;
+  const MarketClock& Clock() const { return options_.clock; }
   const QuoteServerOptions& Options() const { return options_; }
 
   // The built-in replies.

@@ -11,9 +11,6 @@ namespace sim {
 
 namespace {
 
-constexpr int kMorningMinutes = 120;
-constexpr uint16_t kOpen = 570, kAfternoon = 780;
-
 void Put16(std::string& s, size_t at, uint16_t v) {
   if (s.size() < at + 2) s.resize(at + 2, '\0');
   quotelink::WriteU16(s.data() + at, v);
@@ -24,13 +21,6 @@ void Put32(std::string& s, size_t at, uint32_t v) {
 }
 
 }  // namespace
-
-uint16_t MinuteElapsed(int index) {
-  return static_cast<uint16_t>(
-      index <= kMorningMinutes ? index : index + (kAfternoon - kOpen) - kMorningMinutes - 1);
-}
-
-uint16_t MinuteOfDay(int index) { return static_cast<uint16_t>(kOpen + MinuteElapsed(index)); }
 
 std::vector<MinuteBar> MinuteBarsOf(const WalkItem& item, int count, uint32_t seed) {
   std::vector<MinuteBar> bars(static_cast<size_t>(std::max(count, 0)));
@@ -65,10 +55,11 @@ std::vector<MinuteBar> MinuteBarsOf(const WalkItem& item, int count, uint32_t se
   return bars;
 }
 
-std::vector<MinuteBar> MinuteBarsOfDeals(const WalkItem& item, const std::vector<WalkDeal>& deals) {
+std::vector<MinuteBar> MinuteBarsOfDeals(const WalkItem& item, const std::vector<WalkDeal>& deals,
+                                         uint16_t minute) {
   std::vector<MinuteBar> bars;
   if (deals.empty()) return bars;
-  bars.resize(static_cast<size_t>(deals.back().minute) + 1);
+  bars.resize(static_cast<size_t>(std::max(deals.back().minute, minute)) + 1);
   uint32_t price = item.open ? item.open : item.preClose;
   uint64_t volume = 0, amount = 0;
   size_t next = 0;

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "sim/quote-server/market_walk.h"
+#include "sim/market/market_calendar.h"
+#include "sim/market/market_walk.h"
 
 namespace sim {
 
@@ -22,17 +23,12 @@ struct MinuteBar {
   uint32_t average = 0;  // thousandths
 };
 
-// Minute index (sessions 09:30-11:30 and 13:00-15:00 joined, 242 points)
-// to minutes since 09:30 and to minutes of the day.
-uint16_t MinuteElapsed(int index);
-uint16_t MinuteOfDay(int index);
-
-// One point per trading minute from 09:30 to the last deal's minute:
-// the minute's last deal price (a minute without deals keeps the one
-// before it, the open before the first), the minute's volume and the
-// day's average price so far.
-// No deals: no points.
-std::vector<MinuteBar> MinuteBarsOfDeals(const WalkItem& item, const std::vector<WalkDeal>& deals);
+// One point per trading minute from 09:30 to the market's minute (or the
+// last deal's, when later): the minute's last deal price (a minute without
+// deals keeps the one before it, the open before the first), the minute's
+// volume and the day's average price so far. No deals: no points.
+std::vector<MinuteBar> MinuteBarsOfDeals(const WalkItem& item, const std::vector<WalkDeal>& deals,
+                                         uint16_t minute);
 // count minutes of a seeded path from the previous close to the item's
 // last price, inside its low and high, the volumes adding up to its volume.
 std::vector<MinuteBar> MinuteBarsOf(const WalkItem& item, int count, uint32_t seed);

@@ -4,8 +4,12 @@
 //             [--plain] [--cert-dir DIR] [--key-password PW]
 //             [--user U] [--password P] [--heartbeat MS] [--drop-after N]
 //             [--kick-at N] [--bad-checksum] [--split] [--coalesce] [--delay MS]
-//             [--log FILE] [--verbose]
+//             [--date YYYYMMDD] [--zone SECONDS] [--seed N] [--log FILE] [--verbose]
 //
+// --date and --zone set the market day and clock (market_clock.h; by the
+// machine's clock unless given), --seed the quote simulator's seed whose
+// market the holdings are valued in (1 unless given): give both
+// simulators the same.
 // --ports with --listen serves only the listed (1-based) entries of the
 // five ports, so a client's server round-robin meets refused ports first.
 // Without --cert-dir it writes throw-away test certificates to a temporary
@@ -24,6 +28,7 @@
 
 #include "platform/paths.h"
 #include "platform/socket.h"
+#include "sim/market/followed_prices.h"
 #include "sim/ports.h"
 #include "sim/serve/stop_signal.h"
 #include "sim/serve/traffic_log.h"
@@ -38,6 +43,8 @@ int main(int argc, char** argv) {
   int port = sim::kTradeSimPort;
   std::string certDir, keyPassword = "test";
   std::vector<int> ports, listen;
+  sim::ClockOptions clock;
+  uint32_t seed = 1;
   auto numbers = [](const std::string& list) {
     std::vector<int> out;
     std::stringstream in(list);
@@ -48,7 +55,18 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+    bool taken = false;
+    std::string error;
+    if (!clock.Take(a, i + 1 < argc ? argv[i + 1] : nullptr, &taken, &error)) {
+      std::fprintf(stderr, "sim_trade: %s\n", error.c_str());
+      return 2;
+    }
+    if (taken) {
+      ++i;
+      continue;
+    }
     if (a == "--port") port = std::atoi(next().c_str());
+    else if (a == "--seed") seed = static_cast<uint32_t>(std::strtoul(next().c_str(), nullptr, 10));
     else if (a == "--ports") ports = numbers(next());
     else if (a == "--listen") listen = numbers(next());
     else if (a == "--plain") options.tls = false;
@@ -98,6 +116,10 @@ int main(int argc, char** argv) {
     options.certFile = pki.serverCert;
     options.keyFile = pki.serverKey;
   }
+  options.clock = clock.Clock();
+  // The quote simulator's prices, from a copy of its market on the same clock.
+  options.marketPrice = [prices = sim::FollowedPrices(seed, options.clock)](
+                            const std::string& code) { return prices(std::atoi(code.c_str())); };
   if (ports.empty()) ports.push_back(port);
   if (listen.empty())
     for (size_t i = 0; i < ports.size(); ++i) listen.push_back(static_cast<int>(i) + 1);

@@ -1,8 +1,11 @@
 // A trade server for tests and demonstrations: speaks the trade protocol
 // over TLS (or plain TCP) on loopback, keeps a small consistent account
-// (orders, cancels, deals, holdings, funds, transfers), checks the password
-// digest and injects faults on request. Clients are served within the
-// bounds of ConnectionServer.
+// (orders, cancels, deals, holdings, funds, transfers) on the market day
+// and clock it is given, checks the password digest and injects faults on
+// request. Clients are served within the bounds of ConnectionServer.
+// Holdings are valued and orders filled at the market's last price that
+// the caller hands over: in one process the quote simulator's market, as a
+// program of its own a followed copy of it (followed_prices.h).
 #pragma once
 #include <atomic>
 #include <deque>
@@ -13,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "sim/market/market_clock.h"
 #include "sim/serve/connection_server.h"
 #include "trade/core/trade_codec.h"
 #include "trade_sim_account.h"
@@ -38,7 +42,12 @@ struct STradeSimOptions {
   std::string fundsPassword = "fund";    // checked as a digest by transfers and signing
   char payChannel = '9';                 // login tag 9116
   std::string channelLink = "FORBIDED";  // login tag 9121 (the web deposit page)
-  std::string today;                     // "YYYY-MM-DD"; empty: the local date at start
+  // The market: its day and time (unless given, the machine's market day
+  // from 11:00 on, so a client's date pickers, which read the machine's
+  // clock, find its records), and its last prices (empty: every item at its
+  // previous close).
+  sim::MarketClock clock = sim::MarketClock::OnMachineDay();
+  SimMarketPrice marketPrice;
 };
 
 // One request as received: its type and every field in wire order.

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
 #include "platform/gbk.h"
 #include "sim/market/demo_market.h"
+#include "sim/market/market_calendar.h"
 #include "trade/core/sha1_digest.h"
 
 namespace {
@@ -23,15 +23,6 @@ constexpr size_t kMaxOrders = 100000;
 constexpr size_t kMaxTransfers = 100000;
 
 double Cents(double v) { return std::round(v * 100) / 100; }
-
-std::string NowTime() {
-  const std::time_t now = std::time(nullptr);
-  std::tm t{};
-  localtime_r(&now, &t);
-  char text[48];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.tm_hour, t.tm_min, t.tm_sec);
-  return text;
-}
 
 // A whole positive count of digits only (no sign, no blanks).
 bool ParseCount(const std::string& text, long* out) {
@@ -57,39 +48,9 @@ bool InRange(const std::string& date, const std::string& from, const std::string
 
 SSimResult Refuse(const char* code, const char* utf8) { return {code, platform::Utf8ToGbk(utf8)}; }
 
-std::string DateText(const std::tm& t) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
-  return text;
-}
-
 }  // namespace
 
-std::string SimLocalToday() {
-  const std::time_t now = std::time(nullptr);
-  std::tm t{};
-  localtime_r(&now, &t);
-  return DateText(t);
-}
-
-bool IsSimDate(const std::string& s) {
-  if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;
-  for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
-    if (s[i] < '0' || s[i] > '9') return false;
-  return true;
-}
-
-std::string SimShiftDate(const std::string& date, int days) {
-  if (!IsSimDate(date)) return date;
-  std::tm t{};
-  t.tm_year = std::atoi(date.substr(0, 4).c_str()) - 1900;
-  t.tm_mon = std::atoi(date.substr(5, 2).c_str()) - 1;
-  t.tm_mday = std::atoi(date.substr(8, 2).c_str()) + days;
-  t.tm_hour = 12;  // noon: a daylight-saving change never moves the day
-  t.tm_isdst = -1;
-  std::mktime(&t);
-  return DateText(t);
-}
+bool IsSimDate(const std::string& s) { return sim::DateOfText(s) != 0; }
 
 std::string SimMoney(double v) {
   char text[64];
@@ -122,21 +83,22 @@ const SSimIssue* CTradeSimAccount::FindIssue(const std::string& code) const {
   return nullptr;
 }
 
-CTradeSimAccount::CTradeSimAccount(const std::string& today, const std::string& fundsPassword,
-                                   char payChannel)
-    : today_(IsSimDate(today) ? today : SimLocalToday()),
+CTradeSimAccount::CTradeSimAccount(sim::MarketClock clock, const std::string& fundsPassword,
+                                   char payChannel, SimMarketPrice marketPrice)
+    : clock_(std::move(clock)),
+      marketPrice_(std::move(marketPrice)),
+      today_(sim::DateText(clock_.Date())),
       payChannel_(payChannel),
       fundsDigest_(PasswordDigest(fundsPassword)) {
+  // Trading days around the market day.
+  const auto day = [&](int n) { return sim::DateText(sim::ShiftTradingDays(clock_.Date(), n)); };
   issues_ = {
-      {"700001", GBK("新品邮票"), 10.0, 100000, 0, 100000, 100, 10000, SimShiftDate(today_, 12),
-       today_, SimShiftDate(today_, 4)},
-      {"700002", GBK("纪念金币"), 50.0, 20000, 2000, 18000, 10, 1000, SimShiftDate(today_, 20),
-       SimShiftDate(today_, -1), SimShiftDate(today_, 3)},
+      {"700001", GBK("新品邮票"), 10.0, 100000, 0, 100000, 100, 10000, day(12), today_, day(4)},
+      {"700002", GBK("纪念金币"), 50.0, 20000, 2000, 18000, 10, 1000, day(20), day(-1), day(3)},
   };
   // A few days of history: a deposit, a bought holding, a cancelled order
   // and a past subscription with its numbers.
-  const std::string d5 = SimShiftDate(today_, -5), d3 = SimShiftDate(today_, -3),
-                    d1 = SimShiftDate(today_, -1);
+  const std::string d5 = day(-5), d3 = day(-3), d1 = day(-1);
   funds_ = 104250.00;
   transfers_.push_back({NextNumber(), d5, d5 + " 09:10:00", d5 + " 09:12:00", "", 1, 1, funds_});
   Book('1', funds_, transfers_.back().id, d5);
@@ -153,6 +115,17 @@ CTradeSimAccount::CTradeSimAccount(const std::string& today, const std::string& 
 
 std::string CTradeSimAccount::NextNumber() { return std::to_string(nextNumber_++); }
 
+std::string CTradeSimAccount::NowTime() const { return sim::TimeText(clock_.Second()); }
+
+std::string CTradeSimAccount::LastTradingDay() const {
+  return sim::DateText(sim::ShiftTradingDays(clock_.Date(), -1));
+}
+
+double CTradeSimAccount::Price(const SSimProduct& product) const {
+  const uint32_t last = marketPrice_ ? marketPrice_(product.code) : 0;
+  return last ? last / 1000.0 : product.price;
+}
+
 void CTradeSimAccount::Book(char type, double amount, const std::string& related,
                             const std::string& date) {
   flows_.push_back(
@@ -162,7 +135,8 @@ void CTradeSimAccount::Book(char type, double amount, const std::string& related
 void CTradeSimAccount::Fill(SSimOrder& order, const SSimProduct& product, long qty,
                             const std::string& date) {
   const bool buy = order.type[1] == 'B';
-  const double amount = Cents(product.price * qty);
+  const double price = Price(product);
+  const double amount = Cents(price * qty);
   const double commission = Cents(amount * kCommissionRate);
   SSimHolding& h = holdings_[order.code];
   if (buy) {
@@ -174,8 +148,8 @@ void CTradeSimAccount::Fill(SSimOrder& order, const SSimProduct& product, long q
     h.qty -= qty;
   }
   order.dealt += qty;
-  deals_.push_back({"D" + NextNumber(), order.no, order.code, order.type, date, NowTime(),
-                    product.price, commission, qty});
+  deals_.push_back({"D" + NextNumber(), order.no, order.code, order.type, date, NowTime(), price,
+                    commission, qty});
   Book(buy ? 'S' : 'T', buy ? -amount : amount, order.no, date);
   Book('5', -commission, order.no, date);
 }
@@ -184,6 +158,7 @@ SSimResult CTradeSimAccount::PlaceOrder(const std::string& code, const std::stri
                                         const std::string& priceText, const std::string& qtyText,
                                         SSimOrder* placed) {
   if (orders_.size() >= kMaxOrders) return Refuse("7", "委托已满");
+  if (!sim::InSession(clock_.Second())) return Refuse("7", "非交易时间");
   if (type == "7B") return Subscribe(code, qtyText, placed);
   static const char* const kTypes[] = {"0B", "0S", "XB", "XS", "YB", "YS"};
   if (std::find(std::begin(kTypes), std::end(kTypes), type) == std::end(kTypes))
@@ -197,14 +172,15 @@ SSimResult CTradeSimAccount::PlaceOrder(const std::string& code, const std::stri
 
   SSimOrder o{NextNumber(), code, type, priceText, today_, NowTime(), qty, 0, "1"};
   const bool buy = type[1] == 'B';
-  const bool crossing = type[0] != '0' || (buy ? price >= product->price : price <= product->price);
+  const double market = Price(*product);
+  const bool crossing = type[0] != '0' || (buy ? price >= market : price <= market);
   const long fill = crossing ? std::min(qty, kFillLimit) : 0;
   const long rest = qty - fill;
   SSimHolding& h = holdings_[code];
   // A refused order is still an order (status 5); the reply says why.
   SSimResult result;
   if (buy) {
-    const double need = Cents(product->price * fill) * (1 + kCommissionRate) + price * rest;
+    const double need = Cents(market * fill) * (1 + kCommissionRate) + price * rest;
     if (need > funds_ + 1e-9) {
       o.status = "5";
       result.info = platform::Utf8ToGbk("可用资金不足");

@@ -4,15 +4,24 @@
 // leave. Every operation keeps them consistent with each other (funds and
 // holdings frozen by open orders are given back by a cancel; deals move
 // money and holdings; each booking leaves a flow record with the balance
-// after it), and a few days of history are seeded so every query has rows.
+// after it), and a few trading days of history are seeded so every query
+// has rows. Its dates and times are the market clock's (market_clock.h):
+// history on the trading days before the market day, orders placed only
+// inside the sessions. Deals fill at the market's last price, and holdings
+// are valued at it, as the quote simulator gives it.
 // Plain data under the simulator's lock: no networking here.
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "sim/market/market_clock.h"
+
 // The items of the quote simulator's demo market, so the program knows
 // every code the simulator trades; the price is the previous close.
+// The market's last price of an item (thousandths; 0 when it has none).
+using SimMarketPrice = std::function<uint32_t(const std::string& code)>;
 struct SSimProduct {
   std::string code;
   std::string name;  // GBK
@@ -74,17 +83,21 @@ struct SSimResult {
 };
 
 // Dates are "YYYY-MM-DD" texts.
-std::string SimLocalToday();
-std::string SimShiftDate(const std::string& date, int days);
 bool IsSimDate(const std::string& text);
 std::string SimMoney(double v);
 
 class CTradeSimAccount {
  public:
-  // today "" takes the local date.
-  CTradeSimAccount(const std::string& today, const std::string& fundsPassword, char payChannel);
+  // No market price: deals and holdings at the previous close.
+  CTradeSimAccount(sim::MarketClock clock, const std::string& fundsPassword, char payChannel,
+                   SimMarketPrice marketPrice = {});
 
+  // The market day, "YYYY-MM-DD".
   const std::string& Today() const { return today_; }
+  // The last trading day before it.
+  std::string LastTradingDay() const;
+  // The market's last price of a product, its previous close without one.
+  double Price(const SSimProduct& product) const;
   static const SSimProduct* FindProduct(const std::string& code);
   static const std::vector<SSimProduct>& Products();
   const SSimIssue* FindIssue(const std::string& code) const;
@@ -122,6 +135,10 @@ class CTradeSimAccount {
   void Fill(SSimOrder& order, const SSimProduct& product, long qty, const std::string& date);
   SSimResult Subscribe(const std::string& code, const std::string& qtyText, SSimOrder* placed);
 
+  std::string NowTime() const;
+
+  sim::MarketClock clock_;
+  SimMarketPrice marketPrice_;
   std::string today_;
   char payChannel_;
   std::string fundsDigest_;

@@ -40,7 +40,7 @@ std::string CTradeSimServer::Handle(const TagMap& req, int requestNumber) {
     std::lock_guard<std::recursive_mutex> g(lock_);
     AddStringField(body, 9103, GBK("测试用户"));
     AddStringField(body, 9104, "0");
-    AddStringField(body, 9105, SimShiftDate(account_.Today(), -1) + " 09:00:00");
+    AddStringField(body, 9105, account_.LastTradingDay() + " 09:00:00");
     AddStringField(body, 9111, account_.FundsDigest());
     AddIntField(body, 9112, account_.SignState());
     AddStringField(body, 9113, "BOC");
@@ -121,7 +121,7 @@ std::string CTradeSimServer::Handle(const TagMap& req, int requestNumber) {
     if (!p) return Reply(rt, req, "7", GBK("无此藏品"), {});
     auto held = a.Holdings().find(code);
     const long sellable = held == a.Holdings().end() ? 0 : held->second.qty - held->second.frozen;
-    const long buyable = static_cast<long>(a.Available() / (p->price * 1.001));
+    const long buyable = static_cast<long>(a.Available() / (a.Price(*p) * 1.001));
     AddIntField(body, 9801, static_cast<int>(buyable - buyable % 100));
     AddStringField(body, 9802, "100");
     AddIntField(body, 9803, static_cast<int>(sellable));
@@ -143,7 +143,7 @@ std::string CTradeSimServer::Handle(const TagMap& req, int requestNumber) {
       AddStringField(body, 9407, SimMoney(h.cost));
       AddIntField(body, 9404, static_cast<int>(h.frozen));
       AddStringField(body, 9406, "0");
-      AddStringField(body, 31, SimMoney(p ? p->price : 0));
+      AddStringField(body, 31, SimMoney(p ? a.Price(*p) : 0));
     }
     return Reply(rt, req, "0", "", body);
   }

@@ -73,11 +73,19 @@ TEST_F(KLineSim, HistoryEndsAtTheLivePriceAndShortensAtItsStart) {
   body = replies.History(Request(61, uint32_t(all), 126));
   ASSERT_TRUE(ReadKLineHistory(body.data(), body.size(), &reply));
   EXPECT_EQ(reply.hasData, 0);
-  for (int period : {5, 60}) {
-    body = replies.History(Request(period, 0, 100000));
+  // The past days' bars whole, today's up to the bar of the market's
+  // minute (11:00, the 90th traded), dated by its end.
+  const struct {
+    int period;
+    size_t today;
+    uint32_t last;
+  } minuteCases[] = {{5, 18, 1051100}, {60, 2, 1051130}};
+  for (const auto& c : minuteCases) {
+    body = replies.History(Request(c.period, 0, 100000));
     ASSERT_TRUE(ReadKLineHistory(body.data(), body.size(), &reply));
-    EXPECT_EQ(reply.records.size(), size_t(sim::KLineReplies::kMinuteDays * 240 / period));
-    EXPECT_EQ(reply.records.back().date, 1051500u);
+    EXPECT_EQ(reply.records.size(),
+              size_t((sim::KLineReplies::kMinuteDays - 1) * 240 / c.period) + c.today);
+    EXPECT_EQ(reply.records.back().date, c.last);
     EXPECT_EQ(reply.records.back().close, live.price);
   }
   EXPECT_TRUE(replies.History(Request(61, 0, 10, 999999)).empty());
@@ -187,9 +195,8 @@ TEST_F(KLineSim, TodaysBarTakesThePushedAmountInItsUnit) {
 // 32-bit hundredths.
 TEST_F(KLineSim, AmountsOfAFullDayAndAYearOfMonthsFitTheirFields) {
   std::vector<sim::WalkItem> before = walk.Snapshot();
-  const int minutes = sim::kLastMinute + 1 - sim::kMorningDeals;
-  for (int minute = 0; minute < minutes; ++minute) {
-    for (int step = 0; step < sim::kStepsPerMinute; ++step) walk.Step();
+  for (int64_t minute = walk.Second() / 60; minute < sim::kDayEndSecond / 60; ++minute) {
+    walk.AdvanceTo((minute + 1) * 60);
     const std::vector<sim::WalkItem> now = walk.Snapshot();
     for (size_t i = 0; i < now.size(); ++i) {
       const std::string record = sim::EncodeTickRecord(now[i], 100);

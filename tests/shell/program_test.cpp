@@ -148,6 +148,21 @@ TEST(ProgramRunTest, LogsInToTheSimulatorsAndShowsTheMainFrame) {
   EXPECT_TRUE(r.kline.leftKeptCursor);
   EXPECT_GT(std::atof(r.kline.cursorValue.c_str()), 0.0) << r.kline.cursorValue;
   EXPECT_TRUE(r.kline.boxDragged);
+  // The simulators' market runs from 11:00 with the program's clock: today's
+  // 5-minute bars end at its minute (the last, under way, dated by its end),
+  // and no pushed quote of the run was refused as earlier than the last bar.
+  EXPECT_GE(r.kline.fiveMinuteLast % 10000, 1100u);
+  EXPECT_LE(r.kline.fiveMinuteLast % 10000, 1130u);
+  EXPECT_EQ(r.refusedPushLines, 0u);
+  // The list's volume ratio (from the program's clock) and the panel's
+  // (from the pushed record) agree, where an ordinary market's lie.
+  ASSERT_EQ(r.volumeRatios.size(), 5u);
+  for (const SVolumeRatio& ratio : r.volumeRatios) {
+    const double list = std::atof(ratio.list.c_str()), panel = std::atof(ratio.panel.c_str());
+    EXPECT_NEAR(list, panel, 0.02) << ratio.code << ": " << ratio.list << " " << ratio.panel;
+    EXPECT_GT(list, 0.3) << ratio.code;
+    EXPECT_LT(list, 5.0) << ratio.code;
+  }
   // Every function of the trading window's tree opened its panel with the
   // simulators' rows (custody pages: the page), after the two orders the
   // order entry took.

@@ -5,6 +5,9 @@
 // in the requested market, and an unknown code gets no reply.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include "sim/market/demo_market.h"
 #include "sim/quote-server/chart_feeds.h"
 #include "sim/quote-server/chart_replies.h"
@@ -19,7 +22,10 @@ constexpr int32_t kCode = 602001;
 
 class ChartFeedsTest : public ::testing::Test {
  protected:
-  ChartFeedsTest() { walk.Load(BuildDemoMarketTable()); }
+  // A quarter of an hour into the morning: the steps below (seconds of the
+  // market) stay inside the session.
+  ChartFeedsTest() { walk.Load(BuildDemoMarketTable(), kMorningStart); }
+  static constexpr int64_t kMorningStart = 9 * 3600 + 45 * 60;
   // The one reply to a request (empty when there is none).
   std::string Ask(uint16_t type, uint32_t word, uint16_t market = kMarket, uint16_t tag = 1) {
     const std::vector<std::string> replies =
@@ -57,11 +63,11 @@ TEST_F(ChartFeedsTest, DealsAndTicksAgreeWithTheMarket) {
   EXPECT_EQ(minutes.quote.LevelPrice(kBestBidEntry), item.bid);
   EXPECT_EQ(minutes.quote.LevelPrice(kBestAskEntry), item.ask);
   EXPECT_EQ(minutes.ticks.size(), list.deals.size());
-  // The same reply's minute points are made of those deals: up to the last
-  // deal's minute, ending at the last price, adding up to the day's volume.
+  // The same reply's minute points are made of those deals: up to the
+  // market's minute, ending at the last price, adding up to the day's volume.
   SMinuteData points;
   ASSERT_TRUE(ReadMinuteData(trace.data(), trace.size(), &points));
-  ASSERT_EQ(points.points.size(), static_cast<size_t>(list.deals.back().time) + 1);
+  ASSERT_EQ(points.points.size(), size_t{walk.ClockMinute()} + 1);
   EXPECT_EQ(points.points.back().price, item.price);
   EXPECT_EQ(points.points.back().average, minutes.quote.average);
   EXPECT_EQ(points.time, minutes.quote.time);
@@ -190,7 +196,8 @@ TEST_F(ChartFeedsTest, RepliesCarryTheirRequestsTag) {
 }
 
 // The traced items are answered with their day so far (type 0x0900, the
-// minute data's layout, one reply per item listed) and pushed from then on.
+// minute data's layout, one reply per item listed) and pushed from then on
+// whenever they deal.
 TEST_F(ChartFeedsTest, TraceListIsAnsweredWithEachItemsDay) {
   std::string request =
       BuildListTraceRequest(5, {{kMarket, kCode}, {4113, 399001}, {kMarket, 999999}});
@@ -207,14 +214,31 @@ TEST_F(ChartFeedsTest, TraceListIsAnsweredWithEachItemsDay) {
     ASSERT_TRUE(walk.Day(codes[i], &item, nullptr));
     ASSERT_FALSE(day.points.empty());
     EXPECT_EQ(day.points.back().price, item.price);
-    EXPECT_EQ(day.points.size(), size_t{sim::kMorningDeals});  // the morning's minutes
+    EXPECT_EQ(day.points.size(), size_t{walk.ClockMinute()} + 1);  // the morning's minutes
   }
-  walk.Step();
-  const auto pushes = feeds.Pushes();
-  ASSERT_EQ(pushes.size(), 1u);
-  SPushTickPacket push;
-  ASSERT_TRUE(ReadPushTicks(pushes[0].second.data(), pushes[0].second.size(), &push));
-  EXPECT_EQ(push.records.size(), 2u);
+  // Each is pushed whenever it has dealt, with what it dealt since.
+  std::map<int32_t, uint32_t> sent = {{kCode, 0}, {399001, 0}};
+  for (const int32_t code : codes) {
+    sim::WalkItem item;
+    walk.Day(code, &item, nullptr);
+    sent[code] = uint32_t(item.volume);
+  }
+  std::set<int32_t> pushed;
+  for (int step = 0; step < 3000 && pushed.size() < 2; ++step) {
+    walk.Step();
+    for (const auto& [connection, body] : feeds.Pushes()) {
+      SPushTickPacket push;
+      ASSERT_TRUE(ReadPushTicks(body.data(), body.size(), &push));
+      for (const STickRecord& r : push.records) {
+        const int32_t code = r.code.code;  // a packed field: read as a value
+        ASSERT_EQ(sent.count(code), 1u);
+        EXPECT_EQ(r.curVolume, r.volume - sent[code]);
+        sent[code] = r.volume;
+        pushed.insert(code);
+      }
+    }
+  }
+  EXPECT_EQ(pushed.size(), 2u);
 }
 
 // Golden bytes: each amount in the unit of its field. A deal record

@@ -340,7 +340,7 @@ TEST(QuoteSimLists, KLineHistoryBringsExRightsAndTheInformationTitles) {
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[0].shares, 2000);  // a bonus: no rights price
   EXPECT_EQ(records[0].rightsPrice, 0);
-  EXPECT_EQ(records[1].dividend, 1500);
+  EXPECT_EQ(records[1].dividend, 400);  // 0.04 a share
   EXPECT_LT(uint32_t(records[0].date), server->TradeDate());
   std::map<uint32_t, std::string> read;
   ASSERT_TRUE(ReadInfoTitles(titles.data(), titles.size(), &read));

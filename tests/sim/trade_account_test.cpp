@@ -4,16 +4,18 @@
 #include <gtest/gtest.h>
 
 #include "platform/gbk.h"
+#include "sim/market/market_clock.h"
 #include "trade/core/sha1_digest.h"
 #include "trade_sim_account.h"
 
 namespace {
 
-const char* kToday = "2024-05-20";
+const char* kToday = "2024-05-20";  // a Monday
 
 class SimAccountTest : public ::testing::Test {
  protected:
-  SimAccountTest() : account_(kToday, "fund", '9') {}
+  SimAccountTest()
+      : account_(sim::MarketClock::Standing(20240520, sim::kDemoStartSecond), "fund", '9') {}
 
   // Funds the account holds in any form: what a deal or booking moved is
   // visible here, what an order only froze is not.
@@ -39,17 +41,18 @@ class SimAccountTest : public ::testing::Test {
 TEST_F(SimAccountTest, SeededHistoryAddsUp) {
   EXPECT_NEAR(account_.Available(), 100000.00, 0.001);
   EXPECT_EQ(Held("602002"), 500);
-  EXPECT_EQ(account_.Orders("2024-05-15", "2024-05-15").size(), 0u);
-  EXPECT_EQ(account_.Orders("2024-05-17", "2024-05-17").size(), 1u);  // the bought holding
-  EXPECT_EQ(account_.Orders("2024-05-19", "2024-05-19").at(0).status, "4");
+  // On trading days: five, three and one before the Monday.
+  EXPECT_EQ(account_.Orders("2024-05-13", "2024-05-13").size(), 0u);
+  EXPECT_EQ(account_.Orders("2024-05-15", "2024-05-15").size(), 1u);  // the bought holding
+  EXPECT_EQ(account_.Orders("2024-05-17", "2024-05-17").at(0).status, "4");
   EXPECT_EQ(account_.Orders(kToday, kToday).size(), 0u);
   EXPECT_EQ(account_.Deals("2024-05-01", kToday).size(), 1u);
-  EXPECT_EQ(account_.Flows("2024-05-15", "2024-05-15").at(0).type, '1');
+  EXPECT_EQ(account_.Flows("2024-05-13", "2024-05-13").at(0).type, '1');
   EXPECT_EQ(account_.Transfers().size(), 1u);
   // Allotment ranges end before their last day.
-  EXPECT_EQ(account_.Allotments('0', "2024-05-19", "2024-05-20").size(), 1u);
-  EXPECT_EQ(account_.Allotments('0', "2024-05-19", "2024-05-19").size(), 0u);
-  EXPECT_EQ(account_.Allotments('1', "2024-05-19", "2024-05-20").at(0).first, 20000003);
+  EXPECT_EQ(account_.Allotments('0', "2024-05-17", "2024-05-20").size(), 1u);
+  EXPECT_EQ(account_.Allotments('0', "2024-05-17", "2024-05-17").size(), 0u);
+  EXPECT_EQ(account_.Allotments('1', "2024-05-17", "2024-05-20").at(0).first, 20000003);
   ExpectFlowsBalance();
 }
 
@@ -160,10 +163,10 @@ TEST_F(SimAccountTest, TransfersAndSigning) {
   EXPECT_FALSE(account_.Apply(3, "1", funds, "", &t).ok());
 }
 
-TEST(SimDates, ShiftAcrossMonthsAndYears) {
-  EXPECT_EQ(SimShiftDate("2024-03-01", -1), "2024-02-29");
-  EXPECT_EQ(SimShiftDate("2023-12-31", 1), "2024-01-01");
+TEST(SimDates, OnlyRealDaysInTheirOneLayout) {
   EXPECT_TRUE(IsSimDate("2024-01-01"));
+  EXPECT_TRUE(IsSimDate("2024-02-29"));
+  EXPECT_FALSE(IsSimDate("2023-02-29"));
   EXPECT_FALSE(IsSimDate("2024-1-01"));
   EXPECT_FALSE(IsSimDate("2024/01/01"));
 }

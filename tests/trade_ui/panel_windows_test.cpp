@@ -45,7 +45,8 @@ const int64_t kToday = LocalNoon(2026, 12, 9);
 
 STradeSimOptions SimOptions() {
   STradeSimOptions o;
-  o.today = FormatDate(kToday);  // channel '9', signed, funds password "fund"
+  // channel '9', signed, funds password "fund"
+  o.clock = sim::MarketClock::Standing(20261209, sim::kDemoStartSecond);
   return o;
 }
 

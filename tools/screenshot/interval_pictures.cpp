@@ -6,7 +6,6 @@
 #include "platform/input.h"
 #include "platform/testing/app.h"
 #include "platform/window.h"
-#include "sim/quote-server/quote_server.h"
 #include "tools/screenshot/chart_pictures.h"
 #include "zeb/core/router/cmd_dispatcher.h"
 #include "zeb/shell/frame/main_frame.h"
@@ -15,7 +14,7 @@
 namespace {
 
 // 生肖邮资封: the dearest stamp item, whose day's amount once stopped at
-// the quote record's limit.
+// the quote record's limit (a whole day of it: kline_sim_test).
 constexpr uint16_t kIntervalMarket = 4119;
 constexpr int32_t kIntervalCode = 605001;
 // The interval: the last bars shown, today's included.
@@ -46,11 +45,7 @@ int IntervalTableBars(const CDistractStatTable& table) {
 }
 
 void PictureIntervalStats(CMainFrame& frame, const KeepPicture& keep, int timeoutMs,
-                          sim::QuoteServer* quoteSim, SIntervalPictures* seen) {
-  if (quoteSim) {
-    const int left = (sim::kLastMinute + 1 - sim::kMorningDeals) * sim::kStepsPerMinute;
-    for (int step = 0; step < left; ++step) quoteSim->Market().Step();
-  }
+                          SIntervalPictures* seen) {
   CCmdDispatcher* router = CCmdDispatcher::GetInstance();
   router->OpenChartPage(SCodeInfo{kIntervalMarket, kIntervalCode}, kPageTimeShare);
   auto* view = dynamic_cast<CStockView*>(router->GetActiveView());

@@ -1,18 +1,15 @@
-// The K-line interval statistics after a simulated full day: the
-// simulator started in process walks its market to the day's end, a dear
-// item opens in the chart view (its board shows the day's 总额), F5 turns
-// to its day lines, and the interval of its last bars is marked with the
-// mouse as a user marks it ("区间统计", a click on the first and the last
-// bar). Reports the figures as drawn, for the picture's reader and the
-// end-to-end test.
+// The K-line interval statistics of the last days: a dear item opens in
+// the chart view (its board shows the day's 总额 so far; the market keeps
+// the program's time, so the later stages still see it trade), F5 turns
+// to its day lines, and the interval of its last bars, today's included,
+// is marked with the mouse as a user marks it ("区间统计", a click on the
+// first and the last bar). Reports the figures as drawn, for the
+// picture's reader and the end-to-end test.
 #pragma once
 #include <string>
 
 #include "tools/screenshot/shell_pictures.h"
 
-namespace sim {
-class QuoteServer;
-}
 class CDistractStatTable;
 
 struct SIntervalPictures {
@@ -26,7 +23,5 @@ struct SIntervalPictures {
 // The periods an interval statistics table counts (0 when it shows none).
 int IntervalTableBars(const CDistractStatTable& table);
 
-// quoteSim: the simulator to walk to the day's end (null: a server given,
-// which keeps its own time).
 void PictureIntervalStats(CMainFrame& frame, const KeepPicture& keep, int timeoutMs,
-                          sim::QuoteServer* quoteSim, SIntervalPictures* seen);
+                          SIntervalPictures* seen);

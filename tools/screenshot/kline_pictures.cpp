@@ -211,10 +211,23 @@ void PictureKLine(CMainFrame& frame, const KeepPicture& keep, int timeoutMs, SKL
   view->Invalidate(FALSE);
   keep("13-kline-60min.png", nullptr);
 
+  // Today's bars up to the market's minute, the live pushes extending the last.
+  router->ExecuteCommand(kline_cmd::kFirstPeriod);
+  WaitForBars(chart, 5, timeoutMs);
+  if (!chart.Raw().empty()) seen->fiveMinuteLast = uint32_t(chart.Raw().back().nDate);
+  view->Invalidate(FALSE);
+  keep("13-kline-5min-today.png", nullptr);
+
   router->ExecuteCommand(kCmdWeek);
   seen->weekBars = WaitForBars(chart, 62, timeoutMs);
   view->Invalidate(FALSE);
   keep("13-kline-week.png", nullptr);
+  // Adjusted forward over the bonus issue and the dividend, then as it was.
+  router->ExecuteCommand(kline_cmd::kForward);
+  platform::PumpMessages(50);
+  view->Invalidate(FALSE);
+  keep("13-kline-week-forward.png", nullptr);
+  router->ExecuteCommand(kline_cmd::kNoAdjust);
 
   router->ExecuteCommand(kline_cmd::kDayPeriod);
   WaitForBars(chart, CHisTechObj::kDayPeriod, timeoutMs);

@@ -21,6 +21,7 @@ struct SKLinePictures {
   std::vector<std::string> panes;  // the panes' indicator names
   int minuteBars = 0;              // 60-minute bars after the period command
   int weekBars = 0;                // week bars after the period command
+  uint32_t fiveMinuteLast = 0;     // the date word (mmddhhmm) of the last 5-minute bar
   int visibleBefore = 0;           // bars shown before and after zooming in
   int visibleZoomed = 0;
   int newsMarks = 0;            // information titles received

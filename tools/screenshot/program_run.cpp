@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 
@@ -26,6 +27,8 @@
 #include "platform/testing/find_ctl.h"
 #include "platform/testing/modal_script.h"
 #include "platform/window.h"
+#include "sharecode/mythread.h"
+#include "sim/market/market_clock.h"
 #include "sim/quote-server/quote_server.h"
 #include "test_pki.h"
 #include "trade_sim.h"
@@ -48,6 +51,9 @@ namespace fs = std::filesystem;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The items whose volume ratios the run reads.
+constexpr int kRatioItems = 5;
 
 test_support::TempFolder& ProcessFolder();
 
@@ -201,6 +207,49 @@ int ProcessCustodyPort() {
   return port;
 }
 
+// The program's local time is the market's for the run (the zone the run
+// command gives the program), and the process's zone as it was after.
+class ScopedMarketZone {
+ public:
+  explicit ScopedMarketZone(const sim::MarketClock& clock) {
+    const char* before = std::getenv("TZ");
+    had_ = before != nullptr;
+    if (had_) kept_ = before;
+    setenv("TZ", sim::PosixZone(clock.Zone()).c_str(), 1);
+    tzset();
+  }
+  ~ScopedMarketZone() {
+    if (had_) setenv("TZ", kept_.c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
+  }
+
+ private:
+  bool had_ = false;
+  std::string kept_;
+};
+
+// Counts the program's trace lines that refused something while still
+// writing every line where it went.
+class RefusalCount {
+ public:
+  RefusalCount() {
+    CMyThread::SetTraceSink([this](const std::string& line) {
+      std::fputs(line.c_str(), stderr);
+      std::fflush(stderr);
+      if (line.find("refused") == std::string::npos) return;
+      ++refused_;
+      if (line.find("pushed quote") != std::string::npos) ++pushes_;
+    });
+  }
+  ~RefusalCount() { CMyThread::SetTraceSink({}); }
+  size_t Refused() const { return refused_; }
+  size_t Pushes() const { return pushes_; }
+
+ private:
+  std::atomic<size_t> refused_{0}, pushes_{0};
+};
+
 }  // namespace
 
 // The build's program folder without what one run changes or needs anew.
@@ -244,11 +293,17 @@ SProgramRunResult RunProgramOnce(const SProgramRunOptions& o) {
   std::unique_ptr<sim::QuoteServer> quoteSim;
   std::unique_ptr<CTradeSimServer> tradeSim;
   std::unique_ptr<CBalanceSimServer> balanceSim;
+  // One market clock for the simulators started here: the machine's
+  // market day at the demo's hour, whatever the hour of the run.
+  const sim::MarketClock clock = sim::MarketClock::OnMachineDay();
+  std::optional<ScopedMarketZone> marketZone;
+  if (o.quote.empty() || o.trade.empty()) marketZone.emplace(clock);
   if (!o.quote.empty()) {
     SplitHostPort(o.quote, &quoteHost, &quotePort);
   } else {
     sim::QuoteServerOptions q;
     q.port = 0;
+    q.clock = clock;
     quoteSim = std::make_unique<sim::QuoteServer>(q);
     if (quoteSim->Start()) quotePort = quoteSim->Port();
   }
@@ -267,6 +322,13 @@ SProgramRunResult RunProgramOnce(const SProgramRunOptions& o) {
     t.user = o.account;
     t.password = o.password;
     t.log = false;
+    t.clock = clock;
+    // Holdings at the quote simulator's prices: its market, in this process.
+    if (quoteSim)
+      t.marketPrice = [market = &quoteSim->Market()](const std::string& code) {
+        const std::vector<sim::WalkItem> found = market->Find({std::atoi(code.c_str())});
+        return found.empty() ? 0u : found.front().price;
+      };
     tradeSim = std::make_unique<CTradeSimServer>(t);
     tradePort = tradeSim->Start(0);
   }
@@ -301,6 +363,7 @@ SProgramRunResult RunProgramOnce(const SProgramRunOptions& o) {
   platform::SetConfigDirOverride(config.string() + "/");
 
   LoggingBoxes boxes;
+  RefusalCount refusals;
   bool loginShown = false;
   platform::testing::ScopedModalScript script{[&](CDialog& dialog) {
     auto* login = dynamic_cast<CLoginDlg*>(&dialog);
@@ -379,6 +442,10 @@ SProgramRunResult RunProgramOnce(const SProgramRunOptions& o) {
       };
       watchdog.Enter("chart view");
       PictureChartView(*frame, keep, o.stageTimeoutMs, &r.chart);
+      if (auto* list = FindQuoteList(*frame)) {
+        watchdog.Enter("volume ratios");
+        r.volumeRatios = ReadVolumeRatios(*list, kRatioItems, o.stageTimeoutMs);
+      }
       watchdog.Enter("k-line chart");
       PictureKLine(*frame, keep, o.stageTimeoutMs, &r.kline);
       watchdog.Enter("trading window");
@@ -405,9 +472,8 @@ SProgramRunResult RunProgramOnce(const SProgramRunOptions& o) {
         r.marketTabs = PictureMarketTabs(*list, keep, o.stageTimeoutMs);
         if (!o.outDir.empty()) PictureSortedPage(*list, keep, o.stageTimeoutMs);
       }
-      // After the pictures of the morning's market: it walks to the day's end.
       watchdog.Enter("interval statistics");
-      PictureIntervalStats(*frame, keep, o.stageTimeoutMs, quoteSim.get(), &r.interval);
+      PictureIntervalStats(*frame, keep, o.stageTimeoutMs, &r.interval);
       watchdog.Enter("menus");
       PictureMenus(*frame, keep);
       watchdog.Enter("formula dialogs");
@@ -433,6 +499,8 @@ SProgramRunResult RunProgramOnce(const SProgramRunOptions& o) {
     app.ExitInstance();
   }
   for (const auto& box : boxes.Boxes()) r.boxes.push_back(platform::GbkToUtf8(box.text));
+  r.refusedLines = refusals.Refused();
+  r.refusedPushLines = refusals.Pushes();
 
   watchdog.Enter("simulators stopped");
   if (quoteSim) quoteSim->Stop();

@@ -6,8 +6,13 @@
 // frame waited for, screenshots of the screen taken at each stage, and the
 // orderly close. Beyond the login and the market pane it pictures the
 // quote list on each market tab (market_pictures.h), the shell's own
-// windows (shell_pictures.h) and the trading window (trade_pictures.h). Shared by tools/screenshot.sh, the end-to-end test
-// and the start-up benchmark.
+// windows (shell_pictures.h) and the trading window (trade_pictures.h),
+// and reads the list's and the panel's volume ratios (volume_ratios.h).
+// Simulators started here share one market clock (the machine's market
+// day at 11:00, running on from the start), and the program runs in the
+// zone whose local time is the market's for the run, as tools/run.sh
+// starts it. Shared by tools/screenshot.sh, the end-to-end test and the
+// start-up benchmark.
 #pragma once
 #include <filesystem>
 #include <functional>
@@ -21,6 +26,7 @@
 #include "tools/screenshot/shell_pictures.h"
 #include "tools/screenshot/view_focus_pictures.h"
 #include "tools/screenshot/year_end_pictures.h"
+#include "tools/screenshot/volume_ratios.h"
 
 class CMainFrame;
 
@@ -69,9 +75,13 @@ struct SProgramRunResult {
   std::vector<SMarketTabPicture> marketTabs;  // the quote list on each market tab
   SChartPictures chart;                       // what the chart view's pictures saw
   SKLinePictures kline;                       // what the K-line chart's pictures saw
-  SViewFocusRun viewFocus;     // where the keys went, and the chart view after a resize
-  SIntervalPictures interval;  // the interval statistics after a full day
-  SYearEndPictures yearEnd;    // the K-line across 1 January (with pictures only)
+  SViewFocusRun viewFocus;                 // where the keys went, and the chart view after a resize
+  SIntervalPictures interval;              // the interval statistics of the last days
+  SYearEndPictures yearEnd;                // the K-line across 1 January (with pictures only)
+  std::vector<SVolumeRatio> volumeRatios;  // of the first items of the list
+  // Trace lines of the program that refused a pushed quote, and all trace
+  // lines that refused anything.
+  size_t refusedPushLines = 0, refusedLines = 0;
 };
 
 SProgramRunResult RunProgramOnce(const SProgramRunOptions& options);

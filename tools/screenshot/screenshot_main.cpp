@@ -6,7 +6,9 @@
 // the chart view, the trading window and its order entry, each panel of the
 // trading window, the keyboard-input box, the menu bar's pop-ups, the
 // formula dialogs, the shell's dialogs and the charts into OUTDIR, one line
-// per picture. Exits non-zero when a stage is not reached in time.
+// per picture, then the list's and the panel's volume ratios of the first
+// items and the trace lines that refused a pushed quote. Exits non-zero
+// when a stage is not reached in time.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -60,10 +62,15 @@ int main(int argc, char** argv) {
   }
   std::fprintf(stderr, "main frame shown %.0f ms after start; %d items\n", result.startupMs,
                result.marketItems);
+  for (const SVolumeRatio& r : result.volumeRatios)
+    std::fprintf(stderr, "volume ratio of %06d: list %s, panel %s\n", int(r.code), r.list.c_str(),
+                 r.panel.c_str());
+  std::fprintf(stderr, "trace lines refusing a pushed quote: %zu (refusing anything: %zu)\n",
+               result.refusedPushLines, result.refusedLines);
   const SIntervalPictures& interval = result.interval;
   std::fprintf(
       stderr,
-      "interval statistics of %d bars after a full day: average %s, volume %s, amount %s; day total %s\n",
+      "interval statistics of %d bars: average %s, volume %s, amount %s; day total so far %s\n",
       interval.bars, interval.average.c_str(), platform::GbkToUtf8(interval.volume).c_str(),
       platform::GbkToUtf8(interval.amount).c_str(), platform::GbkToUtf8(interval.dayTotal).c_str());
   const SYearEndPictures& year = result.yearEnd;

@@ -1,10 +1,12 @@
-#include "sim/quote-server/market_walk.h"
+// The moving market of the simulators (market_walk.h).
+#include "sim/market/market_walk.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
 
-#include "link/quote_protocol.h"
+#include "platform/le_bytes.h"
 
 namespace sim {
 
@@ -12,13 +14,9 @@ namespace {
 
 // Prices move in whole cents (10 thousandths), as the lists print them.
 constexpr int64_t kCent = 10;
-// One item in this many trades in a step: collectibles do not all trade
-// every second, and a quote list marks the few that moved.
-constexpr int kTradeOdds = 8;
-// Items dearer than this trade less often, in proportion.
-constexpr uint32_t kDearPrice = 250000;
-// What a lot of a deal is worth, in thousandths.
-constexpr uint64_t kLotValue = 10000;
+
+// The most a deal moves the price, as a share of the previous close.
+constexpr double kMaxMove = 0.0012;
 
 int64_t RoundToCent(int64_t price) { return (price + kCent / 2) / kCent * kCent; }
 
@@ -60,18 +58,9 @@ int32_t AddBarAmounts(int32_t a, int32_t b) {
   return (int32_t)std::clamp<int64_t>((int64_t)a + b, 0, INT32_MAX);
 }
 
-int TradeOdds(uint32_t preClose) {
-  return kTradeOdds * (int)std::max<uint32_t>(1, preClose / kDearPrice);
-}
-
-uint32_t DealPieces(uint32_t lots, uint32_t price) {
-  if (price == 0) return std::max<uint32_t>(lots, 1);
-  return (uint32_t)std::max<uint64_t>(1, (lots * kLotValue + price / 2) / price);
-}
-
-bool MarketWalk::Load(const std::string& table) {
-  using quotelink::ReadU16;
-  using quotelink::ReadU32;
+bool MarketWalk::Load(const std::string& table, int64_t startSecond) {
+  using platform::ReadU16;
+  using platform::ReadU32;
   const size_t kHead = 18, kBlockHead = 12, kRecord = 96;
   if (table.size() < kHead) return false;
   const char* p = table.data();
@@ -91,80 +80,149 @@ bool MarketWalk::Load(const std::string& table) {
       item.market = ReadU16(p + at + 68);
       item.preClose = ReadU32(p + at + 70);
       item.circulating = (int32_t)ReadU32(p + at + 86);
-      // The day opens at the previous close.
+      // Before its first deal an item stands at the previous close.
       item.open = item.price = item.high = item.low = item.preClose;
       SetBook(item, false, 0, 0);
       items.push_back(item);
     }
   }
   std::lock_guard<std::mutex> lock(mutex_);
+  rng_.seed(seed_);
+  dealRng_.seed(seed_ ^ 0x9E3779B9u);
   items_ = std::move(items);
   deals_.assign(items_.size(), {});
+  minutes_.assign(items_.size(), {});
   bigDeals_.clear();
-  steps_ = 0;
-  // The morning so far: its own seeded moves, so the live walk's stream
-  // stays what it was.
-  std::mt19937 morning(rng_() ^ 0x5bd1e995u);
-  for (int minute = 0; minute < kMorningDeals; ++minute)
-    for (size_t i = 0; i < items_.size(); ++i) StepItem(i, morning, (uint16_t)minute);
-  for (size_t i = 0; i < items_.size(); ++i)
-    if (!deals_[i].empty()) items_[i].open = deals_[i].front().price;
+  serial_ = 0;
+  // The day so far, dealt by the same steps as the live walk.
+  second_ = std::min<int64_t>(startSecond, int64_t{kMorningOpen} * 60);
+  AdvanceLocked(startSecond);
   return true;
 }
 
 void MarketWalk::Step() {
   std::lock_guard<std::mutex> lock(mutex_);
-  const uint16_t minute =
-      (uint16_t)std::min<long>(kMorningDeals + steps_ / kStepsPerMinute, kLastMinute);
-  ++steps_;
-  for (size_t i = 0; i < items_.size(); ++i) {
-    std::uniform_int_distribution<int> trades(1, TradeOdds(items_[i].preClose));
-    if (trades(rng_) == 1) StepItem(i, rng_, minute);  // no deal: every figure stays
+  StepLocked();
+}
+
+void MarketWalk::AdvanceTo(int64_t second) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  AdvanceLocked(second);
+}
+
+void MarketWalk::AdvanceLocked(int64_t second) {
+  while (second_ < second) {
+    if (InSession(second_)) {
+      StepLocked();
+      continue;
+    }
+    // Nothing deals outside the sessions: on to the next open at once.
+    const int64_t minute = second_ / 60;
+    const int64_t open = minute < kMorningOpen     ? int64_t{kMorningOpen} * 60
+                         : minute < kAfternoonOpen ? int64_t{kAfternoonOpen} * 60
+                                                   : second;
+    second_ = std::min(second, open);
   }
 }
 
-void MarketWalk::StepItem(size_t index, std::mt19937& rng, uint16_t minute) {
-  std::uniform_int_distribution<int> move(-100, 100);  // hundredths of a percent
-  std::uniform_int_distribution<int> deal(1, 50);      // a deal is at least one piece
+void MarketWalk::StepLocked() {
+  const int64_t second = second_++;
+  if (!InSession(second)) return;
+  const uint16_t minute = (uint16_t)MinuteIndexOf(int(second / 60));
+  if (second == int64_t{kMorningOpen} * 60) {
+    for (size_t i = 0; i < items_.size(); ++i) {
+      const uint32_t least = OpeningLotsMin(items_[i].preClose);
+      std::uniform_int_distribution<uint32_t> lots(least, 3 * least);
+      StepItem(i, minute, lots(dealRng_));
+    }
+    return;
+  }
+  for (size_t i = 0; i < items_.size(); ++i) {
+    std::uniform_int_distribution<int> trades(1, TradeOdds(items_[i].preClose));
+    if (trades(rng_) == 1) StepItem(i, minute, 0);  // no deal: every figure stays
+  }
+}
+
+int64_t MarketWalk::Second() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return second_;
+}
+
+uint16_t MarketWalk::ClockMinute() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return (uint16_t)MinuteIndexOf(int(std::max<int64_t>(second_ - 1, 0) / 60));
+}
+
+void MarketWalk::StepItem(size_t index, uint16_t minute, uint32_t lots) {
+  // A deal moves the price by a fraction of the previous close, in whole
+  // cents: a fraction of a cent counts as one that often, so a cheap item
+  // moves on average as a dear one does (a day of deals wanders some 3%).
+  std::uniform_real_distribution<double> move(-kMaxMove, kMaxMove);
+  std::uniform_real_distribution<double> fraction(0.0, 1.0);
+  std::uniform_int_distribution<int> deal(1, kDealLots);
   std::uniform_int_distribution<int> side(0, 1);
   std::uniform_int_distribution<int> book(1, 500);
   // Now and then a big deal, for the big-order lists.
-  std::uniform_int_distribution<int> big(0, 39);
-  std::uniform_int_distribution<int> bigSize(400, 1500);
+  std::uniform_int_distribution<int> big(1, kBigDealOdds);
+  std::uniform_int_distribution<int> bigSize(kBigDealLotsMin, kBigDealLotsMax);
   WalkItem& item = items_[index];
-  int64_t step = (int64_t)item.preClose * move(rng) / 10000;
-  int64_t price = RoundToCent((int64_t)item.price + step);
+  const double cents = item.preClose * move(rng_) / kCent;
+  const double whole = std::floor(cents);
+  const int64_t step = (int64_t)whole + (fraction(rng_) < cents - whole ? 1 : 0);
+  int64_t price = RoundToCent((int64_t)item.price) + step * kCent;
   // Within 10% of the previous close, in whole cents.
   int64_t top = (item.preClose + item.preClose / 10) / kCent * kCent;
   int64_t bottom = (item.preClose - item.preClose / 10 + kCent - 1) / kCent * kCent;
   if (price > top) price = top;
   if (price < bottom) price = bottom;
+  const bool first = item.volume == 0;
   item.price = (uint32_t)price;
+  if (first) item.open = item.high = item.low = item.price;
   if (item.price > item.high) item.high = item.price;
   if (item.price < item.low) item.low = item.price;
-  item.lastDeal = DealPieces((uint32_t)deal(rng), item.price);
+  const int drawn = deal(rng_);
+  item.lastDeal = DealPieces(lots ? lots : (uint32_t)drawn, item.price);
+  const bool atAsk = side(rng_) == 1;
+  const uint32_t bidVolume = (uint32_t)book(rng_);
+  SetBook(item, atAsk, bidVolume, (uint32_t)book(rng_));
+  if (lots == 0 && minute >= kBigDealsFromMinute && big(dealRng_) == 1)
+    item.lastDeal += DealPieces((uint32_t)bigSize(dealRng_), item.price);
   item.volume += item.lastDeal;
   item.amount += (uint64_t)item.lastDeal * item.price;
-  const bool atAsk = side(rng) == 1;
-  const uint32_t bidVolume = (uint32_t)book(rng);
-  SetBook(item, atAsk, bidVolume, (uint32_t)book(rng));
-  if (big(dealRng_) == 0) {
-    const uint32_t extra = DealPieces((uint32_t)bigSize(dealRng_), item.price);
-    item.volume += extra;
-    item.amount += (uint64_t)extra * item.price;
-    item.lastDeal += extra;
-  }
   (atAsk ? item.activeBuy : item.activeSell) += item.lastDeal;
-  if (item.lastDeal == 0) return;
+  WalkMinute& bar = minutes_[index][std::min<size_t>(minute, kPoints - 1)];
+  if (bar.volume == 0) bar.open = bar.high = bar.low = item.price;
+  bar.high = std::max(bar.high, item.price);
+  bar.low = std::min(bar.low, item.price);
+  bar.close = item.price;
+  bar.volume += item.lastDeal;
+  bar.amount += (uint64_t)item.lastDeal * item.price;
   WalkDeal d{minute, item.price, item.lastDeal, item.bid, item.ask};
   std::vector<WalkDeal>& day = deals_[index];
   if (day.size() >= kKeptDeals) day.erase(day.begin(), day.begin() + kKeptDeals / 4);
   day.push_back(d);
-  if (d.volume >= 400) {
+  if (d.volume >= kBigDealPieces) {
     bigDeals_.push_back(WalkBigDeal{item.market, item.code, d, ++serial_});
     if (bigDeals_.size() > kKeptDeals)
       bigDeals_.erase(bigDeals_.begin(), bigDeals_.begin() + kKeptDeals / 4);
   }
+}
+
+bool MarketWalk::Minutes(int32_t code, WalkItem* item, std::vector<WalkMinute>* minutes) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (size_t i = 0; i < items_.size(); ++i) {
+    if (items_[i].code != code) continue;
+    if (item) *item = items_[i];
+    if (minutes) {
+      minutes->clear();
+      if (second_ > int64_t{kMorningOpen} * 60) {
+        const size_t last = MinuteIndexOf(int((second_ - 1) / 60));
+        minutes->assign(minutes_[i].begin(), minutes_[i].begin() + last + 1);
+      }
+    }
+    return true;
+  }
+  return false;
 }
 
 bool MarketWalk::Day(int32_t code, WalkItem* item, std::vector<WalkDeal>* deals) const {

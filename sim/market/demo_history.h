@@ -1,0 +1,49 @@
+// The demo market's past: for every item a seeded history of day bars on
+// the trading days before the market day, ending at its previous close,
+// with the item's ex-rights events applied where they fall (a bonus issue
+// or a dividend makes the day's open lie below the close before it by the
+// event), day volumes drawn around what the live walk trades in a day
+// (deal_model.h), the reference volume the market table gives (the average
+// of the last five days) and the minutes of a past day, each with its own
+// open, high, low, close and volume, touching the day's high and low and
+// adding up to the day's volume. The same for every run on the same day.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace sim {
+
+struct SimBar {
+  uint32_t date = 0;                                // yyyymmdd, or mmddhhmm for minute bars
+  uint32_t open = 0, high = 0, low = 0, close = 0;  // thousandths
+  uint32_t volume = 0;
+  int32_t amount = 0;  // hundredths
+};
+
+// One ex-rights record as the 0x1300 reply carries it: the ex-date, the
+// cash dividend per 10 shares in thousandths, the bonus (or, with a rights
+// price, rights) shares per 10 in thousandths, the rights price in
+// ten-thousandths and the dividend flag.
+struct ExRightsEvent {
+  int32_t date = 0;
+  int16_t dividend = 0;
+  uint16_t shares = 0;
+  int32_t rightsPrice = 0;
+  int32_t flag = 0;
+};
+
+// The events every item had before a market day, oldest first: a bonus
+// issue of 2 shares per 10 about a year and a half before and a cash
+// dividend of 0.04 a share about eight months before, each on a Monday
+// that opens a month (so week and month bars lie on one side of it).
+std::vector<ExRightsEvent> DemoExRights(int32_t marketDate);
+
+// The count trading days before the market day, oldest first.
+std::vector<SimBar> PastDays(int32_t code, uint32_t preClose, int32_t marketDate, int count);
+// The average volume of the five trading days before the market day.
+uint32_t ReferenceVolume(int32_t code, uint32_t preClose, int32_t marketDate);
+// The 240 minutes of a past day (09:31 .. 11:30, 13:01 .. 15:00, dated
+// mmddhhmm), from its open to its close.
+std::vector<SimBar> PastMinutes(int32_t code, const SimBar& day);
+
+}  // namespace sim

@@ -1,0 +1,119 @@
+// Dates, trading days and sessions of the simulated market (market_calendar.h).
+#include "sim/market/market_calendar.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace sim {
+
+namespace {
+
+constexpr int kMorningMinutes = kMorningClose - kMorningOpen;
+
+// Sunday 0 ... Saturday 6.
+int WeekdayOfDays(int64_t days) {
+  const int64_t w = (days + 4) % 7;  // 1970-01-01 was a Thursday
+  return static_cast<int>(w < 0 ? w + 7 : w);
+}
+
+bool IsWeekday(int64_t days) {
+  const int w = WeekdayOfDays(days);
+  return w != 0 && w != 6;
+}
+
+}  // namespace
+
+int64_t DaysOfDate(int32_t date) {
+  int64_t y = date / 10000;
+  const int64_t m = date / 100 % 100;
+  const int64_t d = date % 100;
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const int64_t yoe = y - era * 400;
+  const int64_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+int32_t DateOfDays(int64_t days) {
+  const int64_t z = days + 719468;
+  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const int64_t doe = z - era * 146097;
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int64_t mp = (5 * doy + 2) / 153;
+  const int64_t d = doy - (153 * mp + 2) / 5 + 1;
+  const int64_t m = mp < 10 ? mp + 3 : mp - 9;
+  const int64_t y = yoe + era * 400 + (m <= 2);
+  return static_cast<int32_t>(y * 10000 + m * 100 + d);
+}
+
+bool IsValidDate(int32_t date) {
+  return date >= 19700101 && date <= 29991231 && DateOfDays(DaysOfDate(date)) == date;
+}
+
+bool IsTradingDay(int32_t date) { return IsWeekday(DaysOfDate(date)); }
+
+int32_t TradingDayOnOrBefore(int32_t date) {
+  int64_t days = DaysOfDate(date);
+  while (!IsWeekday(days)) --days;
+  return DateOfDays(days);
+}
+
+int32_t ShiftTradingDays(int32_t date, int n) {
+  int64_t days = DaysOfDate(TradingDayOnOrBefore(date));
+  const int step = n < 0 ? -1 : 1;
+  for (int left = n < 0 ? -n : n; left > 0;) {
+    days += step;
+    if (IsWeekday(days)) --left;
+  }
+  return DateOfDays(days);
+}
+
+std::string DateText(int32_t date) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", date / 10000 % 10000, date / 100 % 100,
+                date % 100);
+  return text;
+}
+
+int32_t DateOfText(const std::string& s) {
+  if (s.size() != 10 || s[4] != '-' || s[7] != '-') return 0;
+  int32_t date = 0;
+  for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+    if (s[i] < '0' || s[i] > '9') return 0;
+    date = date * 10 + (s[i] - '0');
+  }
+  return IsValidDate(date) ? date : 0;
+}
+
+std::string TimeText(int64_t secondOfDay) {
+  const int64_t s = ((secondOfDay % kSecondsPerDay) + kSecondsPerDay) % kSecondsPerDay;
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", int(s / 3600), int(s / 60 % 60), int(s % 60));
+  return text;
+}
+
+bool InSession(int64_t secondOfDay) {
+  const int64_t minute = secondOfDay / 60;
+  return (minute >= kMorningOpen && minute < kMorningClose) ||
+         (minute >= kAfternoonOpen && minute < kAfternoonClose);
+}
+
+int MinuteIndexOf(int minuteOfDay) {
+  if (minuteOfDay <= kMorningOpen) return 0;
+  if (minuteOfDay < kAfternoonOpen) return std::min(minuteOfDay, kMorningClose) - kMorningOpen;
+  return kMorningMinutes + 1 + std::min(minuteOfDay, kAfternoonClose) - kAfternoonOpen;
+}
+
+uint16_t MinuteElapsed(int index) {
+  return static_cast<uint16_t>(index <= kMorningMinutes
+                                   ? index
+                                   : index + (kAfternoonOpen - kMorningOpen) - kMorningMinutes - 1);
+}
+
+uint16_t MinuteOfDay(int index) {
+  return static_cast<uint16_t>(kMorningOpen + MinuteElapsed(index));
+}
+
+}  // namespace sim

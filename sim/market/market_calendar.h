@@ -1,0 +1,48 @@
+// The simulated market's calendar: dates as yyyymmdd numbers, the trading
+// days (Monday to Friday; the demo market knows no holidays), stepping by
+// trading days, the date texts of the trade protocol ("YYYY-MM-DD"), and
+// the day's two sessions, 09:30-11:30 and 13:00-15:00, with the 242-point
+// minute index the program's store counts them by. Every simulator reads
+// dates and times through these, so they all keep one calendar.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace sim {
+
+// Minutes of the day where the sessions begin and end.
+constexpr int kMorningOpen = 570, kMorningClose = 690;
+constexpr int kAfternoonOpen = 780, kAfternoonClose = 900;
+constexpr int64_t kSecondsPerDay = 86400;
+// The last point of the 242-point day (15:00).
+constexpr int kLastMinuteIndex = 241;
+
+// Days since 1970-01-01 of a date (the proleptic Gregorian calendar).
+int64_t DaysOfDate(int32_t date);
+int32_t DateOfDays(int64_t days);
+// A real day of the years 1970-2999.
+bool IsValidDate(int32_t date);
+bool IsTradingDay(int32_t date);
+// The date itself when it is a trading day, else the trading day before it.
+int32_t TradingDayOnOrBefore(int32_t date);
+// n trading days after a date (before it when n is negative); a date that
+// is no trading day counts from the trading day before it.
+int32_t ShiftTradingDays(int32_t date, int n);
+// "YYYY-MM-DD", and back (0 for a text that is no valid date).
+std::string DateText(int32_t date);
+int32_t DateOfText(const std::string& text);
+// "HH:MM:SS" of seconds of the day.
+std::string TimeText(int64_t secondOfDay);
+
+// Whether a second of the day lies inside a session (a session's first
+// second does, its end does not).
+bool InSession(int64_t secondOfDay);
+// A minute of the day's place in the 242-point day: 09:30 is 0, 11:30 and
+// the break 120, 13:00 121, 15:00 and later 241; before the open 0.
+int MinuteIndexOf(int minuteOfDay);
+// A point's minute of the day, and its minutes after 09:30 with the break
+// counted (13:00 is 210), the way deal lists carry it.
+uint16_t MinuteOfDay(int index);
+uint16_t MinuteElapsed(int index);
+
+}  // namespace sim

@@ -1,0 +1,126 @@
+// The simulators' market day and clock (market_clock.h).
+#include "sim/market/market_clock.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "sim/market/demo_market.h"
+#include "sim/market/market_calendar.h"
+
+namespace sim {
+
+namespace {
+
+// Outside the sessions the market runs in the morning session's middle.
+constexpr int64_t kOffHoursMarketHour = 10;
+
+int64_t FloorDiv(int64_t a, int64_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
+
+}  // namespace
+
+int64_t MarketClock::SystemNow() { return static_cast<int64_t>(std::time(nullptr)); }
+
+MarketClock::MarketClock() : MarketClock(kDemoTradeDate, kDemoStartSecond) {}
+
+MarketClock::MarketClock(int32_t date, int64_t secondOfDay, Now now)
+    : date_(date), zone_(0), now_(std::move(now)) {
+  zone_ = DaysOfDate(date_) * kSecondsPerDay + secondOfDay - now_();
+}
+
+MarketClock MarketClock::InZone(int32_t date, int64_t zone, Now now) {
+  MarketClock clock(date, 0, std::move(now));
+  clock.zone_ = zone;
+  return clock;
+}
+
+MarketClock MarketClock::Standing(int32_t date, int64_t secondOfDay) {
+  return MarketClock(date, secondOfDay, [] { return int64_t{0}; });
+}
+
+MarketClock MarketClock::OnMachineDay(int64_t secondOfDay, Now now) {
+  const int32_t date = MachineMarketDate(now());
+  return MarketClock(date, secondOfDay, std::move(now));
+}
+
+int64_t MarketClock::Second() const { return now_() + zone_ - DaysOfDate(date_) * kSecondsPerDay; }
+
+int64_t LocalOffset(int64_t now) {
+  const std::time_t t = static_cast<std::time_t>(now);
+  std::tm local{};
+  localtime_r(&t, &local);
+  return local.tm_gmtoff;
+}
+
+int32_t DefaultMarketDate(int32_t localDate) { return TradingDayOnOrBefore(localDate); }
+
+int32_t MachineMarketDate(int64_t now) {
+  return DefaultMarketDate(DateOfDays(FloorDiv(now + LocalOffset(now), kSecondsPerDay)));
+}
+
+int64_t DefaultMarketZone(int32_t date, int64_t now, int64_t localOffset) {
+  const int64_t local = now + localOffset;
+  const int64_t localSecond = local - FloorDiv(local, kSecondsPerDay) * kSecondsPerDay;
+  const int64_t marketSecond =
+      InSession(localSecond) ? localSecond : kOffHoursMarketHour * 3600 + localSecond % 3600;
+  return DaysOfDate(date) * kSecondsPerDay + marketSecond - now;
+}
+
+int64_t ProgramZone(int64_t zone) {
+  if (zone > kSecondsPerDay) return zone - FloorDiv(zone - 1, kSecondsPerDay) * kSecondsPerDay;
+  if (zone < -kSecondsPerDay)
+    return zone - FloorDiv(zone + kSecondsPerDay, kSecondsPerDay) * kSecondsPerDay;
+  return zone;
+}
+
+std::string PosixZone(int64_t zone) {
+  // TZ counts hours west of UTC: the sign is the other way round.
+  const int64_t west = -ProgramZone(zone);
+  const int64_t size = west < 0 ? -west : west;
+  char text[32];
+  std::snprintf(text, sizeof text, "MKT%c%02d:%02d:%02d", west < 0 ? '-' : '+', int(size / 3600),
+                int(size / 60 % 60), int(size % 60));
+  return text;
+}
+
+bool ClockOptions::Take(const std::string& name, const char* value, bool* taken,
+                        std::string* error) {
+  *taken = name == "--date" || name == "--zone";
+  if (!*taken) return true;
+  if (!value) {
+    *error = name + " needs a value";
+    return false;
+  }
+  char* end = nullptr;
+  const long long number = std::strtoll(value, &end, 10);
+  if (end == value || *end != '\0') {
+    *error = name + " takes a number, not \"" + std::string(value) + "\"";
+    return false;
+  }
+  if (name == "--zone") {
+    zone = number;
+    return true;
+  }
+  if (number < 0 || number > INT32_MAX || !IsValidDate(static_cast<int32_t>(number))) {
+    *error = "--date takes a day as YYYYMMDD, not \"" + std::string(value) + "\"";
+    return false;
+  }
+  if (!IsTradingDay(static_cast<int32_t>(number))) {
+    *error = "--date " + std::string(value) + " is a Saturday or Sunday: the market is closed";
+    return false;
+  }
+  date = static_cast<int32_t>(number);
+  return true;
+}
+
+MarketClock ClockOptions::Clock(MarketClock::Now now) const {
+  const int64_t at = now();
+  const int64_t offset = LocalOffset(at);
+  const int32_t day =
+      date != 0 ? date : DefaultMarketDate(DateOfDays(FloorDiv(at + offset, kSecondsPerDay)));
+  return MarketClock::InZone(day, zone ? *zone : DefaultMarketZone(day, at, offset),
+                             std::move(now));
+}
+
+}  // namespace sim

@@ -1,0 +1,151 @@
+// The simulated moving market: every item of a market table takes a seeded
+// random walk around its previous close, second by second of the market's
+// clock, trading only inside the sessions (deal_model.h says how often and
+// how much). It keeps the figures a quote record carries (open, high, low,
+// last, volume, last deal, amount, the best bid and ask with their
+// volumes, the order ratio), each item's deals of the day, its minute bars
+// (open, high, low, close, volume and amount of each minute) and the big
+// deals of the whole market in order for the big-order lists. Loading a
+// table walks the day from the open to the start time the same way the
+// live steps go on, so the market at a given second is the same whenever
+// the walk started: a second walk of the same seed, table and time (the
+// trade simulator's) knows the same prices.
+// Thread-safe: the walk thread steps it while clients are answered.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <mutex>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "sim/market/deal_model.h"
+#include "sim/market/market_calendar.h"
+#include "sim/market/market_clock.h"
+
+namespace sim {
+
+struct WalkItem {
+  uint16_t market = 0;
+  int32_t code = 0;
+  std::string name;       // GBK
+  uint32_t preClose = 0;  // thousandths
+  uint32_t open = 0;
+  uint32_t price = 0;  // last
+  uint32_t high = 0;
+  uint32_t low = 0;
+  uint64_t volume = 0;
+  uint32_t lastDeal = 0;  // volume of the last deal
+  uint64_t amount = 0;    // thousandths of the currency unit
+  uint32_t bid = 0;
+  uint32_t ask = 0;
+  uint32_t bidVolume = 0;
+  uint32_t askVolume = 0;
+  int32_t orderRatio = 0;   // hundredths of a percent
+  int32_t circulating = 0;  // shares, from the market table
+  uint64_t activeBuy = 0;   // volume dealt at the ask
+  uint64_t activeSell = 0;  // volume dealt at the bid
+};
+
+// The units the fields carry amounts in. Quote and tick records: u32
+// thousandths of the currency unit; K-line bars and the time-share reply's
+// minute records: i32 hundredths. A figure too large for its field goes out
+// as the field's largest value, never wrapped.
+uint32_t RecordAmount(uint64_t thousandths);
+int32_t BarAmount(uint64_t thousandths);
+// Hundredths of price x volume (thousandths x pieces), saturated.
+int32_t BarAmountOf(uint32_t price, uint64_t volume);
+// a + b in hundredths, saturated.
+int32_t AddBarAmounts(int32_t a, int32_t b);
+
+// One deal of an item's day.
+struct WalkDeal {
+  uint16_t minute = 0;  // its point of the 242-point day (MinuteIndexOf)
+  uint32_t price = 0;
+  uint32_t volume = 0;
+  uint32_t bid = 0;  // the book when it was dealt
+  uint32_t ask = 0;
+};
+
+// A deal of at least kBigDealPieces, with its item.
+struct WalkBigDeal {
+  uint16_t market = 0;
+  int32_t code = 0;
+  WalkDeal deal;
+  uint64_t serial = 0;  // increasing over the whole market
+};
+
+// The deals of one minute of an item (volume 0: none yet).
+struct WalkMinute {
+  uint32_t open = 0, high = 0, low = 0, close = 0;  // thousandths
+  uint64_t volume = 0;
+  uint64_t amount = 0;  // thousandths of the currency unit
+};
+
+// The deals kept per item (the oldest go first).
+constexpr size_t kKeptDeals = 4000;
+// The end of the trading day, in seconds.
+constexpr int64_t kDayEndSecond = int64_t{kAfternoonClose} * 60;
+
+class MarketWalk {
+ public:
+  explicit MarketWalk(uint32_t seed) : seed_(seed), rng_(seed), dealRng_(seed ^ 0x9E3779B9u) {}
+  // Takes the items of a 0x1000 reply body and walks the day from the
+  // open to the given second; false when the body is malformed.
+  bool Load(const std::string& marketTable, int64_t startSecond = kDemoStartSecond);
+  // One second of the market passes: inside a session about one item in
+  // eight deals (dear items fewer, see TradeOdds), with a move of at most
+  // 0.12% of the previous close, kept within +-10% of it, at the bid or
+  // the ask; at 09:30:00 every item makes its opening deal; the others keep
+  // every figure.
+  void Step();
+  // Steps until the market's second is the one given (none when it is
+  // there already); the seconds outside the sessions pass at once.
+  void AdvanceTo(int64_t second);
+  // The second of the day the next step walks: every second before it
+  // has dealt.
+  int64_t Second() const;
+  // The market's minute: the point of the 242-point day of the last second
+  // walked, where its latest deals lie.
+  uint16_t ClockMinute() const;
+
+  std::vector<WalkItem> Snapshot() const;
+  size_t Size() const;
+  // The items with these codes, in the order asked, leaving out codes the
+  // market does not list (the first item of a code, as the store finds it).
+  std::vector<WalkItem> Find(const std::vector<int32_t>& codes) const;
+  // Items of a market; 0x1000 and 0x3000 count every item.
+  size_t CountMarket(uint16_t market) const;
+  // The item of a code (first in market order) and its deals of the day,
+  // taken together; false when the market does not list the code.
+  bool Day(int32_t code, WalkItem* item, std::vector<WalkDeal>* deals) const;
+  // The item's minute bars from 09:30 to the market's minute (one per
+  // point of the 242-point day), and the item with them; false for a code
+  // the market does not list.
+  bool Minutes(int32_t code, WalkItem* item, std::vector<WalkMinute>* minutes) const;
+  // Deals of a market's items of at least minVolume with a serial above
+  // after, oldest first (0x1000 and 0x3000: every market).
+  std::vector<WalkBigDeal> BigDeals(uint16_t market, uint32_t minVolume, uint64_t after) const;
+  uint64_t LastSerial() const;
+  uint32_t Seed() const { return seed_; }
+
+ private:
+  static constexpr size_t kPoints = kLastMinuteIndex + 1;
+  void StepLocked();
+  void AdvanceLocked(int64_t second);
+  // One deal of one item of this many lots (0: an ordinary deal's).
+  void StepItem(size_t index, uint16_t minute, uint32_t lots);
+
+  mutable std::mutex mutex_;
+  uint32_t seed_;
+  std::mt19937 rng_;
+  std::mt19937 dealRng_;  // deal sizes apart from the price moves
+  std::vector<WalkItem> items_;
+  std::vector<std::vector<WalkDeal>> deals_;              // per item, oldest first
+  std::vector<std::array<WalkMinute, kPoints>> minutes_;  // per item
+  std::vector<WalkBigDeal> bigDeals_;                     // the latest, oldest first
+  uint64_t serial_ = 0;
+  int64_t second_ = 0;
+};
+
+}  // namespace sim

@@ -1,0 +1,62 @@
+// The list's and the panel's volume ratios of the running program (volume_ratios.h).
+#include "tools/screenshot/volume_ratios.h"
+
+#include <algorithm>
+
+#include "platform/testing/app.h"
+#include "platform/window.h"
+#include "tools/screenshot/chart_pictures.h"
+#include "zeb/core/router/cmd_dispatcher.h"
+#include "zeb/store/public_store.h"
+#include "zeb/tables/report/report_columns.h"
+#include "zeb/views/report/price_report_view.h"
+#include "zeb/views/stock/stock_view.h"
+
+namespace {
+
+// The panel's board: 量比 is the value beside its title in row 17.
+constexpr int kRatioRow = 17, kRatioColumn = 3;
+// Long enough for a refreshed list's reply on a loaded machine.
+constexpr int kRefreshMs = 500;
+
+std::string ListRatio(CReportTable& table, int32_t code) {
+  const std::vector<SCodeInfo>& shown = table.GetDisplayList();
+  const auto at =
+      std::find_if(shown.begin(), shown.end(), [&](const SCodeInfo& c) { return c.code == code; });
+  if (at == shown.end()) return "";
+  return table.GetCellText(int(at - shown.begin()), ReportColumnIndexOfId(kColVolumeRatio));
+}
+
+}  // namespace
+
+std::vector<SVolumeRatio> ReadVolumeRatios(CPriceReportView& list, int count, int timeoutMs) {
+  CCmdDispatcher* router = CCmdDispatcher::GetInstance();
+  CPublic* store = CPublic::GetInstance();
+  CReportTable& table = list.Table();
+  std::vector<SCodeInfo> items;
+  for (const SCodeInfo& code : table.GetDisplayList()) {
+    SCodeInfo key = code;
+    const SStockInfo* stock = store->FindStock(&key);
+    if (stock && stock->refVolume > 0 && int(items.size()) < count) items.push_back(code);
+  }
+  std::vector<SVolumeRatio> ratios;
+  for (const SCodeInfo& code : items) {
+    SVolumeRatio r;
+    r.code = code.code;
+    router->OpenChartPage(code, kPageTimeShare);
+    platform::PumpUntil(
+        [&] {
+          auto* view = dynamic_cast<CStockView*>(router->GetActiveView());
+          if (!view || view->Stock().code != code.code) return false;
+          r.panel = view->Panel().Board().GetCellText(kRatioRow, kRatioColumn);
+          return r.panel != "-" && !r.panel.empty();
+        },
+        timeoutMs);
+    ReturnToQuoteList(timeoutMs);
+    list.SendMessage(WM_TIMER, kReportRefreshTimer, 0);
+    platform::PumpMessages(kRefreshMs);
+    r.list = ListRatio(table, code.code);
+    ratios.push_back(r);
+  }
+  return ratios;
+}
