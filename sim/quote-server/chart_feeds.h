@@ -5,11 +5,12 @@
 // item's information text of a date (0x1100) and the recent big orders of
 // a market above a threshold (0x1C00, the latest first), whose market and
 // threshold it keeps. After each walk step it pushes the records of the
-// shown items (0x0B00) and the big orders made since the last list or push
-// (0x1D00, the latest first). Every reply carries its request's tag.
-// Everything comes
-// from the one moving market, so lists, ticks and pushes agree. What it
-// keeps per connection is bounded (kMaxShown codes).
+// shown items (0x0B00) and, when the market has made a big order since the
+// last list or push, the recent big orders again (0x1D00, the latest
+// first, as the list): the program shows the last packet's rows. Every
+// reply carries its request's tag. Everything comes from the one moving
+// market, so lists, ticks and pushes agree. What it keeps per connection
+// is bounded (kMaxShown codes).
 #pragma once
 #include <cstdint>
 #include <map>
@@ -23,8 +24,8 @@
 namespace sim {
 
 constexpr size_t kMaxShown = 64;
-// A big-order list holds the market's latest big deals, as a server's
-// "recent big deals" does; pushes then bring the new ones.
+// A big-order list or push holds the market's latest big deals, as a
+// server's "recent big deals" does.
 constexpr size_t kRecentBigOrders = 50;
 
 class ChartFeeds {
@@ -45,9 +46,12 @@ class ChartFeeds {
     std::vector<int32_t> shown;  // codes whose records are pushed
     uint16_t bigMarket = 0;      // 0: no big-order list shown
     uint32_t threshold = 0;
-    uint64_t bigSeen = 0;  // serial of the last big order sent
+    uint64_t bigSeen = 0;  // serial of the latest big order sent
   };
   void Show(Feed& feed, int32_t code);
+  // The market's latest big deals of at least the threshold (at most
+  // kRecentBigOrders), oldest first.
+  std::vector<WalkBigDeal> RecentBigDeals(uint16_t market, uint32_t threshold) const;
 
   const MarketWalk& walk_;
   std::mutex mutex_;
