@@ -29,6 +29,12 @@ bool ChartFeeds::Serves(uint16_t type) {
   }
 }
 
+std::vector<WalkBigDeal> ChartFeeds::RecentBigDeals(uint16_t market, uint32_t threshold) const {
+  std::vector<WalkBigDeal> deals = walk_.BigDeals(market, threshold, 0);
+  if (deals.size() > kRecentBigOrders) deals.erase(deals.begin(), deals.end() - kRecentBigOrders);
+  return deals;
+}
+
 void ChartFeeds::Show(Feed& feed, const WalkItem& item) {
   // The reply just sent holds the day so far: the pushes go on from there.
   feed.sentVolume[item.code] = item.volume;
@@ -52,10 +58,9 @@ std::vector<std::string> ChartFeeds::Answer(int connection, const std::string& r
   if (type == kBigOrderType) {
     feed.bigMarket = market;
     feed.threshold = word;
-    feed.bigSeen = walk_.LastSerial();
-    std::vector<WalkBigDeal> deals = walk_.BigDeals(market, word, 0);
+    const std::vector<WalkBigDeal> deals = RecentBigDeals(market, word);
+    feed.bigSeen = deals.empty() ? 0 : deals.back().serial;
     if (deals.empty()) return {};  // a count of 0 is not a list
-    if (deals.size() > kRecentBigOrders) deals.erase(deals.begin(), deals.end() - kRecentBigOrders);
     return {BuildBigOrders(kBigOrderType, tag, deals)};
   }
   if (type == kTraceListType) {
@@ -116,11 +121,12 @@ std::vector<std::pair<int, std::string>> ChartFeeds::Pushes() {
       if (!items.empty()) out.emplace_back(connection, BuildPushTicks(items, minute));
     }
     if (feed.bigMarket != 0) {
-      std::vector<WalkBigDeal> fresh = walk_.BigDeals(feed.bigMarket, feed.threshold, feed.bigSeen);
-      if (!fresh.empty()) {
-        feed.bigSeen = fresh.back().serial;
-        // Only what is new: the list already holds the rest.
-        out.emplace_back(connection, BuildBigOrders(kBigOrderAddType, 0, fresh));
+      // A new big deal: the recent list again, the new one on top (the
+      // list shown is the last packet's).
+      const std::vector<WalkBigDeal> deals = RecentBigDeals(feed.bigMarket, feed.threshold);
+      if (!deals.empty() && deals.back().serial > feed.bigSeen) {
+        feed.bigSeen = deals.back().serial;
+        out.emplace_back(connection, BuildBigOrders(kBigOrderAddType, 0, deals));
       }
     }
   }

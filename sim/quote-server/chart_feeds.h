@@ -7,11 +7,12 @@
 // threshold it keeps. After each walk step it pushes the records of the
 // shown items that dealt since their last record to the connection (0x0B00,
 // at the market's minute, the volume dealt since as the record's
-// increment) and the big orders made since the last list or push (0x1D00,
-// the latest first). Every reply carries its request's tag.
-// Everything comes
-// from the one moving market, so lists, ticks and pushes agree. What it
-// keeps per connection is bounded (kMaxShown codes).
+// increment) and, when the market has made a big order since the last list
+// or push, the recent big orders again (0x1D00, the latest first, as the
+// list): the program shows the last packet's rows. Every reply carries its
+// request's tag. Everything comes from the one moving market, so lists,
+// ticks and pushes agree. What it keeps per connection is bounded
+// (kMaxShown codes).
 #pragma once
 #include <cstdint>
 #include <map>
@@ -25,8 +26,8 @@
 namespace sim {
 
 constexpr size_t kMaxShown = 64;
-// A big-order list holds the market's latest big deals, as a server's
-// "recent big deals" does; pushes then bring the new ones.
+// A big-order list or push holds the market's latest big deals, as a
+// server's "recent big deals" does.
 constexpr size_t kRecentBigOrders = 50;
 
 class ChartFeeds {
@@ -48,9 +49,12 @@ class ChartFeeds {
     std::map<int32_t, uint64_t> sentVolume;  // of each shown code, as last sent
     uint16_t bigMarket = 0;                  // 0: no big-order list shown
     uint32_t threshold = 0;
-    uint64_t bigSeen = 0;  // serial of the last big order sent
+    uint64_t bigSeen = 0;  // serial of the latest big order sent
   };
   void Show(Feed& feed, const WalkItem& item);
+  // The market's latest big deals of at least the threshold (at most
+  // kRecentBigOrders), oldest first.
+  std::vector<WalkBigDeal> RecentBigDeals(uint16_t market, uint32_t threshold) const;
 
   const MarketWalk& walk_;
   std::mutex mutex_;

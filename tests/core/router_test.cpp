@@ -131,6 +131,33 @@ TEST_F(RouterTest, KeysReachTheViewOncePerPress) {
   EXPECT_EQ(frame.Count(WM_SWITCH_VIEW), switches);
 }
 
+// Esc from the chart view hands the list its own record with the code of
+// the item the chart showed last, however that item was opened (the list
+// then selects it); a remapped item comes back by the code the list knows.
+// Esc from the list hands the chart its own item as it was.
+TEST_F(RouterTest, EscHandsTheListTheItemTheChartShowedLast) {
+  router->ShowAllMarkets();
+  const SCurItem list = *report.GetCurItem();
+  router->OpenChartPage({4114, 602003}, 16);  // opened from the list
+  router->OpenChartPage({4114, 602002}, 16);  // then through the keyboard input
+  router->OnKey(VK_ESCAPE);
+  ASSERT_EQ(router->GetActiveView(), &report);
+  SCurItem back = list;
+  back.code = SCodeInfo{4114, 602002};
+  EXPECT_TRUE(report.IsCurItem(&back));
+
+  SCodeInfo shown{4118, 3123};
+  ASSERT_TRUE(CPublic::GetInstance()->RemapCode(shown));  // as the chart view shows it
+  router->OpenChartPage(shown, 16);
+  router->OnKey(VK_ESCAPE);
+  back.code = SCodeInfo{4118, 3123};
+  EXPECT_TRUE(report.IsCurItem(&back));
+
+  router->OnKey(VK_ESCAPE);
+  ASSERT_EQ(router->GetActiveView(), &chart);
+  EXPECT_EQ(SCodeInfo(chart.GetCurItem()->code), shown);
+}
+
 TEST(TypedCommandTest, CodesByLengthAndNumber) {
   struct Case {
     const char* text;

@@ -129,14 +129,18 @@ TEST(ProgramRunTest, LogsInToTheSimulatorsAndShowsTheMainFrame) {
     EXPECT_TRUE(way->openedStaysSelected) << name;
     EXPECT_TRUE(way->listFocused) << name;
   }
+  // 602003 opened from the list, then 602002 through the keyboard-input
+  // box: Esc selects 602002, the item just viewed.
+  EXPECT_TRUE(r.viewFocus.typedItemSelected);
   // A restored, smaller main window and a dragged split bar: the chart
   // view still draws.
   EXPECT_TRUE(r.viewFocus.resizedChartDrawn);
   // Page 32 showed the simulator's history as day, 60-minute and week
-  // bars with the default panes, the news titles, and zoomed in.
+  // bars with the shipped panes (the moving averages over the candles),
+  // the news titles, and zoomed in.
   EXPECT_TRUE(r.kline.onTechnicalPage);
   EXPECT_GT(r.kline.dayBars, 60);
-  EXPECT_EQ(r.kline.panes, (std::vector<std::string>{"KLINE", "VOL", "MACD", "KDJ"}));
+  EXPECT_EQ(r.kline.panes, (std::vector<std::string>{"KLINEMA", "VOL", "MACD", "KDJ"}));
   EXPECT_GT(r.kline.minuteBars, 0);
   EXPECT_GT(r.kline.weekBars, 0);
   EXPECT_EQ(r.kline.newsMarks, 3);

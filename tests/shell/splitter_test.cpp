@@ -1,13 +1,17 @@
 // The main frame's splitter: hiding a pane and showing it again with its
 // sizes, several views per pane and switching between them (also while the
 // top pane is hidden), the focus going to the view switched in, views
-// that fail to be made, and the drag of the split bar that tells the
-// parent.
+// that fail to be made, and the split bar: drawn raised, dragged from any
+// pixel of it with the resize cursor, telling the parent.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLineEdit>
+#include <QTest>
 
+#include "platform/desktop.h"
 #include "platform/testing/app.h"
+#include "platform/testing/mouse_drag.h"
 #include "shell/program_test_support.h"
 #include "zeb/messages.h"
 #include "zeb/shell/splitter/splitter_wnd.h"
@@ -134,18 +138,60 @@ TEST_F(SplitterTest, TheViewSwitchedInTakesTheFocus) {
   }
 }
 
-TEST_F(SplitterTest, DraggingTheBarTellsTheParent) {
+// The bar is a window of its own over the gap between the panes. It is
+// drawn raised, standing out from a grey pane beside it. Every pixel of it
+// takes the press; a drag, with the mouse routed as the desktop routes it,
+// moves the bar by as much as the mouse moved wherever it was grabbed, and
+// tells the parent when it ends. The resize cursor shows over the bar, and
+// the panes keep their own.
+TEST_F(SplitterTest, TheWholeBarTakesTheDragWithTheResizeCursor) {
   Make();
+  splitter.AddView(0, [] { return new PlainView(); });
+  QWidget* top = parent.GetWidget();
+  ASSERT_TRUE(platform::testing::ShowAndActivate(top));
+  QWidget* upper = splitter.GetPane(0, 0)->GetWidget();
+  ASSERT_NE(splitter.GetBar(), nullptr);
+  QWidget* bar = splitter.GetBar()->GetWidget();
   const int barTop = Rows().first;
-  splitter.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELONG(10, barTop + 2));
-  splitter.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELONG(10, 300));
-  splitter.SendMessage(WM_LBUTTONUP, 0, MAKELONG(10, 300));
-  EXPECT_EQ(parent.moved, 1);
-  EXPECT_EQ(Rows(), std::make_pair(300, 600 - 300 - kSplitBarSize));
-  // A press beside the bar drags nothing.
-  splitter.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELONG(10, 50));
-  splitter.SendMessage(WM_LBUTTONUP, 0, MAKELONG(10, 60));
-  EXPECT_EQ(parent.moved, 1);
+
+  const QImage drawn = splitter.GetWidget()->grab().toImage();
+  const auto at = [&](int y) {
+    const QColor c = drawn.pixelColor(400, y);
+    return RGB(c.red(), c.green(), c.blue());
+  };
+  EXPECT_EQ(at(barTop), GetSysColor(COLOR_3DLIGHT));
+  EXPECT_EQ(at(barTop + 1), GetSysColor(COLOR_BTNHIGHLIGHT));
+  EXPECT_EQ(at(barTop + kSplitBarSize - 2), GetSysColor(COLOR_BTNSHADOW));
+  EXPECT_EQ(at(barTop + kSplitBarSize - 1), GetSysColor(COLOR_3DDKSHADOW));
+
+  int drags = 0;
+  for (const int x : {0, 400, 799}) {
+    for (int dy = 0; dy < kSplitBarSize; ++dy) {
+      const QPoint grab = splitter.GetWidget()->mapTo(top, QPoint(x, barTop + dy));
+      ASSERT_EQ(top->childAt(grab), bar) << x << "," << dy;
+      QTest::mouseMove(top, grab);
+      EXPECT_EQ(bar->cursor().shape(), Qt::SizeVerCursor) << x << "," << dy;
+      platform::testing::DragInWindow(top, grab, {grab + QPoint(0, -20), grab + QPoint(0, -40)});
+      EXPECT_EQ(parent.moved, ++drags) << x << "," << dy;
+      EXPECT_EQ(Rows(), std::make_pair(barTop - 40, 600 - (barTop - 40) - kSplitBarSize))
+          << x << "," << dy;
+      splitter.SetRowInfo(0, barTop, 100);
+      splitter.RecalcLayout();
+    }
+  }
+  // Over a pane the cursor is the pane's.
+  QTest::mouseMove(top, upper->mapTo(top, QPoint(100, 100)));
+  EXPECT_NE(upper->cursor().shape(), Qt::SizeVerCursor);
+  // A press on a pane drags nothing.
+  platform::testing::DragInWindow(top, upper->mapTo(top, QPoint(10, 50)),
+                                  {upper->mapTo(top, QPoint(10, 60))});
+  EXPECT_EQ(parent.moved, drags);
+  EXPECT_EQ(Rows().first, barTop);
+  // With a pane hidden there is no bar.
+  splitter.TogglePane(1);
+  EXPECT_FALSE(bar->isVisible());
+  splitter.TogglePane(1);
+  EXPECT_TRUE(bar->isVisible());
 }
 
 }  // namespace

@@ -145,11 +145,14 @@ TEST_F(ChartFeedsTest, PushesFollowTheShownItemsAndBigOrdersTheirThreshold) {
       EXPECT_LE(o.time, orders.orders[i - 1].time);
     }
   }
-  bool pushedRecord = false, pushedBig = false;
-  for (int step = 0; step < 400 && !(pushedRecord && pushedBig); ++step) {
+  int pushedBig = 0;
+  bool pushedRecord = false;
+  for (int step = 0; step < 1000 && !(pushedRecord && pushedBig >= 2); ++step) {
     walk.Step();
     const std::vector<sim::WalkBigDeal> fresh = walk.BigDeals(kMarket, 600, seen);
+    const std::vector<sim::WalkBigDeal> all = walk.BigDeals(kMarket, 600, 0);
     seen = walk.LastSerial();
+    bool bigThisStep = false;
     sim::WalkItem item;
     walk.Day(kCode, &item, nullptr);
     for (const auto& [connection, body] : feeds.Pushes()) {
@@ -164,16 +167,25 @@ TEST_F(ChartFeedsTest, PushesFollowTheShownItemsAndBigOrdersTheirThreshold) {
       SBigOrderPacket added;
       if (ReadBigOrders(body.data(), body.size(), &added)) {
         EXPECT_EQ(PacketGroup(added.head.type), PKT_BIG_ORDER_ADD);
-        // Only what is new since the list or the last push, the latest first.
-        ASSERT_EQ(added.orders.size(), fresh.size());
-        EXPECT_EQ(added.orders.front().code.code, fresh.back().code);
-        EXPECT_EQ(added.orders.back().code.code, fresh.front().code);
-        pushedBig = true;
+        // Pushed when a big order is new: the recent list again, as the
+        // list request gives it (the latest first, the new one on top),
+        // since the program shows the rows of the last packet.
+        ASSERT_FALSE(fresh.empty());
+        ASSERT_EQ(added.orders.size(), sim::kRecentBigOrders);
+        for (size_t i = 0; i < added.orders.size(); ++i) {
+          const sim::WalkBigDeal& deal = all[all.size() - 1 - i];
+          EXPECT_EQ(added.orders[i].code.code, deal.code) << i;
+          EXPECT_EQ(added.orders[i].volume, deal.deal.volume) << i;
+          EXPECT_EQ(added.orders[i].time, sim::MinuteElapsed(deal.deal.minute)) << i;
+        }
+        bigThisStep = true;
+        ++pushedBig;
       }
     }
+    EXPECT_EQ(bigThisStep, !fresh.empty()) << step;  // no big order new: no push
   }
   EXPECT_TRUE(pushedRecord);
-  EXPECT_TRUE(pushedBig);
+  EXPECT_GE(pushedBig, 2);
   feeds.Forget(1);
   walk.Step();
   EXPECT_TRUE(feeds.Pushes().empty());
@@ -239,6 +251,21 @@ TEST_F(ChartFeedsTest, TraceListIsAnsweredWithEachItemsDay) {
     }
   }
   EXPECT_EQ(pushed.size(), 2u);
+}
+
+// Golden bytes: a big-order push in its own layout (the count at 19, the
+// records from 25), holding the deals it is given the latest first.
+TEST(ChartReplies, BigOrderPushGoesOutTheLatestFirst) {
+  const std::vector<sim::WalkBigDeal> deals = {
+      {kMarket, 602001, sim::WalkDeal{5, 12340, 800, 12330, 12340}, 1},
+      {kMarket, 602002, sim::WalkDeal{121, 10000, 1500, 9990, 10000}, 2}};
+  const std::string golden(
+      "\x00\x1D\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"   // type, 17 unread
+      "\x00\x00\x00\x02\x00\x00\x00\x00\x00"                               // two records
+      "\xD2\x00\x12\x10\x92\x2F\x09\x00\x10\x27\x00\x00\xDC\x05\x00\x00"   // 13:00, 602002
+      "\x05\x00\x12\x10\x91\x2F\x09\x00\x34\x30\x00\x00\x20\x03\x00\x00",  // 09:35, 602001
+      57);
+  EXPECT_EQ(sim::BuildBigOrders(sim::kBigOrderAddType, 0, deals), golden);
 }
 
 // Golden bytes: each amount in the unit of its field. A deal record

@@ -336,16 +336,27 @@ TEST_F(ChartTablesTest, BigOrdersSkipUnknownCodesAndKeepRowsWithTheirCodes) {
   ASSERT_EQ(orders.RowCodes().size(), 1u);
   EXPECT_EQ(+orders.RowCodes()[0].code, 602002);
 
-  // Pushed additions go on top of the list, the newest first; a new list
-  // replaces the rows.
-  Feed(orders,
-       BigOrderBody(0x1D00, {{9, kMarket, 602001, 12400, 700}, {7, kMarket, 602002, 10200, 800}}));
+  // A push carries the server's recent list, the latest first: its records
+  // are the rows, as a list's are, whatever the rows were before (a server
+  // that sends 2, 2 and 3 recent deals shows 2, 2 and 3 rows).
+  const std::vector<BigBytes> recent = {{9, kMarket, 602001, 12400, 700},
+                                        {7, kMarket, 602002, 10200, 800}};
+  for (int push = 0; push < 2; ++push) {
+    Feed(orders, BigOrderBody(0x1D00, recent));
+    ASSERT_EQ(orders.GetRowCount(), 2) << push;
+    EXPECT_EQ(Cell(orders, 0, 0), "09:39");
+    EXPECT_EQ(Cell(orders, 1, 0), "09:37");
+    ASSERT_EQ(orders.RowCodes().size(), 2u);
+    EXPECT_EQ(+orders.RowCodes()[0].code, 602001);
+    EXPECT_EQ(+orders.RowCodes()[1].code, 602002);
+  }
+  Feed(orders, BigOrderBody(0x1D00, {{11, kMarket, 602002, 10300, 900}, recent[0], recent[1]}));
   ASSERT_EQ(orders.GetRowCount(), 3);
-  EXPECT_EQ(Cell(orders, 0, 0), "09:39");
-  EXPECT_EQ(Cell(orders, 1, 0), "09:37");
-  EXPECT_EQ(Cell(orders, 2, 0), "09:35");
-  EXPECT_EQ(+orders.RowCodes()[0].code, 602001);
-  EXPECT_EQ(+orders.RowCodes()[2].code, 602002);
+  EXPECT_EQ(Cell(orders, 0, 0), "09:41");
+  EXPECT_EQ(Cell(orders, 2, 0), "09:37");
+  // A push of none keeps the rows.
+  EXPECT_EQ(orders.UpdateData(BigOrderBody(0x1D00, {}, 0).data(), 25), 0);
+  EXPECT_EQ(orders.GetRowCount(), 3);
   // Up and Down scroll the rows shown, within the list.
   std::vector<BigBytes> many;
   for (int i = 0; i < 40; ++i)

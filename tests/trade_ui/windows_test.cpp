@@ -114,6 +114,29 @@ TEST_F(TradeWindowsTest, TreeListsTheThirtyFunctionsInOrderAndOnlyFunctionItemsS
   EXPECT_EQ(dlg.GetPanel()->Function(), 7);
 }
 
+// The welcome line shows its whole text at every width a user gives the
+// window, clear of the quick buttons and of 锁定; a longer user name gets
+// the width it needs too.
+TEST_F(TradeWindowsTest, TheWelcomeLineIsAsWideAsItsText) {
+  CMainDlg& dlg = Open();
+  auto* label = qobject_cast<QLabel*>(dlg.GetDlgItem(CMainDlg::kWelcomeId)->GetWidget());
+  ASSERT_NE(label, nullptr);
+  const std::string longer =
+      GBK("欢迎您 测试用户甲乙丙丁戊己庚辛 您上次的登录时间是2026-12-09 09:30:00");
+  for (const bool longName : {false, true}) {
+    if (longName) dlg.SetDlgItemText(CMainDlg::kWelcomeId, longer.c_str());
+    for (const int w : {1000, 1280, 1366, 1600, 1920}) {
+      dlg.MoveWindow(0, 0, w, 640);
+      const QRect r = label->geometry();
+      const QRect lock = dlg.GetDlgItem(CMainDlg::kLockId)->GetWidget()->geometry();
+      const QRect orders = dlg.GetDlgItem(CMainDlg::kOrdersId)->GetWidget()->geometry();
+      EXPECT_GE(r.width(), label->sizeHint().width()) << w << " " << longName;
+      EXPECT_GT(r.left(), orders.right()) << w << " " << longName;
+      EXPECT_LT(r.right(), lock.left()) << w << " " << longName;
+    }
+  }
+}
+
 TEST_F(TradeWindowsTest, TheSelectedItemIsItsWhiteBoxOnTheBandWithoutAHighlightedRow) {
   CMainDlg& dlg = Open();
   CTreeCtrlEx& tree = dlg.GetTree();
@@ -158,10 +181,13 @@ TEST_F(TradeWindowsTest, AQuickButtonCreatesItsPanelAnewEachTime) {
   dlg.GetPanel()->GetWindowRect(&r);
   dlg.ScreenToClient(&r);
   EXPECT_EQ(r, CRect(200, 40, 1000, 640));
-  // The welcome line keeps its 300 pixels, 540 from the right edge.
+  // The welcome line starts 540 from the right edge, at least 300 pixels
+  // wide (as wide as its text).
   dlg.GetDlgItem(CMainDlg::kWelcomeId)->GetWindowRect(&r);
   dlg.ScreenToClient(&r);
-  EXPECT_EQ(r, CRect(460, 3, 760, 23));
+  EXPECT_EQ(r.TopLeft(), CPoint(460, 3));
+  EXPECT_EQ(r.Height(), 20);
+  EXPECT_GE(r.Width(), 300);
 }
 
 TEST_F(TradeWindowsTest, IdleLockAfterTheInjectedIntervalAndEnterChecksOncePerPress) {

@@ -188,6 +188,67 @@ TEST_F(ReportViewTest, TheOwnItemHandedBackKeepsTheOpenedItemSelectedAndInView) 
   EXPECT_EQ(view.Table().GetSelRow(), 0);
 }
 
+// Back from the chart view the router hands the list its own item with the
+// code of the item the chart showed last: that item is selected, on its
+// page and at its row in the order the user chose, also when it was not
+// the row opened; an item the list does not hold leaves the selection.
+TEST_F(ReportViewTest, TheItemJustViewedIsSelectedWhenTheListHoldsIt) {
+  sim::MarketTableBlock first{kMarket, {}}, second{kMarket + 1, {}};
+  for (int i = 0; i < 25; ++i) {
+    first.items.push_back(Item(kFirstCode + i, "a" + std::to_string(i), 10000));
+    second.items.push_back(Item(kFirstCode + 100 + i, "b" + std::to_string(i), 10000));
+  }
+  LoadMarket({first, second});
+  for (int i = 0; i < 25; ++i)
+    store.GetSelectedStocks().push_back(SCodeInfo{kMarket, kFirstCode + i});
+  Show();
+  const auto price = [](const SCodeInfo& code) { return 10000u + 37u * uint32_t(code.code % 11); };
+  const struct {
+    uint16_t list;
+    bool sorted;
+  } cases[] = {{kMarket, false}, {kMarket, true}, {kFavouritesList, true}};
+  for (const auto& c : cases) {
+    ShowList(c.list);
+    AnswerLast(price);
+    if (c.sorted) {
+      view.Table().SortBy(kColLast);
+      AnswerLast(price);
+    }
+    const int column = view.Table().GetReportSortColumn();
+    view.SendMessage(WM_LBUTTONDOWN, 0, RowPoint(3));
+    main.opened.clear();
+    ASSERT_EQ(view.OnKey(VK_RETURN, 1, 0xFFFF0000), 1);
+    ASSERT_EQ(main.opened.size(), 1u);
+    // The chart then showed another item, on the list's second page.
+    const SCodeInfo viewed{kMarket, kFirstCode + 17};
+    ASSERT_NE(main.opened[0], viewed);
+    SCurItem back = *view.GetCurItem();
+    back.code = viewed;
+    view.SetCurItem(&back);
+    AnswerLast(price);
+    const std::string name = std::to_string(c.list) + (c.sorted ? " sorted" : "");
+    EXPECT_EQ(view.Table().GetReportSortColumn(), column) << name;
+    if (c.list == kMarket) {
+      EXPECT_EQ(view.Table().GetPageStart(), 10) << name;  // the page of the item's place
+    }
+    EXPECT_EQ(view.Table().GetSelectedCode(), viewed) << name;
+    // Its row, on the page shown.
+    const int row = view.Table().GetSelRow();
+    ASSERT_GE(row, 0) << name;
+    EXPECT_LT(row, view.Table().GetRowsPerPage()) << name;
+    EXPECT_EQ(view.Table().GetTopRow(), c.list == kMarket ? 0 : view.Table().GetPageStart());
+    EXPECT_EQ(view.Table().GetCellText(view.Table().GetTopRow() + row, kColCode),
+              CPublic::FormatCode(viewed.code))
+        << name;
+    // An item of another list: the selection stays.
+    back = *view.GetCurItem();
+    back.code = SCodeInfo{kMarket + 1, kFirstCode + 100};
+    view.SetCurItem(&back);
+    AnswerLast(price);
+    EXPECT_EQ(view.Table().GetSelectedCode(), viewed) << name;
+  }
+}
+
 TEST_F(ReportViewTest, RightClicksSelectTheRowAndOfferTheMenusOfTheMainProgram) {
   Favourites(3);
   Show();

@@ -4,14 +4,19 @@
 #include <QApplication>
 #include <QImage>
 #include <QTest>
+#include <QLineEdit>
 #include <QWindow>
+#include <algorithm>
 #include <set>
 
 #include "platform/testing/app.h"
+#include "platform/testing/modal_script.h"
+#include "platform/testing/mouse_drag.h"
 #include "platform/window.h"
 #include "tools/screenshot/chart_pictures.h"
 #include "zeb/core/router/cmd_dispatcher.h"
 #include "zeb/shell/frame/main_frame.h"
+#include "zeb/shell/input/input_dlg.h"
 #include "zeb/views/report/price_report_view.h"
 #include "zeb/views/stock/stock_view.h"
 
@@ -64,6 +69,48 @@ void KeysInTheChart(CMainFrame& frame, CPriceReportView& list, CStockView& chart
   seen->listFocused = QuoteListHasFocus(frame);
 }
 
+// Types a code into the keyboard-input box, as a user types it into the
+// main window, and opens the first item it offers.
+void TypeCode(CMainFrame& frame, const char* digits, int timeoutMs) {
+  platform::testing::ScopedModalScript script{[&](CDialog& dialog) {
+    auto* edit = dialog.GetWidget()->findChild<QLineEdit*>(QString::number(IDC_INPUT_EDIT));
+    if (!edit) return;
+    platform::testing::ShowAndActivate(dialog.GetWidget());
+    // The first digit opened the box and is typed into it; then the rest.
+    platform::PumpUntil([&] { return !edit->text().isEmpty(); }, timeoutMs);
+    QTest::keyClicks(edit, QString::fromLatin1(digits + 1));
+    QTest::keyClick(edit, Qt::Key_Return);
+  }};
+  frame.SendMessage(WM_CHAR, UINT(digits[0]), 0);
+}
+
+// An item opened from the list (a click and Enter), then another through
+// the keyboard-input box: Esc comes back to the list with the item just
+// viewed selected.
+void TypedItemAfterTheList(CMainFrame& frame, CPriceReportView& list, CStockView& chart,
+                           int timeoutMs, SViewFocusRun* seen) {
+  const SCodeInfo fromList{4114, 602003}, typed{4114, 602002};
+  const std::vector<SCodeInfo>& rows = list.Table().GetDisplayList();
+  const auto row = std::find(rows.begin(), rows.end(), fromList);
+  if (row == rows.end() || std::find(rows.begin(), rows.end(), typed) == rows.end()) return;
+  QTest::mouseClick(list.GetWidget(), Qt::LeftButton, Qt::NoModifier,
+                    RowPoint(list, int(row - rows.begin())));
+  Type(frame, Qt::Key_Return);
+  const auto showing = [&](const SCodeInfo& code) {
+    return Shows(kPageChart) && chart.Stock().GetKey() == code &&
+           chart.Analysis().PriceVol().GetDataCount() > 0;
+  };
+  if (!platform::PumpUntil([&] { return showing(fromList); }, timeoutMs)) return;
+  TypeCode(frame, "602002", timeoutMs);
+  if (!platform::PumpUntil([&] { return showing(typed); }, timeoutMs)) return;
+  for (int press = 0; press < 3 && !Shows(kPageReport); ++press) Type(frame, Qt::Key_Escape);
+  CReportTable& table = list.Table();
+  seen->typedItemSelected =
+      platform::PumpUntil(
+          [&] { return table.GetRowCount() > 0 && table.GetSelectedCode() == typed; }, 5000) &&
+      Shows(kPageReport);
+}
+
 }  // namespace
 
 bool QuoteListHasFocus(CMainFrame& frame) {
@@ -94,6 +141,8 @@ void CheckKeysAfterOpening(CMainFrame& frame, int timeoutMs, SViewFocusRun* seen
   if (!Shows(kPageReport)) return;
   QTest::mouseDClick(list->GetWidget(), Qt::LeftButton, Qt::NoModifier, RowPoint(*list, 4));
   KeysInTheChart(frame, *list, *chart, timeoutMs, &seen->byDoubleClick);
+  if (!Shows(kPageReport)) return;
+  TypedItemAfterTheList(frame, *list, *chart, timeoutMs, seen);
 }
 
 void PictureResizedChart(CMainFrame& frame, const KeepPicture& keep, int timeoutMs,
@@ -111,16 +160,16 @@ void PictureResizedChart(CMainFrame& frame, const KeepPicture& keep, int timeout
   window->showNormal();
   window->setGeometry(60, 40, 1280, 860);
   platform::PumpMessages(50);
-  // The split bar dragged down by 80 pixels with the mouse.
+  // The split bar dragged down by 80 pixels with the mouse, in the main
+  // window as the desktop hands it the mouse.
   ST_SplitterWnd& splitter = frame.Splitter();
-  int market = 0;
-  splitter.GetRowInfo(0, &market, nullptr);
-  QWidget* bar = splitter.GetWidget();
-  const QPoint grip(bar->width() / 2, market + kSplitBarSize / 2);
-  QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, grip);
-  QTest::mouseMove(bar, grip + QPoint(0, 40));
-  QTest::mouseMove(bar, grip + QPoint(0, 80));
-  QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, grip + QPoint(0, 80));
+  if (!splitter.GetBar()) return;
+  QWidget* bar = splitter.GetBar()->GetWidget();
+  const auto middle = [&] {
+    return bar->mapTo(window, QPoint(bar->width() / 2, bar->height() / 2));
+  };
+  const QPoint grip = middle();
+  platform::testing::DragInWindow(window, grip, {grip + QPoint(0, 40), grip + QPoint(0, 80)});
   platform::PumpMessages(50);
   chart->Invalidate(FALSE);
   keep("16-resized-chart.png", window);
@@ -132,12 +181,8 @@ void PictureResizedChart(CMainFrame& frame, const KeepPicture& keep, int timeout
     for (int x = 0; x < drawn.width(); x += 3) colours.insert(drawn.pixel(x, y));
   seen->resizedChartDrawn = colours.size() > 4;
   // Back as it was.
-  int lower = 0;
-  splitter.GetRowInfo(0, &lower, nullptr);
-  const QPoint back(bar->width() / 2, lower + kSplitBarSize / 2);
-  QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, back);
-  QTest::mouseMove(bar, back - QPoint(0, 80));
-  QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, back - QPoint(0, 80));
+  const QPoint back = middle();
+  platform::testing::DragInWindow(window, back, {back - QPoint(0, 80)});
   window->showMaximized();
   platform::PumpMessages(50);
 }

@@ -1,6 +1,7 @@
 #include "trade/ui/windows/main_dlg.h"
 
 #include <QWidget>
+#include <algorithm>
 
 #include "platform/gbk.h"
 #include "trade/core/trade_session.h"
@@ -233,11 +234,32 @@ void CMainDlg::Layout() {
   place(kOrdersId, 320, 0, 80, kTopBand);
   place(kLockId, w - 160, 0, 80, kTopBand);
   place(kLeaveId, w - 80, 0, 80, kTopBand);
-  place(kWelcomeId, w - 540, 3, kWelcomeWidth, kTopBand);
+  const RECT welcome = WelcomeRect(w);
+  place(kWelcomeId, welcome.left, welcome.top, welcome.right - welcome.left, kTopBand);
   place(kTreeId, 0, kTopBand, kTreeWidth, h - kTopBand);
   place(kCaptionId, kTreeWidth, kTopBand, w - kTreeWidth, kTopBand);
   if (panel_ && panel_->IsCreated())
     panel_->MoveWindow(kTreeWidth, kPanelTop, w - kTreeWidth, h - kPanelTop);
+}
+
+RECT CMainDlg::WelcomeRect(int w) const {
+  // The line is read whole: as wide as its text (user names differ in
+  // length), at least the designed width, from where the design starts it
+  // up to the 锁定 button (the print button between is never shown); a
+  // longer line starts further left, never over the quick buttons.
+  int needed = kWelcomeWidth;
+  if (const CWnd* label = GetDlgItem(kWelcomeId)) {
+    CDC measure;
+    measure.CreateCompatibleDC(nullptr);
+    CFont* font = label->GetFont();
+    CFont* old = font ? measure.SelectObject(font) : nullptr;
+    needed = std::max(needed,
+                      int(measure.GetTextExtent(label->GetWindowTextString()).cx) + kWelcomeSlack);
+    if (old) measure.SelectObject(old);
+  }
+  const int lockLeft = w - 160, buttonsRight = 400;
+  const int left = std::max(buttonsRight, std::min(w - 540, lockLeft - needed));
+  return RECT{left, 3, std::max(left, std::min(lockLeft, left + needed)), 3 + kTopBand};
 }
 
 void CMainDlg::OnDestroy() {

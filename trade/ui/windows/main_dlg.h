@@ -36,6 +36,8 @@ class CMainDlg : public CDialog, private IMainDlgView {
     kWelcomeId = 7033,
   };
   static constexpr int kTreeWidth = 200, kTopBand = 20, kPanelTop = 40, kWelcomeWidth = 300;
+  // Pixels the welcome line keeps beyond its text's width.
+  static constexpr int kWelcomeSlack = 4;
 
   // env: what the windows work with; env.host is the pane's link.
   explicit CMainDlg(const STradeWindowEnv& env);
@@ -71,6 +73,8 @@ class CMainDlg : public CDialog, private IMainDlgView {
 
   void BuildTree();
   void Layout();
+  // Where the welcome line goes in a client area w pixels wide.
+  RECT WelcomeRect(int w) const;
   void DestroyPanel();
   // Every control but the print button, shown or hidden.
   void ShowControls(bool show);

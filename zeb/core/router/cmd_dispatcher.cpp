@@ -282,13 +282,20 @@ int CCmdDispatcher::OnKey(int key) {
   if (!m_activeView) return 0;
   if (int taken = m_activeView->OnKey(UINT(key), kKeyRepeat, kKeyFlags)) return taken;
   switch (key) {
-    case VK_ESCAPE:
+    case VK_ESCAPE: {
+      // The list comes back with the item the chart view showed last
+      // selected, however it was opened (from the list, the keyboard
+      // input, a big order), by the code the list knows it by.
+      SCodeInfo viewed = IsChartView(m_activeView) ? GetCurCode() : SCodeInfo{};
+      CPublic::GetInstance()->RestoreRemappedCode(viewed);
       if (m_frame) ::SendMessage(m_frame->MainWnd(), WM_SWITCH_VIEW, 0, 0);
       if (m_activeView) {
-        const SCurItem item = *m_activeView->GetCurItem();
+        SCurItem item = *m_activeView->GetCurItem();
+        if (!IsChartView(m_activeView) && !viewed.IsEmpty()) item.code = viewed;
         m_activeView->SetCurItem(&item);
       }
       return 1;
+    }
     case VK_F6: return ExecuteCommand(0x62E0);
     case VK_F10: return ExecuteCommand(0x6802);
     default: return 0;

@@ -58,6 +58,9 @@ class CCmdDispatcher {
   void RoutePacket(const void* body, int length);
   int ExecuteCommand(int id);
   int UpdateCommandUI(CCmdUI* cmdUI);
+  // The active view first; Esc it leaves switches the pane and hands the
+  // view switched in its own item again, the list's with the code of the
+  // item the chart view showed (which the list then selects).
   int OnKey(int key);
   void SelectCode(SCodeInfo key);
   void RunTypedCommand(const char* text);

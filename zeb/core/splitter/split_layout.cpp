@@ -36,12 +36,6 @@ int CSplitLayout::Offset(int pane) const {
   return at;
 }
 
-bool CSplitLayout::IsOnBar(int position) const {
-  if (ShownCount() < 2) return false;
-  const int barTop = m_panes[0].cur;
-  return position >= barTop && position < barTop + kSplitBarSize;
-}
-
 void CSplitLayout::DragBarTo(int position, int length) {
   const int maxFirst = std::max(0, length - kSplitBarSize);
   m_panes[0].ideal = std::clamp(position, 0, maxFirst);

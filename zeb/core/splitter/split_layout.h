@@ -34,8 +34,6 @@ class CSplitLayout {
   void Layout(int length);
   // Start offset of a pane after Layout (a hidden one: 0).
   int Offset(int pane) const;
-  // Whether a point along the axis lies on the split bar.
-  bool IsOnBar(int position) const;
   // The first pane's ideal size for a bar dragged to position (its top),
   // kept within the length so both panes stay on screen.
   void DragBarTo(int position, int length);

@@ -13,8 +13,9 @@ constexpr UINT kPaneFirst = AFX_IDW_PANE_FIRST;
 ST_SplitterWnd::ST_SplitterWnd(int parameter) : m_parameter(parameter) {}
 
 ST_SplitterWnd::~ST_SplitterWnd() {
-  // The views are children of this widget: they go before it.
+  // The views and the bar are children of this widget: they go before it.
   for (auto& list : m_views) list.clear();
+  m_bar.reset();
 }
 
 UINT ST_SplitterWnd::IdFromRowCol(int row, int col) {
@@ -32,6 +33,9 @@ BOOL ST_SplitterWnd::Create(CWnd* parent, const SplitterViewFactory& first,
                             const SplitterViewFactory& second, bool sideBySide, UINT id) {
   m_sideBySide = sideBySide;
   if (!CWnd::Create(parent, CRect(0, 0, 0, 0), id, WS_CHILD | WS_VISIBLE | WS_BORDER)) return FALSE;
+  auto bar = std::make_unique<CSplitBar>(sideBySide,
+                                         [this](int edge, bool done) { OnBarDragged(edge, done); });
+  if (bar->Create(this, CRect(0, 0, 0, 0), 0, WS_CHILD)) m_bar = std::move(bar);
   const SplitterViewFactory* factories[2] = {&first, &second};
   for (int i = 0; i < 2; ++i) {
     if (!*factories[i]) continue;
@@ -173,6 +177,12 @@ void ST_SplitterWnd::RecalcLayout() {
     if (m_sideBySide) wnd->MoveWindow(at, 0, size, client.Height());
     else wnd->MoveWindow(0, at, client.Width(), size);
   }
+  if (m_bar) {
+    const RECT bar = BarRect();
+    const bool shown = bar.right > bar.left && bar.bottom > bar.top;
+    if (shown) m_bar->MoveWindow(bar.left, bar.top, bar.right - bar.left, bar.bottom - bar.top);
+    m_bar->ShowWindow(shown ? SW_SHOW : SW_HIDE);
+  }
   Invalidate(FALSE);
 }
 
@@ -185,8 +195,6 @@ RECT ST_SplitterWnd::BarRect() const {
                       : CRect(0, at, client.Width(), at + kSplitBarSize);
 }
 
-int ST_SplitterWnd::AlongAxis(CPoint point) const { return m_sideBySide ? point.x : point.y; }
-
 void ST_SplitterWnd::OnSize(UINT type, int cx, int cy) {
   CWnd::OnSize(type, cx, cy);
   RecalcLayout();
@@ -198,36 +206,14 @@ void ST_SplitterWnd::OnPaint() {
   CPaintDC dc(this);
   CRect client;
   GetClientRect(&client);
-  // Views cover their places; what shows through is an empty place.
+  // Views and the bar cover their places; what shows through is an empty
+  // place.
   dc.FillSolidRect(&client, m_emptyColor);
-  const RECT bar = BarRect();
-  if (bar.right > bar.left) dc.FillSolidRect(&bar, GetSysColor(COLOR_BTNFACE));
 }
 
-void ST_SplitterWnd::OnLButtonDown(UINT flags, CPoint point) {
-  if (!m_layout.IsOnBar(AlongAxis(point))) return CWnd::OnLButtonDown(flags, point);
-  m_dragging = true;
-  SetCapture();
-}
-
-void ST_SplitterWnd::OnMouseMove(UINT flags, CPoint point) {
-  if (m_dragging || m_layout.IsOnBar(AlongAxis(point)))
-    ::SetCursor(LoadCursor(nullptr, m_sideBySide ? IDC_SIZEWE : IDC_SIZENS));
-  if (!m_dragging) return;
-  m_layout.DragBarTo(AlongAxis(point), Length());
+void ST_SplitterWnd::OnBarDragged(int edge, bool done) {
+  m_layout.DragBarTo(edge, Length());
   RecalcLayout();
-}
-
-void ST_SplitterWnd::OnLButtonUp(UINT flags, CPoint point) {
-  if (!m_dragging) return CWnd::OnLButtonUp(flags, point);
-  m_dragging = false;
-  ReleaseCapture();
-  m_layout.DragBarTo(AlongAxis(point), Length());
-  RecalcLayout();
+  if (!done) return;
   if (CWnd* parent = GetParent()) ::SendMessage(parent->GetSafeHwnd(), WM_SPLITTER_MOVED, 0, 0);
-}
-
-void ST_SplitterWnd::OnDestroy() {
-  m_dragging = false;
-  CWnd::OnDestroy();
 }

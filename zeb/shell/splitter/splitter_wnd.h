@@ -6,8 +6,9 @@
 // the split bar (WM_SPLITTER_MOVED).
 //
 // Panes are the children with the pane ids 0xE900 + row * 16 + column; a
-// view put aside has id 0 and is hidden. The splitter owns every view it
-// created. User-interface thread only.
+// view put aside has id 0 and is hidden. The split bar is a child of its
+// own (CSplitBar) over the gap between the panes, shown while both are.
+// The splitter owns every view it created. User-interface thread only.
 #pragma once
 #include <array>
 #include <functional>
@@ -17,6 +18,7 @@
 
 #include "platform/wnd.h"
 #include "zeb/core/splitter/split_layout.h"
+#include "zeb/shell/splitter/split_bar.h"
 
 // Makes a new, not yet created view for a pane; null when it cannot.
 using SplitterViewFactory = std::function<CWnd*()>;
@@ -61,21 +63,20 @@ class ST_SplitterWnd : public CWndImpl<QWidget> {
   void SetEmptyPaneColor(COLORREF color) { m_emptyColor = color; }
   const std::string& GetName() const { return m_name; }
   int GetParameter() const { return m_parameter; }
+  // The split bar's window (hidden while a pane is).
+  CWnd* GetBar() { return m_bar.get(); }
 
   void OnSize(UINT type, int cx, int cy) override;
   void OnPaint() override;
   BOOL OnEraseBkgnd(CDC* dc) override;
-  void OnLButtonDown(UINT flags, CPoint point) override;
-  void OnMouseMove(UINT flags, CPoint point) override;
-  void OnLButtonUp(UINT flags, CPoint point) override;
-  void OnDestroy() override;
 
  private:
   UINT PlaceId(int index) const;
   UINT HiddenId() const;
   int Length() const;
-  int AlongAxis(CPoint point) const;
   RECT BarRect() const;
+  // The bar dragged to a leading edge; done: the user let go.
+  void OnBarDragged(int edge, bool done);
 
   CSplitLayout m_layout;
   std::array<SPaneSize, CSplitLayout::kPanes> m_saved{};
@@ -85,6 +86,6 @@ class ST_SplitterWnd : public CWndImpl<QWidget> {
   std::array<std::vector<std::unique_ptr<CWnd>>, 2> m_views;
   std::array<int, 2> m_current{{-1, -1}};
   int m_activePane = 0;
-  bool m_dragging = false;
+  std::unique_ptr<CSplitBar> m_bar;
   COLORREF m_emptyColor = RGB(0, 0, 0);
 };

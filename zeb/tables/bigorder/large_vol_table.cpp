@@ -77,16 +77,11 @@ int CLargeVolTable::UpdateData(const void* body, int length) {
 }
 
 int CLargeVolTable::UpdatePacket(const CChartPacket& packet) {
+  // A list and a push alike carry the server's recent big deals: the rows
+  // are those of the last packet, never a push stacked on earlier rows.
   const SBigOrderPacket* orders = packet.BigOrders();
   if (!orders) return 0;
-  if (packet.Group() == PKT_BIG_ORDER_ADD) {
-    // Additions: the list so far stays below them.
-    m_orders.insert(m_orders.begin(), orders->orders.begin(), orders->orders.end());
-  } else {
-    m_orders = orders->orders;
-  }
-  if (m_orders.size() > kBigOrderRows) m_orders.resize(kBigOrderRows);
-  Fill(m_orders);
+  Fill(orders->orders);
   return 1;
 }
 

@@ -3,10 +3,10 @@
 // CLargeTitleTable is its one-line title (caption and threshold; a double
 // click opens the settings), CLargeVolTable the list (time, name, price,
 // volume) whose rows open their item on a double click. The list follows
-// the market of the item shown: it is requested for that market (0x1C00,
-// the latest first), which replaces the rows, and grows with the pushed
-// additions (0x1D00), which go on top, the newest first; the oldest rows
-// beyond kBigOrderRows leave.
+// the market of the item shown: it is requested for that market (0x1C00)
+// and pushed again as the market makes new big deals (0x1D00); each packet
+// carries the server's recent list, the latest first, and its records
+// replace the rows.
 //
 // A record of a code the store does not know gives no row, and its code is
 // not kept either, so every row's code stays the code of what it shows.
@@ -21,9 +21,6 @@
 #include "zeb/tables/packets/chart_view_packet.h"
 
 class CPublic;
-
-// The most rows the list keeps.
-constexpr size_t kBigOrderRows = 500;
 
 // The threshold the list asks for (the settings' "主力大单"), and the
 // settings dialog at its big-order page; given by the shell.
@@ -77,5 +74,4 @@ class CLargeVolTable : public CBaseTable {
   int m_nUnit = 1000;
   std::string m_strFormat = "%.2f";
   SPriceColors m_colors;
-  std::vector<SBigOrder> m_orders;  // the rows' records, newest first
 };

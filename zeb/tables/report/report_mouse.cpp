@@ -74,6 +74,7 @@ int CReportTable::OnLButtonDown(CDrawOwner* owner, UINT flags, int x, int y) {
   const int row = HitTestRow(x, y);
   if (row >= 0) {
     m_nSelRow = row;
+    m_selectPending = SCodeInfo{};  // the user's choice wins
     return 1;
   }
   return 0;

@@ -89,6 +89,7 @@ int CReportTable::LoadItems(uint16_t market, const char* name) {
   }
   m_nItemCount = static_cast<int>(m_items.size());
   m_nSelRow = m_items.empty() ? -1 : 0;
+  m_selectPending = SCodeInfo{};
   return m_items.empty() ? 0 : 1;
 }
 
@@ -289,6 +290,28 @@ void CReportTable::ShowRows(int descending) {
     m_displayList.push_back(row.code);
   }
   m_store->SetReportCodes(m_displayList);
+  SelectPendingCode();
+}
+
+void CReportTable::SelectPendingCode() {
+  if (m_selectPending.IsEmpty()) return;
+  const auto at = std::find(m_displayList.begin(), m_displayList.end(), m_selectPending);
+  if (at == m_displayList.end()) {
+    // A round of a user list's windows still to come may hold it; once
+    // the rows are complete the selection stays where it is.
+    if (m_nWindowEnd == 0) m_selectPending = SCodeInfo{};
+    return;
+  }
+  m_selectPending = SCodeInfo{};
+  const int row = static_cast<int>(at - m_displayList.begin());
+  if (IsMarketList()) {
+    m_nSelRow = row;  // the rows are the page's
+    return;
+  }
+  const int page = GetRowsPerPage();
+  m_nPageStart = page > 0 ? row - row % page : 0;
+  m_nSelRow = row - m_nPageStart;
+  m_nTopRow = m_nPageStart;
 }
 
 // ---- sort
@@ -344,6 +367,7 @@ void CReportTable::ShowFirstPage() {
 
 int CReportTable::OnKey(UINT key) {
   using namespace table_keys;
+  m_selectPending = SCodeInfo{};  // the user moves the selection now
   const int page = GetRowsPerPage();
   const int n = PagedCount();
   switch (key) {
@@ -384,6 +408,7 @@ int CReportTable::OnKey(UINT key) {
 }
 
 int CReportTable::StepSelection(int step) {
+  m_selectPending = SCodeInfo{};
   const int n = PagedCount();
   const int page = GetRowsPerPage();
   if (n <= 0 || page <= 0) return 0;
@@ -408,6 +433,21 @@ void CReportTable::SelectIndex(int index) {
   m_nPageStart = index - index % page;
   m_nSelRow = index - m_nPageStart;
   if (!IsMarketList()) m_nTopRow = m_nPageStart;
+}
+
+int CReportTable::SelectCode(SCodeInfo code) {
+  const auto at = std::find(m_items.begin(), m_items.end(), code);
+  if (code.IsEmpty() || at == m_items.end()) return 0;
+  m_selectPending = code;
+  // A market list asks for the quotes of one page of its items in their
+  // order: the page that holds this one.
+  const int page = GetRowsPerPage();
+  if (IsMarketList() && page > 0) {
+    const int index = static_cast<int>(at - m_items.begin());
+    m_nPageStart = index - index % page;
+    m_nSelRow = index - m_nPageStart;
+  }
+  return 1;
 }
 
 SCodeInfo CReportTable::GetSelectedCode() const {

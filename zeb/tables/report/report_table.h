@@ -108,6 +108,11 @@ class CReportTable : public CBaseTable {
   // (the quotes are asked for by the next request); out of range: kept as
   // loaded.
   void SelectIndex(int index);
+  // Selects the item of that code in the list just loaded: a market list
+  // turns to the page that holds it (asked for by the next request), and
+  // the row is the item's once the rows come, placed by the order the user
+  // chose; 0, the selection kept, when the list does not hold it.
+  int SelectCode(SCodeInfo code);
 
   // Mouse, in the owner's client coordinates. The first four return
   // whether the table used the event; OnRButtonDown returns -1 without an
@@ -172,6 +177,8 @@ class CReportTable : public CBaseTable {
                   SReportCell* cell) const;
   void ShowSorted(int column, int descending);
   void ShowRows(int descending);
+  // Selects the row of the code SelectCode asked for once the rows hold it.
+  void SelectPendingCode();
   void SwapColumns(int first, int second);
   std::string OrderFilePath() const;
 
@@ -198,6 +205,7 @@ class CReportTable : public CBaseTable {
   uint32_t m_nMinuteIndex = 1;
   int m_nResizeColumn = -1;
   POINT m_ptDragStart{};
+  SCodeInfo m_selectPending;  // SelectCode's item until its row is shown
   int m_nSortColumn = 1;
   int m_nDescending = 1;
   std::unordered_map<uint64_t, SPreviousValues> m_previous;  // per item, from the last fill

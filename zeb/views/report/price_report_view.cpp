@@ -98,11 +98,15 @@ void CPriceReportView::DrawScrollBar(CDC* dc) {
 
 int CPriceReportView::SetCurItem(const SCurItem* item) {
   if (!item) return 0;
-  // The view's own item handed back (Esc from the chart view, new market
-  // tables): the list reloads in the user's order, and the item the user
-  // opened stays selected and in view instead of the list starting over
-  // at its first row.
-  const bool own = IsCurItem(item) && m_table.GetItemCount() > 0;
+  // The view's own list handed back (Esc from the chart view, new market
+  // tables): the list reloads in the user's order, with the item the
+  // record's code names selected and in view when the list holds it (the
+  // item just viewed, or the one selected), else the item selected before,
+  // instead of the list starting over at its first row.
+  SCurItem sameList = *item;
+  sameList.code = m_curItem.code;
+  const bool own = IsCurItem(&sameList) && (IsCurItem(item) || !item->code.IsEmpty()) &&
+                   m_table.GetItemCount() > 0;
   const int place = own ? m_table.GetSelectedIndex() : -1;
   CBaseView::SetCurItem(item);
   const std::string name(item->name, strnlen(item->name, sizeof item->name));
@@ -112,17 +116,25 @@ int CPriceReportView::SetCurItem(const SCurItem* item) {
     m_table.ScrollToColumn(m_table.GetColumnPos(item->mode & 0xFF));
     m_nScrollPos = m_table.GetColumnScrollPixels();
   }
-  LoadTab(record, place);
+  LoadTab(record, place, own ? item->code : SCodeInfo{});
   m_tabs.SelectTabOf(record);
   return 1;
 }
 
-void CPriceReportView::LoadTab(const SRepTabRecord& record, int place) {
+const SCurItem* CPriceReportView::GetCurItem() {
+  // The code follows the selection, so handing the item back selects the
+  // row the user left selected.
+  m_curItem.code = m_table.GetSelectedCode();
+  return &m_curItem;
+}
+
+void CPriceReportView::LoadTab(const SRepTabRecord& record, int place, SCodeInfo select) {
   m_curItem.market = record.market;
   m_curItem.SetName(record.name);
   m_curTab = record;
   const int listed = m_table.LoadItems(record.market, record.name);
   if (place >= 0) m_table.SelectIndex(place);
+  m_table.SelectCode(select);  // before the request: it may turn the page
   if (listed && !IsRectEmpty(m_rcLayout)) RefreshData();
   // The figures of the list shown before do not belong to this one.
   if (!listed) m_stat.Reset();

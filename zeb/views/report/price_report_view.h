@@ -33,7 +33,11 @@ class CPriceReportView : public CBaseView {
   void OnInitialUpdate() override;
   void OnDraw(CDC* dc) override;
 
+  // A record of the list shown whose code names an item of it (the item
+  // the chart view showed last, handed back with Esc) selects that item.
   int SetCurItem(const SCurItem* item) override;
+  // The code is the selected item's.
+  const SCurItem* GetCurItem() override;
   int OnData(const void* body, int length) override;
   void RefreshData() override;
   SCodeInfo* GetCodeInfo(SCodeInfo* out) override;
@@ -45,9 +49,10 @@ class CPriceReportView : public CBaseView {
   // The list takes the scheme's colours again, then repaints.
   void OnSchemeChanged() override;
 
-  // Shows a tab's list: the table loads its items and asks for quotes.
-  // Loads the tab's list; a place >= 0 selects that item of it again.
-  void LoadTab(const SRepTabRecord& record, int place = -1);
+  // Shows a tab's list: the table loads its items and asks for quotes. A
+  // place >= 0 selects that item of it again, and the item of code select
+  // (when the list holds it) is selected in its place.
+  void LoadTab(const SRepTabRecord& record, int place = -1, SCodeInfo select = {});
   // Steps the selection by step items (wrapping) and opens that item; 0
   // while the list has nothing to step over.
   int StepReport(int step);
