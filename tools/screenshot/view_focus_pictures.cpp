@@ -41,15 +41,20 @@ QPoint RowPoint(CPriceReportView& list, int row) {
   return QPoint(r.left + 20, r.top + height * (row + 1) + height / 2);
 }
 
-// Once the chart view shows the item: Left, F5 twice, then Esc until the
-// list is back.
-void KeysInTheChart(CMainFrame& frame, CPriceReportView& list, CStockView& chart, int timeoutMs,
-                    SOpenedByKeys* seen) {
+// Once the chart view shows the item of the row acted on: Left, F5 twice,
+// then Esc until the list is back.
+void KeysInTheChart(CMainFrame& frame, CPriceReportView& list, CStockView& chart,
+                    const SCodeInfo& row, int timeoutMs, SOpenedByKeys* seen) {
   CPriceVolObj& timeShare = chart.Analysis().PriceVol();
-  seen->opened = platform::PumpUntil(
-      [&] { return Shows(kPageChart) && timeShare.GetDataCount() > 0; }, timeoutMs);
+  seen->opened = !row.IsEmpty() && platform::PumpUntil(
+                                       [&] {
+                                         return Shows(kPageChart) &&
+                                                chart.Stock().GetKey() == row &&
+                                                timeShare.GetDataCount() > 0;
+                                       },
+                                       timeoutMs);
   if (!seen->opened) return;
-  const SCodeInfo opened = chart.Stock().GetKey();
+  const SCodeInfo opened = row;
   Type(frame, Qt::Key_Left);
   seen->leftMovedCursor = timeShare.IsCrosshairOn() && timeShare.GetCursorIndex() >= 0;
   Type(frame, Qt::Key_F5);
@@ -107,7 +112,7 @@ void TypedItemAfterTheList(CMainFrame& frame, CPriceReportView& list, CStockView
   CReportTable& table = list.Table();
   seen->typedItemSelected =
       platform::PumpUntil(
-          [&] { return table.GetRowCount() > 0 && table.GetSelectedCode() == typed; }, 5000) &&
+          [&] { return table.GetRowCount() > 0 && table.GetSelectedCode() == typed; }, timeoutMs) &&
       Shows(kPageReport);
 }
 
@@ -135,12 +140,19 @@ void CheckKeysAfterOpening(CMainFrame& frame, int timeoutMs, SViewFocusRun* seen
   // Enter on the third row, reached by the arrow keys.
   Type(frame, Qt::Key_Down);
   Type(frame, Qt::Key_Down);
+  const SCodeInfo third = list->Table().GetSelectedCode();
   Type(frame, Qt::Key_Return);
-  KeysInTheChart(frame, *list, *chart, timeoutMs, &seen->byEnter);
-  // A double click on the fifth row.
+  KeysInTheChart(frame, *list, *chart, third, timeoutMs, &seen->byEnter);
+  // A double click on the fifth row. On a desktop its first press selects
+  // the row; the test's double click delivers only the second, so the
+  // press comes first here as its own click.
   if (!Shows(kPageReport)) return;
+  platform::PumpUntil([&] { return list->Table().GetDisplayList().size() > 4; }, timeoutMs);
+  const std::vector<SCodeInfo>& rows = list->Table().GetDisplayList();
+  const SCodeInfo fifth = rows.size() > 4 ? rows[4] : SCodeInfo{};
+  QTest::mouseClick(list->GetWidget(), Qt::LeftButton, Qt::NoModifier, RowPoint(*list, 4));
   QTest::mouseDClick(list->GetWidget(), Qt::LeftButton, Qt::NoModifier, RowPoint(*list, 4));
-  KeysInTheChart(frame, *list, *chart, timeoutMs, &seen->byDoubleClick);
+  KeysInTheChart(frame, *list, *chart, fifth, timeoutMs, &seen->byDoubleClick);
   if (!Shows(kPageReport)) return;
   TypedItemAfterTheList(frame, *list, *chart, timeoutMs, seen);
 }

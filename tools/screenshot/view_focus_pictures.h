@@ -13,7 +13,7 @@
 #include "tools/screenshot/shell_pictures.h"
 
 struct SOpenedByKeys {
-  bool opened = false;               // the chart view showed the item
+  bool opened = false;               // the chart view showed the item of the row acted on
   bool leftMovedCursor = false;      // Left put the time-share cursor on a minute
   bool f5TurnedPage = false;         // F5 showed the K-line page and F5 again the time-share page
   bool escBackToList = false;        // Esc (pressed until it left the chart) showed the quote list
