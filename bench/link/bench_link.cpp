@@ -23,6 +23,7 @@
 #include "platform/msgbox.h"
 #include "platform/socket.h"
 #include "platform/window.h"
+#include "sim/market/demo_market.h"
 #include "sim/market/market_table_builder.h"
 #include "sim/quote-server/quote_server.h"
 
@@ -96,6 +97,9 @@ struct Rig {
     sim::QuoteServerOptions options;
     options.port = 0;
     options.walkIntervalMs = 0;
+    // A market that stands still: its time too, so two servers of one seed
+    // hold the same market whenever they start.
+    options.clock = sim::MarketClock::Standing(sim::kDemoTradeDate, sim::kDemoStartSecond);
     server = std::make_unique<sim::QuoteServer>(options);
     // A burst of 200-byte replies written in one go.
     std::string body(kBodySize, 'q');

@@ -24,6 +24,7 @@
 #include "platform/msgbox.h"
 #include "platform/socket.h"
 #include "platform/window.h"
+#include "sim/market/demo_market.h"
 #include "sim/quote-server/quote_server.h"
 
 using namespace quotelink;
@@ -129,6 +130,9 @@ class LinkSession : public ::testing::Test {
   std::unique_ptr<sim::QuoteServer> StartServer(sim::QuoteServerOptions options = {}) {
     options.port = 0;
     options.walkIntervalMs = 0;
+    // A market that stands still: its time too, so two servers of one seed
+    // hold the same market whenever they start.
+    options.clock = sim::MarketClock::Standing(sim::kDemoTradeDate, sim::kDemoStartSecond);
     auto server = std::make_unique<sim::QuoteServer>(options);
     EXPECT_TRUE(server->Start());
     return server;

@@ -13,6 +13,7 @@
 #include "link/quote_frame.h"
 #include "link/quote_protocol.h"
 #include "platform/socket.h"
+#include "sim/market/demo_market.h"
 #include "sim/ports.h"
 #include "sim/quote-server/quote_server.h"
 #include "trade/core/balance_client.h"
@@ -28,6 +29,9 @@ std::unique_ptr<sim::QuoteServer> StartQuoteSim() {
   sim::QuoteServerOptions options;
   options.port = 0;
   options.walkIntervalMs = 0;
+  // A market that stands still: its time too, so two servers of one seed
+  // hold the same market whenever they start.
+  options.clock = sim::MarketClock::Standing(sim::kDemoTradeDate, sim::kDemoStartSecond);
   options.verbose = false;
   auto server = std::make_unique<sim::QuoteServer>(options);
   EXPECT_TRUE(server->Start());
@@ -65,6 +69,9 @@ TEST(QuoteSim, NoticeLayout) {
   sim::QuoteServerOptions options;
   options.port = 0;
   options.walkIntervalMs = 0;
+  // A market that stands still: its time too, so two servers of one seed
+  // hold the same market whenever they start.
+  options.clock = sim::MarketClock::Standing(sim::kDemoTradeDate, sim::kDemoStartSecond);
   options.verbose = false;
   options.noticeText = "1^~T^~title^~body";
   sim::QuoteServer server(options);

@@ -15,6 +15,7 @@
 #include "link/quote_frame.h"
 #include "link/quote_protocol.h"
 #include "platform/socket.h"
+#include "sim/market/demo_market.h"
 #include "sim/quote-server/info_items.h"
 #include "sim/quote-server/quote_replies.h"
 #include "sim/quote-server/quote_server.h"
@@ -37,6 +38,9 @@ std::unique_ptr<sim::QuoteServer> StartQuoteSim(uint32_t seed = 7) {
   sim::QuoteServerOptions options;
   options.port = 0;
   options.walkIntervalMs = 0;  // the tests step the walk
+  // A market that stands still: its time too, so two servers of one seed
+  // hold the same market whenever they start.
+  options.clock = sim::MarketClock::Standing(sim::kDemoTradeDate, sim::kDemoStartSecond);
   options.verbose = false;
   options.seed = seed;
   auto server = std::make_unique<sim::QuoteServer>(options);

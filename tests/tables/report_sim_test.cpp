@@ -21,6 +21,9 @@ class ReportSimTest : public ReportTest {
     sim::QuoteServerOptions options;
     options.port = 0;
     options.walkIntervalMs = 0;
+    // A market that stands still: its time too, so two servers of one seed
+    // hold the same market whenever they start.
+    options.clock = sim::MarketClock::Standing(sim::kDemoTradeDate, sim::kDemoStartSecond);
     options.verbose = false;
     server = std::make_unique<sim::QuoteServer>(options);
     EXPECT_TRUE(server->Start());
