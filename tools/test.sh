@@ -88,11 +88,12 @@ run_fuzzer() {
   [ -d "$root/fuzz/corpus/$name" ] && seeds=("$root/fuzz/corpus/$name")
   # shellcheck disable=SC2086
   if "$fuzzer" -max_total_time="$fuzz_seconds" $fuzz_flags -timeout=60 \
+      -artifact_prefix="$sanitized/fuzz-failures/$name-" \
       -print_final_stats=0 "$work/corpus" "${seeds[@]}" >"$work/log" 2>&1; then
     echo "-- $name: $(grep -E '^#[0-9]+\s+DONE' "$work/log" | tail -1)"
   else
     tail -60 "$work/log"
-    echo "-- $name: FAILED"
+    echo "-- $name: FAILED (its input is in $sanitized/fuzz-failures)"
     status=1
   fi
   remove_temp_dir "$work" zeb_fuzz_run
@@ -100,7 +101,8 @@ run_fuzzer() {
 }
 source "$root/tools/temp-dir.sh"
 export -f run_fuzzer temp_base make_temp_dir remove_temp_dir
-export root fuzz_seconds
+mkdir -p "$sanitized/fuzz-failures"
+export root fuzz_seconds sanitized
 fuzz_log=$sanitized/fuzz.log
 echo "== fuzzing, ${fuzz_seconds}s per target, $jobs at a time, in the background: $fuzz_log ($(date +%T))"
 set -m

@@ -1,5 +1,7 @@
-// "zeb.ini" parse and save: whatever the bytes, parsing never fails hard,
-// and what a save writes reads back as the same sections, keys and values.
+// "zeb.ini" parse and save: whatever the bytes, parsing never fails hard;
+// a damaged file is taken in as no settings and never written over; and
+// what a save of a sound one writes reads back as the same sections, keys
+// and values.
 #include <unistd.h>
 
 #include <cstdint>
@@ -47,6 +49,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   CConfigFile file(path.c_str(), 0);
   if (!file.IsLoaded()) std::abort();
+  if (file.IsDamaged()) {
+    if (!file.GetSections().empty()) std::abort();
+    file.SetString("ADDED", "k", "v", -1);
+    if (file.Save(1) == 0) std::abort();
+    std::string kept;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+      char buffer[4096];
+      for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) kept.append(buffer, n);
+      std::fclose(f);
+    }
+    if (kept != text) std::abort();
+    unlink(path.c_str());
+    return 0;
+  }
   std::string value;
   int number = 0;
   file.GetString("SYSTEM", "SYSTEMTITLE", value);
