@@ -540,9 +540,13 @@ bool CallBuiltin(const SFunctionItem& item, const SRegPar* args, int argCount, f
   if (n == 0) return true;
 
   // Numbers spread over every bar, in one block (most calls have none).
-  std::vector<float> spread;
+  // The block stays with the thread and only grows: a chart's recompute
+  // calls such built-ins (MAX(X,0)) again and again over short series,
+  // where a fresh block was a good part of each call.
+  thread_local std::vector<float> spread;
   if (spreadCount > 0) {
-    spread.resize(static_cast<size_t>(n) * spreadCount);
+    if (spread.size() < static_cast<size_t>(n) * spreadCount)
+      spread.resize(static_cast<size_t>(n) * spreadCount);
     float* next = spread.data();
     for (int k = 0; k < wanted; ++k) {
       if (args[k].cType != REG_NUMBER || !ReadsSeries(item, k)) continue;
