@@ -214,11 +214,14 @@ int main(int argc, char** argv) {
   for (const Pair& pair : kPairs)
     for (int window : {20, 1000})
       for (int bars : kLengths) add(pair, window, bars, Shape::kWalk);
+  // Falling only for the short window: the long one's cells where TA-Lib
+  // searches every bar (a thousand comparisons each) would take minutes.
   for (Shape shape : {Shape::kRising, Shape::kFalling})
     for (const Pair& pair : kPairs)
       if (std::string(pair.builtin) == "HHV" || std::string(pair.builtin) == "LLV")
         for (int window : {20, 1000})
-          for (int bars : {1000, 5000}) add(pair, window, bars, shape);
+          for (int bars : {1000, 5000})
+            if (shape == Shape::kRising || window == 20) add(pair, window, bars, shape);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
