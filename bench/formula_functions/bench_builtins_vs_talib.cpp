@@ -13,7 +13,8 @@
 // elsewhere that is the ratio itself). The table printed at the end gives
 // the lowest, median and highest ratio of the repetitions per call, by call
 // and on equal output. HHV and LLV run on a rising series too (its newest
-// bar is always the highest).
+// bar is always the highest) and on a falling one (its newest bar is always
+// the lowest): each is the easy case of one of TA-Lib's MAX and MIN.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -40,19 +41,36 @@ constexpr int kBarsPerTiming = 200000;
 
 constexpr int kLongestLead = 999;  // the lead bars TA-Lib's EMA(1000) needs
 
+enum class Shape { kWalk, kRising, kFalling };
+
 struct Data {
-  std::vector<float> x, rising;
-  std::vector<double> xd, risingd;
+  std::vector<float> x, rising, falling;
+  std::vector<double> xd, risingd, fallingd;
   std::vector<float> ours;
   std::vector<double> theirs;
   Data()
       : x(RandomWalkPrices(kBars + kLongestLead, 7)),
         rising(x.size()),
+        falling(x.size()),
         xd(x.begin(), x.end()),
         ours(kBars),
         theirs(kBars + kLongestLead) {
-    for (size_t i = 0; i < rising.size(); ++i) rising[i] = 10.0f + 0.01f * static_cast<float>(i);
+    for (size_t i = 0; i < rising.size(); ++i) {
+      rising[i] = 10.0f + 0.01f * static_cast<float>(i);
+      falling[i] = 10.0f + 0.01f * static_cast<float>(rising.size() - 1 - i);
+    }
     risingd.assign(rising.begin(), rising.end());
+    fallingd.assign(falling.begin(), falling.end());
+  }
+  const float* Floats(Shape shape) const {
+    return shape == Shape::kRising    ? rising.data()
+           : shape == Shape::kFalling ? falling.data()
+                                      : x.data();
+  }
+  const double* Doubles(Shape shape) const {
+    return shape == Shape::kRising    ? risingd.data()
+           : shape == Shape::kFalling ? fallingd.data()
+                                      : xd.data();
   }
 };
 Data& D() {
@@ -105,12 +123,16 @@ RatioRuns& RatiosOf(const std::string& call) {
   return Ratios().emplace_back(call, RatioRuns{}).second;
 }
 
-void Versus(benchmark::State& state, const Pair& pair, int window, int bars, bool rising) {
+const char* NameOf(Shape shape) {
+  return shape == Shape::kRising ? " rising" : shape == Shape::kFalling ? " falling" : "";
+}
+
+void Versus(benchmark::State& state, const Pair& pair, int window, int bars, Shape shape) {
   Data& d = D();
   const int calls = std::max(1, kBarsPerTiming / bars);
   const SFunctionItem* item = formula::FindBuiltin(pair.builtin);
-  const float* x = rising ? d.rising.data() : d.x.data();
-  const double* xd = rising ? d.risingd.data() : d.xd.data();
+  const float* x = d.Floats(shape);
+  const double* xd = d.Doubles(shape);
   // the whole series has no lead bars to give
   const int lead = std::min(pair.extraValues(window), static_cast<int>(d.x.size()) - bars);
   SRegPar args[2] = {{REG_SERIES, 0.0f, const_cast<float*>(x), nullptr},
@@ -167,7 +189,7 @@ void Versus(benchmark::State& state, const Pair& pair, int window, int bars, boo
   state.counters["ratio_double"] = perBar(ours) / perBar(peerDouble);
   state.counters["ratio_equal"] = perBar(ours) / perBar(peerEqual);
   RatiosOf(std::string(pair.builtin) + "(X," + std::to_string(window) + ") " +
-           std::to_string(bars) + (rising ? " rising" : ""))
+           std::to_string(bars) + NameOf(shape))
       .push_back({perBar(ours) / perBar(peerFloat), perBar(ours) / perBar(peerDouble),
                   perBar(ours) / perBar(peerEqual)});
 }
@@ -180,23 +202,26 @@ int main(int argc, char** argv) {
     return 1;
   }
   D();
-  auto add = [](const Pair& pair, int window, int bars, bool rising) {
-    benchmark::RegisterBenchmark(
-        (std::string("Versus/") + pair.builtin + "/" + std::to_string(window) + "/" +
-         std::to_string(bars) + (rising ? "/rising" : ""))
-            .c_str(),
-        Versus, pair, window, bars, rising)
+  auto add = [](const Pair& pair, int window, int bars, Shape shape) {
+    std::string name = std::string("Versus/") + pair.builtin + "/" + std::to_string(window) + "/" +
+                       std::to_string(bars);
+    if (shape != Shape::kWalk) name += shape == Shape::kRising ? "/rising" : "/falling";
+    benchmark::RegisterBenchmark(name.c_str(), Versus, pair, window, bars, shape)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(30)
         ->Repetitions(kRepetitions);
   };
   for (const Pair& pair : kPairs)
     for (int window : {20, 1000})
-      for (int bars : kLengths) add(pair, window, bars, false);
-  for (const Pair& pair : kPairs)
-    if (std::string(pair.builtin) == "HHV" || std::string(pair.builtin) == "LLV")
-      for (int window : {20, 1000})
-        for (int bars : {1000, 5000}) add(pair, window, bars, true);
+      for (int bars : kLengths) add(pair, window, bars, Shape::kWalk);
+  // Falling only for the short window: the long one's cells where TA-Lib
+  // searches every bar (a thousand comparisons each) would take minutes.
+  for (Shape shape : {Shape::kRising, Shape::kFalling})
+    for (const Pair& pair : kPairs)
+      if (std::string(pair.builtin) == "HHV" || std::string(pair.builtin) == "LLV")
+        for (int window : {20, 1000})
+          for (int bars : {1000, 5000})
+            if (shape == Shape::kRising || window == 20) add(pair, window, bars, shape);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

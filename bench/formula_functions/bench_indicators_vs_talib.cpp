@@ -1,10 +1,12 @@
 // The standard indicators as a chart computes them, through CFormulaFace
-// (select, compile, evaluate over 5,000 bars, read the lines), next to
+// (select, compile, evaluate over 300, 1,000 and 5,000 bars: a page, a
+// long page, a deep history; read the lines), next to
 // TA-Lib's functions for the same indicators over the same bars: MACD and
 // MACD, MA (four windows) and four SMA, RSI (three windows) and three RSI,
 // KDJ and STOCH, BOLL and BBANDS. TA-Lib takes the float series (its TA_S_
 // entry points). Each iteration times a batch of ours and a batch of
-// TA-Lib's, alternating; the table printed at the end gives the lowest,
+// TA-Lib's, alternating (a batch holds about as many bars at every
+// length); the table printed at the end gives the lowest,
 // median and highest ratio ours / TA-Lib over the repetitions.
 #include <benchmark/benchmark.h>
 
@@ -29,8 +31,9 @@
 
 namespace {
 
-constexpr int kBars = 5000;
-constexpr int kCallsPerBatch = 20;
+constexpr int kBars = 5000;  // the longest history; shorter ones are its first bars
+constexpr int kLengths[] = {300, 1000, kBars};
+constexpr int kBarsPerBatch = 20 * kBars;
 
 struct Bars {
   std::vector<SHistoryUnit> units;
@@ -72,9 +75,9 @@ void LoadStandardIndicators() {
 }
 
 // What a chart does for one pane: compute, then take every line.
-bool Ours(const char* name) {
+bool Ours(const char* name, int bars) {
   CFormulaFace face;
-  if (!face.Calc(0, name, B().units.data(), short(kBars))) return false;
+  if (!face.Calc(0, name, B().units.data(), short(bars))) return false;
   for (int i = 0; i < face.GetOutVarSize(); ++i) benchmark::DoNotOptimize(face[i]);
   return true;
 }
@@ -82,46 +85,46 @@ bool Ours(const char* name) {
 struct Case {
   const char* indicator;
   const char* peer;
-  bool (*theirs)();
+  bool (*theirs)(int bars);
 };
 
 bool Ok(TA_RetCode code) { return code == TA_SUCCESS; }
 
-bool PeerMacd() {
+bool PeerMacd(int bars) {
   Bars& b = B();
   int begin = 0, count = 0;
-  return Ok(TA_S_MACD(0, kBars - 1, b.close.data(), 12, 26, 9, &begin, &count, b.out[0].data(),
+  return Ok(TA_S_MACD(0, bars - 1, b.close.data(), 12, 26, 9, &begin, &count, b.out[0].data(),
                       b.out[1].data(), b.out[2].data()));
 }
-bool PeerMa() {
+bool PeerMa(int bars) {
   Bars& b = B();
   int begin = 0, count = 0;
   bool ok = true;
   int k = 0;
   for (int window : {5, 10, 20, 60})
-    ok &= Ok(TA_S_SMA(0, kBars - 1, b.close.data(), window, &begin, &count, b.out[k++].data()));
+    ok &= Ok(TA_S_SMA(0, bars - 1, b.close.data(), window, &begin, &count, b.out[k++].data()));
   return ok;
 }
-bool PeerRsi() {
+bool PeerRsi(int bars) {
   Bars& b = B();
   int begin = 0, count = 0;
   bool ok = true;
   int k = 0;
   for (int window : {6, 12, 24})
-    ok &= Ok(TA_S_RSI(0, kBars - 1, b.close.data(), window, &begin, &count, b.out[k++].data()));
+    ok &= Ok(TA_S_RSI(0, bars - 1, b.close.data(), window, &begin, &count, b.out[k++].data()));
   return ok;
 }
-bool PeerStoch() {
+bool PeerStoch(int bars) {
   Bars& b = B();
   int begin = 0, count = 0;
-  return Ok(TA_S_STOCH(0, kBars - 1, b.high.data(), b.low.data(), b.close.data(), 9, 3,
+  return Ok(TA_S_STOCH(0, bars - 1, b.high.data(), b.low.data(), b.close.data(), 9, 3,
                        TA_MAType_EMA, 3, TA_MAType_EMA, &begin, &count, b.out[0].data(),
                        b.out[1].data()));
 }
-bool PeerBbands() {
+bool PeerBbands(int bars) {
   Bars& b = B();
   int begin = 0, count = 0;
-  return Ok(TA_S_BBANDS(0, kBars - 1, b.close.data(), 20, 2.0, 2.0, TA_MAType_SMA, &begin, &count,
+  return Ok(TA_S_BBANDS(0, bars - 1, b.close.data(), 20, 2.0, 2.0, TA_MAType_SMA, &begin, &count,
                         b.out[0].data(), b.out[1].data(), b.out[2].data()));
 }
 
@@ -140,15 +143,17 @@ std::vector<double>& RatiosOf(const std::string& name) {
   return Ratios().emplace_back(name, std::vector<double>{}).second;
 }
 
-void Versus(benchmark::State& state, const Case& c) {
+void Versus(benchmark::State& state, const Case& c, int bars) {
   bool failed = false;
+  const int calls = kBarsPerBatch / bars;
   side_by_side::RunBatches(
-      state, {"ours_us", kCallsPerBatch, 1.0, "talib_us", kCallsPerBatch, 1.0},
-      [&] { failed |= !Ours(c.indicator); }, [&] { failed |= !c.theirs(); });
+      state, {"ours_us", calls, 1.0, "talib_us", calls, 1.0},
+      [&] { failed |= !Ours(c.indicator, bars); }, [&] { failed |= !c.theirs(bars); });
   if (failed) return state.SkipWithError("a computation failed");
   state.counters["ours_us"] = state.counters["ours_us"] / 1000.0;
   state.counters["talib_us"] = state.counters["talib_us"] / 1000.0;
-  RatiosOf(std::string(c.indicator) + " vs " + c.peer).push_back(state.counters["ratio"]);
+  RatiosOf(std::string(c.indicator) + " vs " + c.peer + ", " + std::to_string(bars))
+      .push_back(state.counters["ratio"]);
 }
 
 }  // namespace
@@ -161,19 +166,21 @@ int main(int argc, char** argv) {
   LoadStandardIndicators();
   CFormulaFace().RegisterDataIO(NoData);
   B();
-  for (const Case& c : kCases)
-    benchmark::RegisterBenchmark((std::string("Indicator/") + c.indicator + "/5000").c_str(),
-                                 Versus, c)
-        ->Unit(benchmark::kMillisecond)
-        ->Apply(side_by_side::Repetitions);
+  for (int bars : kLengths)
+    for (const Case& c : kCases)
+      benchmark::RegisterBenchmark(
+          (std::string("Indicator/") + c.indicator + "/" + std::to_string(bars)).c_str(), Versus, c,
+          bars)
+          ->Unit(benchmark::kMillisecond)
+          ->Apply(side_by_side::Repetitions);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
 
-  std::printf("\nours / TA-Lib over %d bars: lowest, median, highest of the repetitions\n", kBars);
+  std::printf("\nours / TA-Lib, bars: lowest, median, highest of the repetitions\n");
   for (auto& [name, runs] : Ratios()) {
     const side_by_side::Spread s = side_by_side::SpreadOf(runs);
-    std::printf("%-20s %.2f %.2f %.2f\n", name.c_str(), s.low, s.median, s.high);
+    std::printf("%-26s %.2f %.2f %.2f\n", name.c_str(), s.low, s.median, s.high);
   }
   TA_Shutdown();
   return 0;

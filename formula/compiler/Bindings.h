@@ -14,7 +14,7 @@ const char* FunctionName(const SFunctionItem* row);
 const char* FunctionSignature(const SFunctionItem* row);  // result type, then one char per argument
 bool FunctionHasRoutine(const SFunctionItem* row);
 // Runs a built-in over barCount bars into result (barCount floats at least,
-// already filled with the invalid value), reading the current history.
+// every one of which it writes), reading the current history.
 // args are of the types the compiler accepted for the row.
 void CallFunction(const SFunctionItem* row, float* result, const SRegPar* args, int argCount,
                   int barCount);

@@ -52,6 +52,7 @@ void CQTPar::EvalNegate(const SRegPar& in, SRegPar& out) {
     MakeUsable(src);
     out.pSeries = NewSeries(m_bars + 1, 0.0f, m_bars);
     NegateSeries(src.pSeries, out.pSeries, m_bars);
+    if (m_recorder) m_recorder->Negated(src, out.pSeries);
     return;
   }
   out.fValue = Negate(in.fValue);
@@ -72,6 +73,7 @@ void CQTPar::EvalBinary(int op, const SRegPar& a, const SRegPar& b, SRegPar& out
   out.pSeries = NewSeries(m_bars + 1, INVALID_VALUE, m_bars);
   ApplyBinarySeries(op, x.cType == REG_SERIES ? x.pSeries : nullptr, x.fValue,
                     y.cType == REG_SERIES ? y.pSeries : nullptr, y.fValue, out.pSeries, m_bars);
+  if (m_recorder) m_recorder->Combined(op, x, y, out.pSeries);
 }
 
 void CQTPar::EvalIf(const SRegPar& c, const SRegPar& x, const SRegPar& y, SRegPar& out) {
@@ -88,10 +90,9 @@ void CQTPar::EvalIf(const SRegPar& c, const SRegPar& x, const SRegPar& y, SRegPa
     return;
   }
   out.pSeries = NewSeries(m_bars, INVALID_VALUE, m_bars);
-  const float* xs = xx.cType == REG_SERIES ? xx.pSeries : nullptr;
-  const float* ys = yy.cType == REG_SERIES ? yy.pSeries : nullptr;
-  for (int i = 0; i < m_bars; ++i)
-    out.pSeries[i] = IsTrue(cc.pSeries[i]) ? (xs ? xs[i] : xx.fValue) : (ys ? ys[i] : yy.fValue);
+  SelectSeries(cc.pSeries, xx.cType == REG_SERIES ? xx.pSeries : nullptr, xx.fValue,
+               yy.cType == REG_SERIES ? yy.pSeries : nullptr, yy.fValue, out.pSeries, m_bars);
+  if (m_recorder) m_recorder->Chose(cc, xx, yy, out.pSeries);
 }
 
 bool CQTPar::CallFunction(SQTValue& call) {
@@ -148,8 +149,10 @@ bool CQTPar::CallFunction(SQTValue& call) {
     if (known) {
       result.pSeries = *known;
     } else {
-      result.pSeries = NewSeries(m_bars + 1, INVALID_VALUE);
+      // the built-in writes every bar: only the one past them is set here
+      result.pSeries = NewSeries(m_bars + 1, INVALID_VALUE, m_bars);
       formula::CallFunction(row, result.pSeries, args.data(), expected, m_bars);
+      if (m_recorder) m_recorder->Called(row, args.data(), expected, result.pSeries);
       if (expected == 0) m_historySeries.emplace_back(row, result.pSeries);
     }
   }

@@ -50,6 +50,10 @@ bool CQTPar::SetPreset(int index, const SRegPar& value) {
 
 void CQTPar::ClearParseState() {
   m_lexer.Reset();
+  ClearResults();
+}
+
+void CQTPar::ClearResults() {
   // Series of the previous formula are kept for reuse: evaluating the same
   // formula again then allocates nothing. The spares never outnumber the
   // series of the busiest parse since the last reset (NewSeries gives one
@@ -66,8 +70,9 @@ void CQTPar::ClearParseState() {
   m_historySeries.clear();
   m_calledFormula = false;
   m_bars = 0;
-  std::memset(m_label, 0, sizeof m_label);
-  std::memset(m_lastError, 0, sizeof m_lastError);
+  m_label[0] = '\0';  // both are read as zero-terminated texts
+  m_lastError[0] = '\0';
+  m_replayed.reset();
 }
 
 void CQTPar::ResetAll() {
@@ -124,10 +129,16 @@ bool CQTPar::RunParse(bool calculate, int bars) {
 
 bool CQTPar::CheckFormula() { return RunParse(false, 0); }
 
-bool CQTPar::CalcFormula(int bars) {
-  if (!RunParse(true, bars)) return false;
-  if (m_kind == 2) ArrangeTradingOutputs();
-  return true;
+bool CQTPar::CalcFormula(int bars, std::unique_ptr<SCalcPlan>* plan) {
+  CPlanRecorder recorder;
+  m_recorder = plan ? &recorder : nullptr;
+  const bool ok = RunParse(true, bars);
+  if (ok && m_kind == 2) ArrangeTradingOutputs();
+  m_recorder = nullptr;
+  // A called formula is parsed by a parser of its own, which records nothing.
+  if (ok && plan && !m_calledFormula)
+    *plan = recorder.Finish(m_outputs, m_variables, m_params, m_label);
+  return ok;
 }
 
 size_t CQTPar::HeldSeriesBytes() const {
@@ -139,10 +150,19 @@ size_t CQTPar::HeldSeriesBytes() const {
 
 float* CQTPar::NewSeries(int count, float fill, int filledFrom) {
   if (count < 1) count = 1;
+  // A chart adds a bar at a time: room for a few more bars spares a new
+  // buffer on every one of them.
+  const int roomy = count + std::min(count / 8, 4096);
   // The smallest spare that holds the series; failing that the largest
   // spare is released, so the pool never keeps a buffer it has outgrown.
+  // The last spare is taken at once when it holds the series and is no
+  // larger than a new buffer would be (the same formula over the same
+  // bars again finds every spare so).
   size_t best = m_spare.size(), largest = m_spare.size();
-  for (size_t i = 0; i < m_spare.size(); ++i) {
+  const bool lastFits =
+      !m_spare.empty() && m_spare.back().capacity >= count && m_spare.back().capacity <= roomy;
+  if (lastFits) best = m_spare.size() - 1;
+  for (size_t i = 0; !lastFits && i < m_spare.size(); ++i) {
     const int capacity = m_spare[i].capacity;
     if (capacity >= count && (best == m_spare.size() || capacity < m_spare[best].capacity))
       best = i;
@@ -156,16 +176,14 @@ float* CQTPar::NewSeries(int count, float fill, int filledFrom) {
     m_spare.pop_back();
   }
   if (buffer.capacity < count) {
-    // A chart adds a bar at a time: room for a few more bars spares a new
-    // buffer on every one of them.
-    const int capacity = count + std::min(count / 8, 4096);
     buffer.data.reset();
-    buffer.data.reset(new float[size_t(capacity)]);
-    buffer.capacity = capacity;
+    buffer.data.reset(new float[size_t(roomy)]);
+    buffer.capacity = roomy;
   }
   m_series.push_back(std::move(buffer));
   float* s = m_series.back().data.get();
   for (int i = std::max(filledFrom, 0); i < count; ++i) s[i] = fill;
+  if (m_recorder) m_recorder->Made(s, count, fill, filledFrom, m_bars);
   return s;
 }
 

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "formula/compiler/CalcPlan.h"
 #include "formula/compiler/QTFX.h"
 #include "formula/compiler/QTParTypes.h"
 #include "formula/compiler/QTParRules.h"
@@ -33,7 +34,14 @@ class CQTPar : public yl::yyfparser {
 
   bool LoadFormula(const SFormulaRecord* rec);
   bool CheckFormula();
-  bool CalcFormula(int bars);
+  // With plan, the calculation is recorded too: *plan receives it, or
+  // nothing when it cannot be replayed (it calls another formula).
+  bool CalcFormula(int bars, std::unique_ptr<formula::SCalcPlan>* plan = nullptr);
+  // Leaves what CalcFormula over bars leaves for the formula rec whose
+  // calculation plan recorded, by replaying it: no text is read or parsed
+  // (the lexer and the source text keep the last parse's). The plan is
+  // held until the next load, replay or reset, and the lines' names with it.
+  void Replay(std::shared_ptr<const formula::SCalcPlan> plan, const SFormulaRecord* rec, int bars);
 
   // Results of the last parse.
   const std::vector<formula::SOutputLine>& Outputs() const { return m_outputs; }
@@ -78,6 +86,9 @@ class CQTPar : public yl::yyfparser {
   bool Fail(const char* message);
   bool FailF(const char* format, ...);
   void ClearParseState();
+  // The results of the last parse or replay: series (kept as spares),
+  // lines, label and error.
+  void ClearResults();
   bool RunParse(bool calculate, int bars);
   // A series of count floats, each set to fill from bar filledFrom on (the
   // caller writes every bar before it).
@@ -129,6 +140,9 @@ class CQTPar : public yl::yyfparser {
   // The series of the built-ins without arguments (quotes) this parse made.
   std::vector<std::pair<const SFunctionItem*, float*>> m_historySeries;
   std::vector<const SFormulaRecord*> m_callChain;
+  formula::CPlanRecorder* m_recorder = nullptr;          // while a calculation is recorded
+  std::shared_ptr<const formula::SCalcPlan> m_replayed;  // the plan the results come from
+  std::vector<SRegPar> m_replayArgs;                     // a replayed built-in's arguments
   char m_label[255] = {};
   char m_lastError[255] = {};
 };

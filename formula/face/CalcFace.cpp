@@ -5,7 +5,9 @@
 
 #include "formula/compiler/Bindings.h"
 #include "formula/text/FormulaHistory.h"
+#include "formula/store/formula_store.h"
 #include "formula/text/GbkText.h"
+#include "formula/trace/FormulaTrace.h"
 #include "platform/gbk.h"
 
 using namespace formula;
@@ -40,9 +42,12 @@ int CCalcFace::SelectFormular(short kind, const char* name) {
   return 1;
 }
 
-std::string CCalcFace::CheckKey(const SFormulaRecord* rec) const {
-  std::string key(1, char('0' + rec->nKind));
-  key += FormulaParamText(rec);
+const std::string& CCalcFace::CheckKey(const SFormulaRecord* rec) {
+  std::string& key = m_key;
+  key.assign(1, char('0' + rec->nKind));
+  key.append(rec->szCode, strnlen(rec->szCode, sizeof rec->szCode));
+  key += '\0';
+  key.append(rec->szParams, strnlen(rec->szParams, sizeof rec->szParams));
   key += '\0';
   key += FormulaBodyText(rec);
   key += '\0';
@@ -53,21 +58,45 @@ std::string CCalcFace::CheckKey(const SFormulaRecord* rec) const {
   return key;
 }
 
-int CCalcFace::SelectForCalc(short kind, const char* name) {
+SFormulaRecord* CCalcFace::FoundFormula(short kind, const char* name) {
+  auto& found = m_found[kind];
+  const auto it = found.find(name);
+  if (it != found.end() && SameCode(it->second->szCode, name)) return it->second;
+  SFormulaRecord* rec = FindFormulaByCode(kind, name);
+  if (rec) found[name] = rec;
+  return rec;
+}
+
+int CCalcFace::SelectForCalc(short kind, const char* name, SKnownFormula** known) {
+  *known = nullptr;
   m_selected = nullptr;
   if (kind < 0 || kind > 4 || !name) return 0;
-  SFormulaRecord* rec = FindFormulaByCode(kind, name);
+  if (TheFormulaStore().Revision() != m_knownRevision) {
+    m_known.clear();
+    for (auto& found : m_found) found.clear();
+    m_knownRevision = TheFormulaStore().Revision();
+  }
+  SFormulaRecord* rec = FoundFormula(kind, name);
   if (!rec) return 0;
-  std::string key = CheckKey(rec);
-  if (m_checked.count(key)) {
+  const std::string& key = CheckKey(rec);
+  const auto it = m_known.find(rec);
+  if (it != m_known.end() && it->second.key == key) {
     m_selected = rec;
+    *known = &it->second;
     return 1;
   }
   if (!SelectFormular(kind, name)) return 0;
+  if (CalledOtherFormula()) {
+    m_known.erase(rec);
+    return 1;
+  }
   // A store of many formulas edited over a long session: the set is only
   // a saving, emptied rather than grown without end.
-  if (m_checked.size() >= 256) m_checked.clear();
-  if (!CalledOtherFormula()) m_checked.insert(std::move(key));
+  if (m_known.size() >= 256) m_known.clear();
+  SKnownFormula& entry = m_known[rec];
+  entry.key = key;
+  entry.plan.reset();
+  *known = &entry;
   return 1;
 }
 
@@ -78,12 +107,23 @@ int CCalcFace::Calc(short kind, const char* name, const SHistoryUnit* bars, shor
     return 0;
   }
   SetHistory(bars, count);
-  if (!(count > 0 ? SelectForCalc(kind, name) : SelectFormular(kind, name))) return 0;
-  if (count <= 0) return 1;
-  if (!LoadFormula(m_selected) || !CalcFormula(count)) {
+  // Zero bars: selected and compiled, nothing evaluated.
+  if (count <= 0) return SelectFormular(kind, name);
+  SKnownFormula* known = nullptr;
+  if (!SelectForCalc(kind, name, &known)) return 0;
+  // The same formula, presets and store as a calculation before: its plan
+  // gives the same results without parsing it. While the editor listens to
+  // the compiler's messages, the formula is parsed, so that it hears them.
+  if (known && known->plan && !GetTraceWindow()) {
+    Replay(known->plan, m_selected, count);
+    return 1;
+  }
+  std::unique_ptr<SCalcPlan> plan;
+  if (!LoadFormula(m_selected) || !CalcFormula(count, known ? &plan : nullptr)) {
     SetError(GBK("公式计算出错,请重新编译公式,检查错误!"));
     return 0;
   }
+  if (known) known->plan = std::move(plan);
   return 1;
 }
 

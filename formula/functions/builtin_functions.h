@@ -77,8 +77,10 @@ bool HasRoutine(const SFunctionItem& item);
 // args are argCount value records of the types the compiler accepted for
 // the row (a number may stand where a series is declared and the other way
 // round). pUnits is the history of the calculation (nBars units; only the
-// quote series read it). Every bar without a value ends as INVALID_VALUE,
-// NaN results included. Returns false, leaving result wholly invalid, when
+// quote series read it). Every one of the nBars floats is written (the
+// caller need not fill them first); every bar without a value ends as
+// INVALID_VALUE, NaN results included. Returns false, leaving result wholly
+// invalid, when
 // the row has no routine or the argument count or types do not fit.
 bool CallBuiltin(const SFunctionItem& item, const SRegPar* args, int argCount, float* result,
                  int nBars, const SHistoryUnit* pUnits);

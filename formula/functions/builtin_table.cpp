@@ -408,29 +408,45 @@ bool Compatible(char given, char wanted) {
          (wanted == REG_NUMBER || wanted == REG_SERIES);
 }
 
-// Arguments that the routine reads bar by bar: the first argument of every
-// series routine, every argument of the mathematical functions, and the
-// second argument of DMA (declared a number), CROSS and SUMBARS. All other
+// Arguments that a series routine reads bar by bar, so that a number given
+// there is spread over the bars: the first argument of every series routine
+// and the second of DMA (declared a number), CROSS and SUMBARS. All other
 // arguments are windows and counts, read once from their first value
-// (SFunctionArgs::fNumber), so a number given there is not spread.
+// (SFunctionArgs::fNumber). The mathematical functions take a number as it
+// is: the same on every bar (MathArg).
 bool ReadsSeries(const SFunctionItem& item, int position) {
-  if (item.nCategory == FUNC_MATH || position == 0) return true;
+  if (item.nCategory == FUNC_MATH) return false;
+  if (position == 0) return true;
   const SeriesRoutine routine = item.routine.pSeries;
   return position == 1 && (routine == &Dma || routine == &Cross || routine == &Sumbars);
 }
+
+// An argument of a mathematical function: a series, or a number that is
+// its value on every bar.
+struct MathArg {
+  const float* series;
+  float number;
+  float At(int i) const { return series ? series[i] : number; }
+  Float4 Four(int i) const { return series ? Load4(series + i) : Float4{} + number; }
+  // The first bar from start with a value.
+  int FirstValue(int start, int n) const {
+    if (series) return start + routines::FirstValid(series + start, n - start);
+    return IsInvalidValue(number) ? n : start;
+  }
+};
 
 // ABS, MAX and MIN give the same float whether worked in double or in
 // float (widening is exact and they only compare or clear the sign), so
 // they run four bars at a time; f takes floats and vectors of four alike.
 template <class F>
-void EachBar(float* r, const float* x, const float* y, int start, int n, F f) {
+void EachBar(float* r, MathArg x, MathArg y, int start, int n, F f) {
   const Float4 invalid = Float4{} + INVALID_VALUE;
   int i = start;
   for (; i + 4 <= n; i += 4) {
-    const Float4 v = f(Load4(x + i), y ? Load4(y + i) : Float4{});
+    const Float4 v = f(x.Four(i), y.Four(i));
     Store4(r + i, v != v ? invalid : v);
   }
-  for (; i < n; ++i) r[i] = StoredValue(f(x[i], y ? y[i] : 0.0f));
+  for (; i < n; ++i) r[i] = StoredValue(f(x.At(i), y.At(i)));
 }
 
 template <class T>
@@ -453,25 +469,26 @@ T Smaller(T a, T b) {
 
 void ApplyMath(const SFunctionItem& item, const SFunctionArgs& a, float* r) {
   const int n = a.nBars;
-  const float* x = a.pSeries[0];
-  int start = routines::FirstValid(x, n);
+  const MathArg x{a.pSeries[0], a.fNumber[0]};
+  int start = x.FirstValue(0, n);
   if (item.routine.pMath1) {
     FillInvalid(r, 0, start, n);
     const MathRoutine1 fn = item.routine.pMath1;
     if (fn == &MathAbs)
-      return EachBar(r, x, nullptr, start, n, [](auto v, auto w) { return Magnitude(v, w); });
-    for (int i = start; i < n; ++i) r[i] = StoredValue(static_cast<float>(fn(x[i])));
+      return EachBar(r, x, MathArg{nullptr, 0.0f}, start, n,
+                     [](auto v, auto w) { return Magnitude(v, w); });
+    for (int i = start; i < n; ++i) r[i] = StoredValue(static_cast<float>(fn(x.At(i))));
     return;
   }
-  const float* y = a.pSeries[1];
-  while (start < n && IsInvalidValue(y[start])) ++start;
+  const MathArg y{a.pSeries[1], a.fNumber[1]};
+  start = y.FirstValue(start, n);
   FillInvalid(r, 0, start, n);
   const MathRoutine2 fn = item.routine.pMath2;
   if (fn == &MathMax)
     return EachBar(r, x, y, start, n, [](auto v, auto w) { return Larger(v, w); });
   if (fn == &MathMin)
     return EachBar(r, x, y, start, n, [](auto v, auto w) { return Smaller(v, w); });
-  for (int i = start; i < n; ++i) r[i] = StoredValue(static_cast<float>(fn(x[i], y[i])));
+  for (int i = start; i < n; ++i) r[i] = StoredValue(static_cast<float>(fn(x.At(i), y.At(i))));
 }
 
 }  // namespace
@@ -540,9 +557,13 @@ bool CallBuiltin(const SFunctionItem& item, const SRegPar* args, int argCount, f
   if (n == 0) return true;
 
   // Numbers spread over every bar, in one block (most calls have none).
-  std::vector<float> spread;
+  // The block stays with the thread and only grows: a chart's recompute
+  // calls such built-ins (MAX(X,0)) again and again over short series,
+  // where a fresh block was a good part of each call.
+  thread_local std::vector<float> spread;
   if (spreadCount > 0) {
-    spread.resize(static_cast<size_t>(n) * spreadCount);
+    if (spread.size() < static_cast<size_t>(n) * spreadCount)
+      spread.resize(static_cast<size_t>(n) * spreadCount);
     float* next = spread.data();
     for (int k = 0; k < wanted; ++k) {
       if (args[k].cType != REG_NUMBER || !ReadsSeries(item, k)) continue;

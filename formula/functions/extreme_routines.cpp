@@ -32,6 +32,68 @@ bool HasNaN(const float* x, int from, int n) {
   return found;
 }
 
+// The rule's comparison: a later bar equal to the held one takes the index.
+template <bool kHigh>
+bool Takes(float held, float candidate) {
+  return kHigh ? held <= candidate : held >= candidate;
+}
+
+// The running extreme index of the rule and the value at it.
+struct RunningIndex {
+  int a;
+  float held;
+};
+
+// The warm-up of the rule, from bar f to the first bar of the main phase
+// (returned); written only when N is the bar count.
+template <bool kHigh, bool kBars>
+int WarmUp(float* r, const float* x, int f, int n, int N, RunningIndex& run) {
+  run = {f, x[f]};
+  const int warmEnd = std::min(n, f + std::max(N - 1, 1));
+  for (int i = f + 1; i < warmEnd; ++i) {
+    if (Takes<kHigh>(run.held, x[i])) run = {i, x[i]};
+    if (N == n) r[i] = kBars ? static_cast<float>(i - run.a) : run.held;
+  }
+  return warmEnd;
+}
+
+// The main phase from bar i while the index needs no search: one
+// comparison a bar (a series that keeps rising, for HHV, never needs
+// more). Returns the bar that needs one, or n.
+template <bool kHigh, bool kBars>
+int RunUntilSearch(float* r, const float* x, int i, int n, int N, RunningIndex& run) {
+  int a = run.a;
+  float held = run.held;
+  int streak = 0;  // bars in a row that took the index
+  for (; i < n; ++i) {
+    const float v = x[i];
+    if (Takes<kHigh>(held, v)) {
+      a = i;
+      held = v;
+      r[i] = kBars ? 0.0f : v;
+      // In a run towards new extremes (each bar taking the index from the
+      // bar before), four bars are compared and written at once. Only
+      // after a few in a row: a walk's new extremes seldom come in runs.
+      if (++streak < 4) continue;
+      while (i + 5 <= n) {
+        const Float4 before = Load4(x + i), next = Load4(x + i + 1);
+        const auto taken = kHigh ? before <= next : before >= next;
+        if (!(taken[0] & taken[1] & taken[2] & taken[3])) break;
+        Store4(r + i + 1, kBars ? Float4{} : next);
+        i += 4;
+      }
+      a = i;
+      held = x[i];
+      continue;
+    }
+    streak = 0;
+    if (i - a >= N) break;
+    r[i] = kBars ? static_cast<float>(i - a) : held;
+  }
+  run = {a, held};
+  return i;
+}
+
 // The rule as it reads (an infinity compares as any value does): one
 // comparison a bar while the index stays in the window. Its searches are
 // answered without scanning the window each time (the van
@@ -48,39 +110,19 @@ bool HasNaN(const float* x, int from, int n) {
 // series has one.
 template <bool kHigh, bool kBars>
 bool ExtremeByRunningIndex(float* r, const float* x, int f, int n, int N) {
-  auto takes = [](float held, float candidate) {
-    return kHigh ? held <= candidate : held >= candidate;
-  };
+  auto takes = [](float held, float candidate) { return Takes<kHigh>(held, candidate); };
   auto beats = [](float held, float candidate) {
     return kHigh ? held < candidate : held > candidate;
   };
   auto write = [&](int i, int at, float value) {
     r[i] = kBars ? static_cast<float>(i - at) : value;
   };
-  int a = f;
-  float held = x[f];
-  const int warmEnd = std::min(n, f + std::max(N - 1, 1));  // first bar of the main phase
-  int i = f + 1;
-  for (; i < warmEnd; ++i) {
-    if (takes(held, x[i])) {
-      a = i;
-      held = x[i];
-    }
-    if (N == n) write(i, a, held);
-  }
-  // Until the first search only the index is kept (a series that keeps
-  // rising never needs more).
-  for (; i < n; ++i) {
-    const float v = x[i];
-    if (takes(held, v)) {
-      a = i;
-      held = v;
-    } else if (i - a >= N) {
-      break;
-    }
-    write(i, a, held);
-  }
+  RunningIndex run;
+  int i = WarmUp<kHigh, kBars>(r, x, f, n, N, run);
+  i = RunUntilSearch<kHigh, kBars>(r, x, i, n, N, run);
   if (i < n && HasNaN(x, f, n)) return false;
+  int a = run.a;
+  float held = run.held;
   std::vector<int>
       suffix;         // suffix[k]: the latest best bar of built .. builtEnd, built = builtEnd-N+1+k
   int builtEnd = -1;  // no suffix built yet
@@ -156,6 +198,36 @@ void ExtremeBySteps(float* r, const float* x, int f, int n, int N, int first) {
   }
 }
 
+// The value alone (HHV, LLV) over a short window: the running index while
+// it needs no search, so that a run towards new extremes costs one
+// comparison a bar; where it would search, a block of bars by doubling
+// steps (their cost is the same whatever the data), then the index again
+// from the latest best bar of the window. False (the result partly
+// written) when a search is needed and the series has a NaN.
+template <bool kHigh>
+bool ExtremeShortWindow(float* r, const float* x, int f, int n, int N) {
+  // Bars a block of steps covers: their buffers stay in the nearest caches,
+  // and the index's new start (a scan of one window) costs little beside.
+  constexpr int kStepsBlock = 2048;
+  RunningIndex run;
+  int i = WarmUp<kHigh, false>(r, x, f, n, N, run);
+  bool nanChecked = false;
+  while ((i = RunUntilSearch<kHigh, false>(r, x, i, n, N, run)) < n) {
+    if (!nanChecked && HasNaN(x, f, n)) return false;
+    nanChecked = true;
+    const int end = std::min(n, i + kStepsBlock);
+    const int base = i - N + 1;  // the oldest bar of the first window in the block
+    ExtremeBySteps<kHigh>(r + base, x + base, 0, end - base, N, i - base);
+    if (end == n) break;
+    run = {end - N + 1, x[end - N + 1]};
+    for (int j = end - N + 2; j <= end; ++j)
+      if (Takes<kHigh>(run.held, x[j])) run = {j, x[j]};
+    r[end] = run.held;
+    i = end + 1;
+  }
+  return true;
+}
+
 // Any series: the rule step by step. The search of a window is answered
 // from a monotonic queue of the window's comparable (non-NaN) bars.
 template <bool kHigh, bool kBars>
@@ -208,12 +280,13 @@ void WindowExtreme(float* r, const SFunctionArgs& a) {
   const int firstWritten = N == n ? f + 1 : f + std::max(N - 1, 1);
   FillInvalid(r, 0, firstWritten, n);
   if (firstWritten >= n) return;
-  // Short windows: the value by doubling steps, when no NaN asks for the rule.
+  // Short windows: the value by the index and doubling steps, when no NaN
+  // asks for the rule.
   constexpr int kStepsUpTo = 32;
-  if (!kBars && N < n && N <= kStepsUpTo && !HasNaN(x, f, n))
-    return ExtremeBySteps<kHigh>(r, x, f, n, N, firstWritten);
-  if (!ExtremeByRunningIndex<kHigh, kBars>(r, x, f, n, N))
-    ExtremeByRule<kHigh, kBars>(r, x, f, n, N);
+  const bool done = !kBars && N < n && N <= kStepsUpTo
+                        ? ExtremeShortWindow<kHigh>(r, x, f, n, N)
+                        : ExtremeByRunningIndex<kHigh, kBars>(r, x, f, n, N);
+  if (!done) ExtremeByRule<kHigh, kBars>(r, x, f, n, N);
 }
 
 }  // namespace

@@ -199,7 +199,13 @@ ZEB_WIDE double ExactBlockWide(float* r, const float* x, int from, int to, int N
     _mm_storeu_ps(r + i, _mm256_cvtpd_ps(sums));  // finite: no NaN to clean
   }
   // Fewer than four bars are left: the narrow kernel's tail takes them.
-  return ExactBlock<kDivide, kWindowFull>(r, x, i, to, N, _mm256_cvtsd_f64(running), divisor);
+  // The upper halves are cleared first: the compiler may jump to it
+  // without (a tail call), and 128-bit code that runs with them in use
+  // waits on them (about half a microsecond a call where it was measured,
+  // more than the sums of a few hundred bars take).
+  const double total = _mm256_cvtsd_f64(running);
+  _mm256_zeroupper();
+  return ExactBlock<kDivide, kWindowFull>(r, x, i, to, N, total, divisor);
 }
 #endif
 

@@ -79,7 +79,10 @@ void CFormulaStore::Trace(const std::string& line) const {
   else std::cerr << line << '\n';
 }
 
-std::deque<SFormulaRecord>& CFormulaStore::Formulas(int kind) { return formulas_[ClampKind(kind)]; }
+std::deque<SFormulaRecord>& CFormulaStore::Formulas(int kind) {
+  ++revision_;
+  return formulas_[ClampKind(kind)];
+}
 std::vector<SFormulaGroup>& CFormulaStore::Groups(int kind) { return groups_[ClampKind(kind)]; }
 std::deque<SParamSet>& CFormulaStore::ParamSets(int kind) { return sets_[ClampKind(kind)]; }
 bool CFormulaStore::IsDatRefused(int kind) const { return refused_[ClampKind(kind)][kDatFile]; }
@@ -139,10 +142,12 @@ bool CFormulaStore::RemoveFormula(int kind, const SFormulaRecord* record) {
   const int index = IndexOf(kind, record);
   if (index < 0) return false;
   formulas_[kind].erase(formulas_[kind].begin() + index);
+  ++revision_;
   return true;
 }
 
 void CFormulaStore::Clear() {
+  ++revision_;
   for (int k = 0; k < FORMULA_KIND_COUNT; ++k) {
     formulas_[k].clear();
     groups_[k].clear();
@@ -222,6 +227,7 @@ void CFormulaStore::AddExamples(int kind) {
 
 void CFormulaStore::LoadKind(int kind) {
   kind = ClampKind(kind);
+  ++revision_;
   LoadGroups(kind);
   refused_[kind][kSetFile] = false;
   std::string file;

@@ -28,6 +28,11 @@ class CFormulaStore {
   // The lists of kind 0-4 (out-of-range kinds are clamped). Elements keep
   // their addresses while the lists grow at the end.
   std::deque<SFormulaRecord>& Formulas(int kind);
+  // Moves on whenever the formula lists may have changed: a load, a clear,
+  // a removal, or a caller taking a list (which it may change). What was
+  // derived from the formulas' codes (which names of a formula call
+  // another) holds while it stays the same.
+  uint64_t Revision() const { return revision_; }
   std::vector<SFormulaGroup>& Groups(int kind);
   std::deque<SParamSet>& ParamSets(int kind);
 
@@ -79,6 +84,7 @@ class CFormulaStore {
   void AddExamples(int kind);
 
   std::string dirOverride_;
+  uint64_t revision_ = 0;
   std::deque<SFormulaRecord> formulas_[FORMULA_KIND_COUNT];
   std::vector<SFormulaGroup> groups_[FORMULA_KIND_COUNT];
   std::deque<SParamSet> sets_[FORMULA_KIND_COUNT];

@@ -153,4 +153,9 @@ void NegateSeries(const float* in, float* out, int n) {
   for (int i = 0; i < n; ++i) out[i] = Negate(in[i]);
 }
 
+void SelectSeries(const float* condition, const float* x, float xs, const float* y, float ys,
+                  float* out, int n) {
+  for (int i = 0; i < n; ++i) out[i] = IsTrue(condition[i]) ? (x ? x[i] : xs) : (y ? y[i] : ys);
+}
+
 }  // namespace formula

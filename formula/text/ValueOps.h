@@ -45,5 +45,9 @@ float Negate(float v);
 void ApplyBinarySeries(int op, const float* a, float as, const float* b, float bs, float* out,
                        int n);
 void NegateSeries(const float* in, float* out, int n);
+// IF over n elements: x where the condition is true, else y (a null series
+// gives its scalar).
+void SelectSeries(const float* condition, const float* x, float xs, const float* y, float ys,
+                  float* out, int n);
 
 }  // namespace formula

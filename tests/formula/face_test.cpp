@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -144,6 +146,89 @@ TEST_F(FormulaFace, AnEditedFormulaIsComputedWithItsNewText) {
   EXPECT_EQ(face.Calc(0, "OUTER", bars.data(), n), 0);
 }
 
+// A chart computes its formulas again and again over bars that change (a
+// tick moves the last bar, a new bar comes, a scroll or another item gives
+// others): every computation must give what parsing the formula afresh over
+// the same bars gives, to the bit, whatever the formula's statements.
+TEST_F(FormulaFace, EveryComputationGivesWhatAFreshParseGives) {
+  face.RegisterDataIO(FakeDataIO);
+  struct Case {
+    short kind;
+    const char* code;
+    const char* params;
+    const char* body;
+  };
+  const Case cases[] = {
+      {0, "AVG", "N:^P(1,100,3,1);", "M1:MA(CLOSE,N);\r\nM2:MA(CLOSE,N*2),COLORRED;"},
+      {0, "OPS", "",
+       "A:=CLOSE-OPEN;\r\nB:-A;\r\nC:IF(A>0,HIGH,LOW);\r\nD:IF(1,A,B);\r\nE:IF(0,A,5);\r\n"
+       "F:A*2+B/3-1;\r\nG:IFN(A<=0 AND B>=0,1,-1);"},
+      {0, "FNS", "",
+       "G:MAX(CLOSE,10);\r\nH:SMA(CLOSE,3,1);\r\nR:REF(CLOSE,1);\r\n"
+       "X:HHV(HIGH,3)-LLV(LOW,3);\r\nS:STD(CLOSE,4);\r\nK:COUNT(CLOSE>OPEN,3);\r\nP:MA(7,2);\r\n"
+       "Q:SQRT(ABS(CLOSE-REF(CLOSE,2)));"},
+      {0, "NUMS", "S:^T(2);", "V:=5;\r\nT:V*2;\r\nU:12;\r\nW:S+CLOSE;"},
+      {2, "SYS", "", "ENTERLONG:CROSS(CLOSE,MA(CLOSE,3));\r\nEXITSHORT:CLOSE<OPEN;"},
+  };
+  std::vector<SHistoryUnit> history = formula_test::RisingOnOddBars(400);
+  for (size_t i = 0; i < history.size(); ++i)  // not only rising: a walk
+    history[i].fClose += float((i * 7919) % 13) - 6.0f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    const SFormulaRecord* rec = formula_test::AddToStore(c.kind, c.code, c.body, c.params);
+    // 300 bars, again, a tick on the last, a new bar, far fewer, far more
+    for (int n : {300, 300, -300, 301, 40, 400}) {
+      if (n < 0) history[size_t(-n) - 1].fClose += 0.5f;
+      const short count = short(std::abs(n));
+      ASSERT_EQ(face.Calc(c.kind, c.code, history.data(), count), 1) << face.GetLastErr();
+      CQTPar fresh;
+      ASSERT_TRUE(fresh.Init() && fresh.LoadFormula(rec) && fresh.CalcFormula(count))
+          << fresh.GetLastError();
+      SCOPED_TRACE(n);
+      const CCalcFace& calc = TheCalcFace();
+      auto sameLines = [&](const auto& ours, const auto& theirs) {
+        ASSERT_EQ(ours.size(), theirs.size());
+        for (size_t k = 0; k < ours.size(); ++k) {
+          EXPECT_STREQ(ours[k].name, theirs[k].name);
+          EXPECT_EQ(ours[k].value.cType, theirs[k].value.cType);
+          EXPECT_EQ(ours[k].value.fValue, theirs[k].value.fValue);
+          const float* a = ours[k].value.pSeries;
+          const float* b = theirs[k].value.pSeries;
+          ASSERT_EQ(a == nullptr, b == nullptr);
+          if (a) EXPECT_EQ(std::memcmp(a, b, sizeof(float) * size_t(count)), 0) << ours[k].name;
+        }
+      };
+      sameLines(calc.Outputs(), fresh.Outputs());
+      sameLines(calc.Variables(), fresh.Variables());
+      for (size_t k = 0; k < calc.Outputs().size(); ++k)
+        EXPECT_EQ(calc.Outputs()[k].property, fresh.Outputs()[k].property);
+      ASSERT_EQ(calc.Params().size(), fresh.Params().size());
+      for (size_t k = 0; k < calc.Params().size(); ++k) {
+        EXPECT_STREQ(calc.Params()[k].name, fresh.Params()[k].name);
+        EXPECT_EQ(calc.Params()[k].number, fresh.Params()[k].number);
+      }
+      EXPECT_STREQ(calc.Label(), fresh.Label());
+      EXPECT_STREQ(face.GetLastErr(), "");
+    }
+  }
+}
+
+// What a formula's name reads as depends on the whole store: a formula
+// added under the name of another's variable makes that name a call, and
+// the other is then refused as a fresh parse refuses it.
+TEST_F(FormulaFace, AFormulaAddedUnderAVariablesNameTakesEffect) {
+  face.RegisterDataIO(FakeDataIO);
+  formula_test::AddToStore(0, "USES", "dd:=CLOSE*2;\r\nA:dd+1;");
+  const short n = short(bars.size());
+  for (int again = 0; again < 2; ++again) {
+    ASSERT_EQ(face.Calc(0, "USES", bars.data(), n), 1) << face.GetLastErr();
+    EXPECT_EQ(face[0][n - 1], bars[size_t(n) - 1].fClose * 2 + 1);
+  }
+  formula_test::AddToStore(0, "DD", "V:OPEN;");
+  EXPECT_EQ(face.Calc(0, "USES", bars.data(), n), 0);
+  EXPECT_STREQ(face.GetLastErr(), GBK("公式编写有错,可能是与其他公式冲突,请察看公式,检查错误!"));
+}
+
 TEST_F(FormulaFace, ParametersAndPresets) {
   face.RegisterDataIO(FakeDataIO);
   ASSERT_EQ(face.SelectFormular(0, "ZB2Param"), 1) << face.GetLastErr();
@@ -274,6 +359,24 @@ TEST_F(FormulaFace, CompilerMessagesReachTheRegisteredWindowUpperCased) {
       << platform::GbkToUtf8(recorder.lines[3]);
   face.SelectFormular(0, "TestZB");
   EXPECT_EQ(recorder.lines.size(), 4u);  // nobody listens any more
+}
+
+// The editor hears the compiler at every computation, the first and those
+// that follow.
+TEST_F(FormulaFace, EveryComputationTracesItsStatementsWhileTheEditorListens) {
+  face.RegisterDataIO(FakeDataIO);
+  formula_test::AddToStore(0, "TWO", "ma5:=MA(CLOSE,5);\r\nx:ma5;");
+  ASSERT_EQ(face.Calc(0, "TWO", bars.data(), short(bars.size())), 1);  // checked before
+  TraceRecorder recorder;
+  SetTraceWindow(recorder.GetSafeHwnd());
+  for (int again = 0; again < 3; ++again)
+    ASSERT_EQ(face.Calc(0, "TWO", bars.data(), short(bars.size())), 1);
+  SetTraceWindow(nullptr);
+  ASSERT_EQ(recorder.lines.size(), 6u);
+  for (size_t i = 0; i < recorder.lines.size(); i += 2) {
+    EXPECT_EQ(recorder.lines[i], "MA5:=......OK\r\n");
+    EXPECT_EQ(recorder.lines[i + 1], "X:......OK\r\n");
+  }
 }
 
 TEST_F(FormulaFace, ALongTraceLineIsCutBeforeItsLineEnd) {

@@ -175,6 +175,19 @@ std::vector<Shape> Shapes(bool withSubnormals) {
        [](int i, float, std::mt19937&) {
          return i == 15000 ? INFINITY : 500.0f - 0.01f * static_cast<float>(i);
        }},
+      // runs towards a new extreme that break off and start again, so the
+      // short windows pass from the running index to the doubling steps
+      // and back, also where both kernels meet equal bars
+      {"rising with a dip now and then",
+       [](int i, float, std::mt19937&) {
+         return 10.0f + 0.01f * static_cast<float>(i) - (i % 3001 == 0 ? 40.0f : 0.0f);
+       }},
+      {"rising and falling runs",
+       [](int i, float, std::mt19937&) {
+         const int k = i % 701;
+         return static_cast<float>(k < 400 ? k : 800 - k);
+       }},
+      {"a staircase", [](int i, float, std::mt19937&) { return static_cast<float>(i / 37); }},
   };
   if (withSubnormals)
     shapes.push_back({"subnormals", [](int, float, std::mt19937& rng) {

@@ -126,6 +126,10 @@ std::vector<GoldenCase> Cases() {
       {"MOD(X,0)", "MOD", {X, 0.0f}, {I, I, I, I, I, I, I}},
       {"MAX(X,2.5)", "MAX", {X, 2.5f}, {I, I, 2.5f, 3, 2.5f, 5, 4}},
       {"MIN(X,2.5)", "MIN", {X, 2.5f}, {I, I, 1, 2.5f, 2, 2.5f, 2.5f}},
+      // a number first: the same on every bar, from the series' first value
+      {"MIN(2.5,X)", "MIN", {2.5f, X}, {I, I, 1, 2.5f, 2, 2.5f, 2.5f}},
+      {"POW(2,X)", "POW", {2.0f, X}, {I, I, 2, 8, 4, 32, 16}},
+      {"MAX of a number without a value", "MAX", {I, X}, {I, I, I, I, I, I, I}},
   };
 }
 
