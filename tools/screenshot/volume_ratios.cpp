@@ -6,6 +6,7 @@
 #include "platform/testing/app.h"
 #include "platform/window.h"
 #include "tools/screenshot/chart_pictures.h"
+#include "tools/screenshot/market_pictures.h"
 #include "zeb/core/router/cmd_dispatcher.h"
 #include "zeb/store/public_store.h"
 #include "zeb/tables/report/report_columns.h"
@@ -16,8 +17,6 @@ namespace {
 
 // The panel's board: 量比 is the value beside its title in row 17.
 constexpr int kRatioRow = 17, kRatioColumn = 3;
-// Long enough for a refreshed list's reply on a loaded machine.
-constexpr int kRefreshMs = 500;
 
 std::string ListRatio(CReportTable& table, int32_t code) {
   const std::vector<SCodeInfo>& shown = table.GetDisplayList();
@@ -33,6 +32,9 @@ std::vector<SVolumeRatio> ReadVolumeRatios(CPriceReportView& list, int count, in
   CCmdDispatcher* router = CCmdDispatcher::GetInstance();
   CPublic* store = CPublic::GetInstance();
   CReportTable& table = list.Table();
+  // The list, just shown again, has its rows once its reply is in.
+  WaitForListRows(
+      list, [&] { return table.GetRowCount() > 0; }, timeoutMs);
   std::vector<SCodeInfo> items;
   for (const SCodeInfo& code : table.GetDisplayList()) {
     SCodeInfo key = code;
@@ -52,10 +54,16 @@ std::vector<SVolumeRatio> ReadVolumeRatios(CPriceReportView& list, int count, in
           return r.panel != "-" && !r.panel.empty();
         },
         timeoutMs);
+    // Back on the list, which asks for its quotes again: the ratio is read
+    // from the row of that reply.
     ReturnToQuoteList(timeoutMs);
-    list.SendMessage(WM_TIMER, kReportRefreshTimer, 0);
-    platform::PumpMessages(kRefreshMs);
-    r.list = ListRatio(table, code.code);
+    WaitForListRows(
+        list,
+        [&] {
+          r.list = ListRatio(table, code.code);
+          return !r.list.empty() && r.list != "-";
+        },
+        timeoutMs);
     ratios.push_back(r);
   }
   return ratios;
