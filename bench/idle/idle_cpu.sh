@@ -13,24 +13,27 @@
 # the machine's load average at the end of the window; the last lines give
 # min / median / max of each phase.
 #
-#   bench/idle/idle_cpu.sh [--build DIR] [--rounds N] [--seconds S] [--shots DIR]
+#   bench/idle/idle_cpu.sh [--build DIR] [--rounds N] [--seconds S] [--shots DIR] [--threads]
 #
 # --shots saves a picture of the screen after the login and with the K-line
-# open, to see that the run shows what it should. Everything it starts is
-# stopped at the end; its scratch folder is removed.
+# open, to see that the run shows what it should; --threads adds, after
+# each window, each thread's share and wake-ups, to see who spends it.
+# Everything it starts is stopped at the end; its scratch folder is removed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${BUILD_DIR:-$root/build}
 rounds=5
 seconds=30
 shots=
+threads=
 while [ $# -gt 0 ]; do
   case $1 in
     --build) build=$(cd "$2" && pwd); shift 2 ;;
     --rounds) rounds=$2; shift 2 ;;
     --seconds) seconds=$2; shift 2 ;;
     --shots) shots=$(mkdir -p "$2" && cd "$2" && pwd); shift 2 ;;
-    *) sed -n '2,23p' "$0" >&2; exit 2 ;;
+    --threads) threads=1; shift ;;
+    *) sed -n '2,24p' "$0" >&2; exit 2 ;;
   esac
 done
 bin=$build/bin
@@ -160,13 +163,25 @@ switches() {  # all threads, then the user-interface thread
   ui=$(awk '/^voluntary_ctxt_switches/ { print $2 }' /proc/"$zeb"/task/"$zeb"/status)
   echo "$all $ui"
 }
+per_thread() {  # one line a thread: id, name, nanoseconds on a processor, wake-ups
+  local t
+  for t in /proc/"$zeb"/task/*; do
+    printf '%s %s %s %s\n' "${t##*/}" "$(tr ' ' _ <"$t/comm")" "$(cut -d' ' -f1 "$t/schedstat")" \
+      "$(awk '/^voluntary_ctxt_switches/ { print $2 }' "$t/status")"
+  done 2>/dev/null
+}
 measure() {  # measure PHASE: ROUNDS windows; one line each, then min / median / max
   local phase=$1 shares=()
   for r in $(seq "$rounds"); do
     local c0 c1 s0 s1 load share
+    [ -n "$threads" ] && per_thread >"$work/threads.before"
     c0=$(cpu_ns); s0=$(switches)
     sleep "$seconds"
     c1=$(cpu_ns); s1=$(switches)
+    [ -n "$threads" ] && per_thread | awk -v s="$seconds" 'NR == FNR { ns[$1] = $3; w[$1] = $4; next }
+      ($1 in ns) && ($3 > ns[$1] || $4 > w[$1]) {
+        printf "    thread %-8s %-16s %7.3f %% %7.1f wake-ups/s\n", $1, $2, ($3 - ns[$1]) / (s * 1e7), ($4 - w[$1]) / s }' \
+      "$work/threads.before" - >&2
     kill -0 "$zeb" 2>/dev/null || { say "the program ended during the measurement"; exit 1; }
     load=$(cut -d' ' -f1-3 /proc/loadavg)
     share=$(awk -v a="$c0" -v b="$c1" -v s="$seconds" 'BEGIN { printf "%.3f", (b - a) / (s * 1e9) * 100 }')

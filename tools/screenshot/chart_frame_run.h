@@ -49,6 +49,9 @@ class CChartFrameRun {
   // pointer goes there too, so the view's crosshair timer agrees.
   void MouseTo(POINT at);
   void Click(POINT at);
+  // A key pressed in the main frame, which hands the view the keys it
+  // does not take itself (the arrows among them).
+  void Key(UINT vk);
   // Runs the paints asked for so far; the region they painted, in the
   // view's coordinates.
   QRegion PaintPending();
