@@ -244,9 +244,10 @@ void BM_TickUpdatesAndRepaints(benchmark::State& state) {
 }
 BENCHMARK(BM_TickUpdatesAndRepaints)->Arg(126)->Arg(2000)->Unit(benchmark::kMillisecond);
 
-// As the chart view paints: the chart redraws the areas a tick changed in
-// the view's back buffer, and only those are copied to the window's picture
-// (what the window layer's paint of the invalidated areas does).
+// As the chart view paints: the tick's changes taken as areas, the chart's
+// back layer redrawn there in the view's back buffer, and only those areas
+// copied to the window's picture with the overlay drawn over them (what the
+// window layer's paint of the invalidated areas does).
 void BM_TickRepaintsChangedAreas(benchmark::State& state) {
   auto obj = Chart(static_cast<int>(state.range(0)));
   Canvas back, window;
@@ -256,24 +257,34 @@ void BM_TickRepaintsChangedAreas(benchmark::State& state) {
   // Ticks are seen once before the chart keeps what lies under it.
   PutTickPrice(tick, last);
   obj->OnData(tick.data(), int(tick.size()));
-  obj->DrawInPlace(&back.dc, false, nullptr);
+  obj->DrawBack(&back.dc);
   size_t areas = 0;
   int64_t repainted = 0;
-  std::vector<RECT> drawn;
+  const std::vector<RECT> everything{RECT{0, 0, kWidth, kHeight}};
   for (auto _ : state) {
     last = last == 20000 ? 20010 : 20000;
     PutTickPrice(tick, last);
     obj->OnData(tick.data(), int(tick.size()));
-    obj->DrawInPlace(&back.dc, true, &drawn);
-    for (const RECT& r : drawn) {
+    SChartRepaint changed;
+    std::vector<RECT> put;
+    if (obj->TakeRepaint(&changed)) {
+      obj->DrawBack(&back.dc, &changed.back);
+      put = changed.back;
+      put.insert(put.end(), changed.overlay.begin(), changed.overlay.end());
+    } else {
+      back.dc.FillSolidRect(0, 0, kWidth, kHeight, 0);
+      obj->DrawBack(&back.dc);
+      put = everything;
+    }
+    for (const RECT& r : put)
       window.dc.BitBlt(r.left, r.top, r.right - r.left, r.bottom - r.top, &back.dc, r.left, r.top,
                        SRCCOPY);
-      ++areas;
-    }
-    repainted += !drawn.empty();
+    if (!put.empty()) obj->DrawOverlay(&window.dc, &put);
+    areas += put.size();
+    repainted += !put.empty();
     window.dc.GetImage();
   }
-  // One area a tick would mean every paint fell back to a full one.
+  // One area a tick would mean every paint fell back to a whole one.
   state.counters["areas_per_tick"] = benchmark::Counter(double(areas) / double(state.iterations()));
   // Ticks that had something to repaint.
   state.SetItemsProcessed(repainted);

@@ -584,15 +584,21 @@ bool CHisTechObj::RecomputeLastBar() {
     return false;
   }
   RekeyNewestBar();
-  bool column = true;
-  for (auto& pane : m_panes) column = pane->TakeLastBar(m_keys.back()) && column;
-  // A pane whose range moved is drawn whole, and so is the chart.
-  Changed(column ? CChartChanges(EChartChange::kLastBar) : EChartChange::kRange);
-  if (column) MeasureTickTitles();
+  // A pane whose value scale moved is drawn anew whole; the others only in
+  // the newest bar's column.
+  bool rescaled = false;
+  m_rescaled.resize(m_panes.size(), false);
+  for (size_t i = 0; i < m_panes.size(); ++i)
+    if (!m_panes[i]->TakeLastBar(m_keys.back())) rescaled = m_rescaled[i] = true;
+  Changed(rescaled ? EChartChange::kLastBar | EChartChange::kScale
+                   : CChartChanges(EChartChange::kLastBar));
+  MeasureTickTitles();
   GiveChipBars(false);
-  // The cursor box shows the values of the bar under the cursor.
-  if (m_hooks.cursorInfo && m_nCursor >= 0 && m_nFirst + m_nCursor >= count - 1)
-    m_hooks.cursorInfo(&m_pShown[count - 1], ValueAtCursor());
+  // The cursor box shows the values of the bar under the cursor, and the
+  // value at its height on the scales.
+  const int cursorBar = m_nFirst + m_nCursor;
+  if (m_hooks.cursorInfo && m_nCursor >= 0 && (cursorBar >= count - 1 || rescaled))
+    m_hooks.cursorInfo(&m_pShown[std::min(cursorBar, count - 1)], ValueAtCursor());
   return true;
 }
 
