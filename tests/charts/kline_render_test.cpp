@@ -158,9 +158,9 @@ TEST_F(KLineRender, APaintAfterATickMatchesAWholePaintPixelForPixel) {
     struct Step {
       uint32_t price;
       Kind kind;
-    } steps[] = {{mid, kEither},       {mid + 270, kColumn}, {mid - 310, kColumn},
-                 {mid + 3, kColumn},   {uint32_t(high * 3000), kPane},
-                 {mid, kPane},         {mid + 150, kColumn}};
+    } steps[] = {{mid, kEither},      {mid + 270, kColumn},           {mid - 310, kColumn},
+                 {mid + 3, kColumn},  {uint32_t(high * 3000), kPane}, {mid, kPane},
+                 {mid + 150, kColumn}};
     const RECT price = live.Pane(0).GetPic()->GetPictureRect();
     std::vector<std::string> fed;
     for (const Step& step : steps) {
@@ -194,8 +194,8 @@ TEST_F(KLineRender, APaintAfterATickMatchesAWholePaintPixelForPixel) {
       }
       if (step.kind == kPane) {
         EXPECT_LT(reported, (long long)kW * kH) << panes << step.price;
-        EXPECT_TRUE(covered.contains(QRect(price.left, price.top, price.right - price.left,
-                                           price.bottom - price.top)))
+        EXPECT_TRUE(covered.contains(
+            QRect(price.left, price.top, price.right - price.left, price.bottom - price.top)))
             << panes << step.price;
       }
 

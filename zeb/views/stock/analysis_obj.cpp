@@ -194,8 +194,7 @@ void CAnalisysObj::TakeWholePaint() {
 }
 
 bool CAnalisysObj::HasUntakenChanges() const {
-  return m_nPage != m_nPageTaken ||
-         (m_nPage == kPageTechnical && !m_hisTech.Unpainted().None());
+  return m_nPage != m_nPageTaken || (m_nPage == kPageTechnical && !m_hisTech.Unpainted().None());
 }
 
 bool CAnalisysObj::TakeRepaint(SChartRepaint* out) {

@@ -11,10 +11,10 @@
 #include "zeb/charts/pictures/chart_repaint.h"
 
 struct SPendingPaint {
-  bool whole = true;          // everything anew (nothing is kept before the first paint)
-  SChartRepaint analysis;     // the analysis object's areas
-  bool panelWhole = false;    // the whole panel anew
-  std::vector<RECT> panel;    // the panel's areas, found against its last paint
+  bool whole = true;        // everything anew (nothing is kept before the first paint)
+  SChartRepaint analysis;   // the analysis object's areas
+  bool panelWhole = false;  // the whole panel anew
+  std::vector<RECT> panel;  // the panel's areas, found against its last paint
 
   // Nothing asked for but, perhaps, everything.
   bool Empty() const { return !panelWhole && panel.empty() && analysis.Empty(); }

@@ -137,5 +137,5 @@ class CStockView : public CBaseView {
   CBitmap m_backBitmap;
   RECT m_rcBack{};
   bool m_bBackHolds = false;  // the back buffer holds the back layer of the last paint
-  SPendingPaint m_pending;     // what the next paint must do
+  SPendingPaint m_pending;    // what the next paint must do
 };
