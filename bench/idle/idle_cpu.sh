@@ -156,13 +156,9 @@ sleep 5
 [ -n "$shots" ] && "$desktop" shot "$shots/idle-2-kline.png"
 
 # ---- CPU time and wake-ups over the windows ----
+# The process's time on a processor: the sum of its threads' (a thread
+# that ends within a window takes its share of it along).
 cpu_ns() { cat /proc/"$zeb"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { print n + 0 }'; }
-switches() {  # all threads, then the user-interface thread
-  local all ui
-  all=$(cat /proc/"$zeb"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n + 0 }')
-  ui=$(awk '/^voluntary_ctxt_switches/ { print $2 }' /proc/"$zeb"/task/"$zeb"/status)
-  echo "$all $ui"
-}
 per_thread() {  # one line a thread: id, name, nanoseconds on a processor, wake-ups
   local t
   for t in /proc/"$zeb"/task/*; do
@@ -173,23 +169,25 @@ per_thread() {  # one line a thread: id, name, nanoseconds on a processor, wake-
 measure() {  # measure PHASE: ROUNDS windows; one line each, then min / median / max
   local phase=$1 shares=()
   for r in $(seq "$rounds"); do
-    local c0 c1 s0 s1 load share
-    [ -n "$threads" ] && per_thread >"$work/threads.before"
-    c0=$(cpu_ns); s0=$(switches)
+    local c0 c1 load share wakes
+    per_thread >"$work/threads.before"
+    c0=$(cpu_ns)
     sleep "$seconds"
-    c1=$(cpu_ns); s1=$(switches)
-    [ -n "$threads" ] && per_thread | awk -v s="$seconds" 'NR == FNR { ns[$1] = $3; w[$1] = $4; next }
-      ($1 in ns) && ($3 > ns[$1] || $4 > w[$1]) {
-        printf "    thread %-8s %-16s %7.3f %% %7.1f wake-ups/s\n", $1, $2, ($3 - ns[$1]) / (s * 1e7), ($4 - w[$1]) / s }' \
-      "$work/threads.before" - >&2
+    c1=$(cpu_ns)
+    per_thread >"$work/threads.after"
     kill -0 "$zeb" 2>/dev/null || { say "the program ended during the measurement"; exit 1; }
     load=$(cut -d' ' -f1-3 /proc/loadavg)
     share=$(awk -v a="$c0" -v b="$c1" -v s="$seconds" 'BEGIN { printf "%.3f", (b - a) / (s * 1e9) * 100 }')
-    read -r w0 u0 <<<"$s0"
-    read -r w1 u1 <<<"$s1"
-    printf '%-10s round %d: %6s %% of a core, %6.1f wake-ups/s (user-interface thread %6.1f), load %s\n' \
-      "$phase" "$r" "$share" "$(awk -v a="$w0" -v b="$w1" -v s="$seconds" 'BEGIN { print (b - a) / s }')" \
-      "$(awk -v a="$u0" -v b="$u1" -v s="$seconds" 'BEGIN { print (b - a) / s }')" "$load"
+    # Wake-ups of the threads alive at both ends, and of the user-interface thread.
+    wakes=$(awk -v s="$seconds" -v ui="$zeb" 'NR == FNR { w[$1] = $4; next }
+      ($1 in w) { all += $4 - w[$1]; if ($1 == ui) main = $4 - w[$1] }
+      END { printf "%.1f %.1f", all / s, main / s }' "$work/threads.before" "$work/threads.after")
+    printf '%-10s round %d: %6s %% of a core, %5s wake-ups/s (user-interface thread %5s), load %s\n' \
+      "$phase" "$r" "$share" "${wakes% *}" "${wakes#* }" "$load"
+    [ -n "$threads" ] && awk -v s="$seconds" 'NR == FNR { ns[$1] = $3; w[$1] = $4; next }
+      ($1 in ns) && ($3 > ns[$1] || $4 > w[$1]) {
+        printf "    thread %-8s %-16s %7.3f %% %7.1f wake-ups/s\n", $1, $2, ($3 - ns[$1]) / (s * 1e7), ($4 - w[$1]) / s }' \
+      "$work/threads.before" "$work/threads.after"
     shares+=("$share")
   done
   printf '%s\n' "${shares[@]}" | sort -g | awk -v p="$phase" -v c="$(nproc)" \

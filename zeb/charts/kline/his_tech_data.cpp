@@ -358,6 +358,8 @@ int CHisTechObj::OnMinutes(const SMinuteTracePacket* body) {
   if (packet.head.tag != CPublic::GetRequestTag() || packet.code.code != m_item->code) return 0;
   if (m_raw.empty() || packet.minutes.empty() || packet.pointCount == 0) return 1;
   const SKLineMinute& newest = packet.minutes.back();
+  const SHistoryUnit before = m_raw.back();
+  const size_t bars = m_raw.size();
   SHistoryUnit* last = &m_raw.back();
   if (!IsMinutePeriod(m_nPeriod)) {
     const float p = float(newest.price / kPriceUnit);
@@ -408,8 +410,12 @@ int CHisTechObj::OnMinutes(const SMinuteTracePacket* body) {
     }
     if (e - d < newest.minute) last->fClose = float(newest.price / kPriceUnit);
   }
-  ResetPaneOutputs();
-  Recompute();
+  // The minutes are asked for again every few seconds, and mostly repeat
+  // what the chart holds: a reply that changed nothing changes nothing
+  // shown, one that changed the newest bar alone is taken in as a tick.
+  if (m_raw.size() != bars) Recompute();
+  else if (std::memcmp(&before, &m_raw.back(), sizeof before) != 0)
+    Recompute(EChartChange::kLastBar);
   return 1;
 }
 
