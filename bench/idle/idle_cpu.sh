@@ -156,39 +156,53 @@ sleep 5
 [ -n "$shots" ] && "$desktop" shot "$shots/idle-2-kline.png"
 
 # ---- CPU time and wake-ups over the windows ----
-# The process's time on a processor: the sum of its threads' (a thread
-# that ends within a window takes its share of it along).
-cpu_ns() { cat /proc/"$zeb"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { print n + 0 }'; }
-per_thread() {  # one line a thread: id, name, nanoseconds on a processor, wake-ups
+# Each thread's time on a processor (nanoseconds) and wake-ups (voluntary
+# context switches) are sampled every second; a window adds up each
+# thread's increments, a thread born in it from nothing, so the time of
+# threads that come and go within it counts too (all but the last second
+# of one that ends). The process's clock ticks from /proc/PID/stat (10 ms
+# each, ended threads included) are given beside it as a check.
+sample() {  # one line a thread: id, nanoseconds on a processor, wake-ups, name
   local t
   for t in /proc/"$zeb"/task/*; do
-    printf '%s %s %s %s\n' "${t##*/}" "$(tr ' ' _ <"$t/comm")" "$(cut -d' ' -f1 "$t/schedstat")" \
-      "$(awk '/^voluntary_ctxt_switches/ { print $2 }' "$t/status")"
+    printf '%s %s %s %s\n' "${t##*/}" "$(cut -d' ' -f1 "$t/schedstat")" \
+      "$(awk '/^voluntary_ctxt_switches/ { print $2 }' "$t/status")" "$(tr ' ' _ <"$t/comm")"
   done 2>/dev/null
 }
+ticks() { awk '{ print $14 + $15 }' /proc/"$zeb"/stat; }
 measure() {  # measure PHASE: ROUNDS windows; one line each, then min / median / max
   local phase=$1 shares=()
   for r in $(seq "$rounds"); do
-    local c0 c1 load share wakes
-    per_thread >"$work/threads.before"
-    c0=$(cpu_ns)
-    sleep "$seconds"
-    c1=$(cpu_ns)
-    per_thread >"$work/threads.after"
+    local t0 t1 load line
+    : >"$work/samples"
+    t0=$(ticks)
+    for i in $(seq 0 "$seconds"); do
+      { echo "sample $i"; sample; } >>"$work/samples"
+      [ "$i" -lt "$seconds" ] && sleep 1
+    done
+    t1=$(ticks)
     kill -0 "$zeb" 2>/dev/null || { say "the program ended during the measurement"; exit 1; }
     load=$(cut -d' ' -f1-3 /proc/loadavg)
-    share=$(awk -v a="$c0" -v b="$c1" -v s="$seconds" 'BEGIN { printf "%.3f", (b - a) / (s * 1e9) * 100 }')
-    # Wake-ups of the threads alive at both ends, and of the user-interface thread.
-    wakes=$(awk -v s="$seconds" -v ui="$zeb" 'NR == FNR { w[$1] = $4; next }
-      ($1 in w) { all += $4 - w[$1]; if ($1 == ui) main = $4 - w[$1] }
-      END { printf "%.1f %.1f", all / s, main / s }' "$work/threads.before" "$work/threads.after")
-    printf '%-10s round %d: %6s %% of a core, %5s wake-ups/s (user-interface thread %5s), load %s\n' \
-      "$phase" "$r" "$share" "${wakes% *}" "${wakes#* }" "$load"
-    [ -n "$threads" ] && awk -v s="$seconds" 'NR == FNR { ns[$1] = $3; w[$1] = $4; next }
-      ($1 in ns) && ($3 > ns[$1] || $4 > w[$1]) {
-        printf "    thread %-8s %-16s %7.3f %% %7.1f wake-ups/s\n", $1, $2, ($3 - ns[$1]) / (s * 1e7), ($4 - w[$1]) / s }' \
-      "$work/threads.before" "$work/threads.after"
-    shares+=("$share")
+    line=$(awk -v s="$seconds" -v ui="$zeb" -v ticks="$((t1 - t0))" -v hz="$(getconf CLK_TCK)" \
+      -v list="$threads" -v phase="$phase" -v round="$r" -v load="$load" '
+      $1 == "sample" { first = $2 == 0; next }
+      {
+        if (!first) {
+          dn = ($1 in ns) ? $2 - ns[$1] : $2
+          dw = ($1 in w) ? $3 - w[$1] : $3
+          if (dn > 0) { cpu[$1] += dn; total += dn }
+          if (dw > 0) { wake[$1] += dw; wakes += dw }
+        }
+        ns[$1] = $2; w[$1] = $3; name[$1] = $4
+      }
+      END {
+        printf "%-10s round %d: %6.3f %% of a core (ticks %.2f %%), %5.1f wake-ups/s (user-interface thread %5.1f), load %s\n",
+          phase, round, total / (s * 1e7), ticks / hz / s * 100, wakes / s, wake[ui] / s, load
+        if (list) for (t in cpu) if (cpu[t] > 0 || wake[t] > 0)
+          printf "    thread %-8s %-16s %7.3f %% %7.1f wake-ups/s\n", t, name[t], cpu[t] / (s * 1e7), wake[t] / s
+      }' "$work/samples")
+    echo "$line"
+    shares+=("$(echo "$line" | head -1 | sed -E 's/.*: +([0-9.]+) % of a core.*/\1/')")
   done
   printf '%s\n' "${shares[@]}" | sort -g | awk -v p="$phase" -v c="$(nproc)" \
     '{ v[NR] = $1 } END { m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2;
