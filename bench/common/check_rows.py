@@ -28,7 +28,7 @@ def problems(row):
         found.append("ran no iterations")
     unit = row.get("time_unit", "ns")
     if row.get("real_time", 0.0) < SHOWN_AS_ZERO:
-        found.append("reports zero time (%.3f %s a repetition)" % (row.get("real_time", 0.0), unit))
+        found.append("reports zero time (%.3f %s an iteration)" % (row.get("real_time", 0.0), unit))
     for counter in ("items_per_second", "bytes_per_second"):
         if counter in row and row[counter] <= 0:
             found.append("did no work (%s is 0)" % counter)
