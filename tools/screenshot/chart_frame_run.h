@@ -46,7 +46,7 @@ class CChartFrameRun {
   // One packet through the frame's packet message.
   void Deliver(const std::string& body);
   // The mouse over a point of the view's client area, pressed or not: the
-  // pointer goes there too, so the view's crosshair timer agrees.
+  // pointer goes there too, so the pointer and the view's last move agree.
   void MouseTo(POINT at);
   void Click(POINT at);
   // A key pressed in the main frame, which hands the view the keys it
