@@ -64,25 +64,41 @@ void CHisTechObj::DrawBack(CDC* dc, const std::vector<RECT>* areas) {
     CDCPainter painter(dc);
     DrawBackLayer(painter);
     TakeWholePaint(painter);
+    m_bTitlesOnlyTaken = true;
     return;
   }
   if (areas->empty() || !m_bUnderKept || !m_kept || !EqualRect(m_kept->rect, m_rect)) return;
   for (const RECT& r : *areas)
     dc->BitBlt(r.left, r.top, r.right - r.left, r.bottom - r.top, &m_kept->under,
                r.left - m_rect.left, r.top - m_rect.top, SRCCOPY);
-  // One pass over the chart under a clip of all the areas.
+  // One pass over the chart under a clip of all the areas; the titles
+  // alone when nothing but them was asked for (nothing else is drawn in
+  // their areas).
   const int saved = ClipToAreas(dc, *areas);
   {
     CDCPainter painter(dc);
-    CCullingPainter culled(painter, *areas);
-    DrawBackLayer(culled);
+    if (m_bTitlesOnlyTaken) {
+      for (auto& pane : m_panes)
+        if (CTechAnalysisBasePic* pic = pane->GetPic()) pic->DrawTitles(painter);
+    } else {
+      CCullingPainter culled(painter, *areas);
+      DrawBackLayer(culled);
+    }
   }
   dc->RestoreDC(saved);
   m_paintedTitleRights = LaidOutTitleRights();
+  m_bTitlesOnlyTaken = true;
+}
+
+bool CHisTechObj::HasOverlay() const {
+  return (m_bCursorShown && m_bMouseIn) || m_nIntervalState == 1 || m_nIntervalState == 2 ||
+         m_bZoomActive || std::any_of(m_panes.begin(), m_panes.end(), [](const auto& pane) {
+           return !pane->Tools().Tools().empty();
+         });
 }
 
 void CHisTechObj::DrawOverlay(CDC* dc, const std::vector<RECT>* areas) {
-  if (dc == nullptr || m_raw.empty() || (areas && areas->empty())) return;
+  if (dc == nullptr || m_raw.empty() || (areas && areas->empty()) || !HasOverlay()) return;
   const int saved = areas ? ClipToAreas(dc, *areas) : 0;
   {
     CDCPainter painter(dc);

@@ -107,6 +107,9 @@ class CHisTechObj : public CBaseDrawObj {
   void DrawBack(CDC* dc, const std::vector<RECT>* areas = nullptr);
   // The overlay, everywhere (areas null) or only within the areas given.
   void DrawOverlay(CDC* dc, const std::vector<RECT>* areas = nullptr);
+  // Something lies over the back layer: the crosshair, interval marks, the
+  // zoom box or figures.
+  bool HasOverlay() const;
   // What the changes made since they were last taken ask the next paint to
   // redraw, worked out once: the newest bar's column, the titles and the
   // panes whose scale it moved after a tick; the titles when the cursor
@@ -290,6 +293,8 @@ class CHisTechObj : public CBaseDrawObj {
   void KeepUnder(CDC* dc);
   // Lays out the titles of the newest bar's values, for TickAreas.
   void MeasureTickTitles();
+  // A DC of its own for laying texts out without drawing them.
+  CDC* MeasuringDC();
   void RepairBar(int k);
   void SetBarGeometry();
   void ComputeXPositions();
@@ -398,6 +403,7 @@ class CHisTechObj : public CBaseDrawObj {
   SHooks m_hooks;
   struct SKeptImage;
   std::unique_ptr<SKeptImage> m_kept;
+  std::unique_ptr<CDC> m_measure;
   bool m_bTicksSeen = false;
   // What changed since the last paint or the last TakeRepaint, and what
   // since the last recompute that the next one must take in.
@@ -418,6 +424,9 @@ class CHisTechObj : public CBaseDrawObj {
   // The bar whose values the back layer's titles show, as last painted or
   // taken.
   int m_nTitleBarTaken = -1;
+  // The back layer's areas taken since the last paint of it hold the
+  // titles alone (the cursor reached another bar): only they are redrawn.
+  bool m_bTitlesOnlyTaken = true;
   POINT m_ptMouse{-1, -1};  // the last mouse point the panes saw
   POINT m_ptMouseTaken{-1, -1};
 };

@@ -58,10 +58,16 @@ void CHisTechObj::MeasureTickTitles() {
   m_tickTitleRights.clear();
   // Without the last paint's to compare with, the whole rows are redrawn.
   if (m_paintedTitleRights.empty()) return;
-  CDC measure;
-  measure.CreateCompatibleDC(nullptr);
-  CDCPainter painter(&measure);
+  CDCPainter painter(MeasuringDC());
   m_tickTitleRights = TitleRights(painter);
+}
+
+CDC* CHisTechObj::MeasuringDC() {
+  if (!m_measure) {
+    m_measure = std::make_unique<CDC>();
+    m_measure->CreateCompatibleDC(nullptr);
+  }
+  return m_measure.get();
 }
 
 RECT CHisTechObj::PaneBand(size_t pane) const {
@@ -99,8 +105,9 @@ bool CHisTechObj::TakeRepaint(SChartRepaint* out) {
     }
     for (size_t i = 0; i < rescaled.size() && i < m_panes.size(); ++i)
       if (rescaled[i]) out->back.push_back(PaneBand(i));
+    m_bTitlesOnlyTaken = false;
   }
-  CDCPainter measure(&m_kept->under);
+  CDCPainter measure(MeasuringDC());
   // The titles show the values of the cursor's bar.
   if (TitleBar() != m_nTitleBarTaken) {
     Append(&out->back, TitleTextAreas(TitleRights(measure), m_paintedTitleRights));

@@ -186,6 +186,11 @@ void CAnalisysObj::DrawOverlay(CDC* dc, const std::vector<RECT>* areas) {
   if (areas) dc->RestoreDC(saved);
 }
 
+bool CAnalisysObj::HasOverlay() const {
+  return m_nPage == kPageTechnical &&
+         (m_hisTech.HasOverlay() || m_bIntervalShown || IsCursorBoxDrawn());
+}
+
 void CAnalisysObj::TakeWholePaint() {
   m_nPageTaken = m_nPage;
   m_bIntervalTaken = m_bIntervalShown;

@@ -54,6 +54,8 @@ class CAnalisysObj : public CBaseDrawObj {
   int Draw(CDC* dc) override;
   void DrawBack(CDC* dc, const std::vector<RECT>* areas = nullptr);
   void DrawOverlay(CDC* dc, const std::vector<RECT>* areas = nullptr);
+  // Something lies over the back layer (DrawOverlay would draw).
+  bool HasOverlay() const;
   // What the changes since they were last taken ask the next paint to
   // redraw, worked out once: on the technical page the K-line chart's
   // areas, and the cursor box where it was and is; false when the page

@@ -84,15 +84,16 @@ bool CStockView::FitBackBuffer() {
   if (width <= 0 || height <= 0) return false;
   if (EqualRect(m_rcBack, r)) return true;
   m_bBackHolds = false;
+  m_rcBack = RECT{};
   // A new DC lets go of the old picture; a bitmap is created only once, so
   // the old one is released before the picture of the new size is made.
-  m_back.CreateCompatibleDC(nullptr);
-  m_backBitmap.DeleteObject();
-  if (!m_backBitmap.CreateBitmap(width, height) || !m_back.SelectObject(&m_backBitmap)) {
-    m_rcBack = RECT{};
-    return false;
+  for (auto [dc, bitmap] :
+       {std::pair{&m_back, &m_backBitmap}, std::pair{&m_front, &m_frontBitmap}}) {
+    dc->CreateCompatibleDC(nullptr);
+    bitmap->DeleteObject();
+    if (!bitmap->CreateBitmap(width, height) || !dc->SelectObject(bitmap)) return false;
+    dc->SetWindowOrg(r.left, r.top);
   }
-  m_back.SetWindowOrg(r.left, r.top);
   m_rcBack = r;
   return true;
 }
@@ -133,13 +134,13 @@ void CStockView::RepaintPanel(bool whole) {
   AskForAreas({m_panel.GetRect()});
 }
 
-void CStockView::CopyToWindow(CDC* dc, const RECT& r) {
+void CStockView::Copy(CDC* to, CDC* from, const RECT& r) {
   // In bands of a few dozen rows: the raster engine hands a copy of more
   // rows to its thread pool, and for the narrow areas of a tick or a
   // crosshair the wake-ups cost more than the copy.
   constexpr int kBand = 64;
   for (int top = r.top; top < r.bottom; top += kBand)
-    dc->BitBlt(r.left, top, r.right - r.left, std::min<int>(kBand, r.bottom - top), &m_back, r.left,
+    to->BitBlt(r.left, top, r.right - r.left, std::min<int>(kBand, r.bottom - top), from, r.left,
                top, SRCCOPY);
 }
 
@@ -176,13 +177,17 @@ void CStockView::OnDraw(CDC* dc) {
   for (const RECT& r : areas) UnionRect(asked, asked, r);
   const bool beyond = areas.empty() || painted.left < asked.left || painted.top < asked.top ||
                       painted.right > asked.right || painted.bottom > asked.bottom;
-  if (beyond) {
-    CopyToWindow(dc, layout);
-    m_analysis.DrawOverlay(dc);
-  } else {
-    for (const RECT& r : areas) CopyToWindow(dc, r);
-    m_analysis.DrawOverlay(dc, &areas);
+  // The overlay goes over the back layer in the front buffer (a memory DC
+  // draws its lines and texts far quicker than the window), which then goes
+  // on screen; without one the back layer goes straight there.
+  if (beyond) areas.assign(1, layout);
+  CDC* shown = &m_back;
+  if (m_analysis.HasOverlay()) {
+    for (const RECT& r : areas) Copy(&m_front, &m_back, r);
+    m_analysis.DrawOverlay(&m_front, beyond ? nullptr : &areas);
+    shown = &m_front;
   }
+  for (const RECT& r : areas) Copy(dc, shown, r);
   // A paint of a few areas that had to draw everything: the rest follows
   // (drawn anew once more; the back buffer is current either way).
   const bool partOfWindow = painted.left > layout.left || painted.top > layout.top ||

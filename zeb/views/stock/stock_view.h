@@ -14,11 +14,12 @@
 // holds the back layer: the background, the panel, the analysis page with
 // its bars, lines and tables. The analysis object's overlay (the K-line
 // chart's crosshair and figures, the interval table and the cursor box) is
-// drawn over the back buffer as it goes on screen. After every change the
-// view asks its parts what changed and where (the analysis object works it
-// out once) and keeps one pending set (pending_paint.h); the paint redraws
-// those areas of the back layer, puts them and the overlay's old and new
-// areas on screen, and draws the overlay over them. A pushed tick, a
+// drawn over a copy of it in a front buffer as it goes on screen. After
+// every change the view asks its parts what changed and where (the
+// analysis object works it out once) and keeps one pending set
+// (pending_paint.h); the paint redraws those areas of the back layer, and
+// puts them and the overlay's old and new areas, the overlay drawn over
+// them, on screen. A pushed tick, a
 // crosshair move and a key that steps the cursor go this way; whatever a
 // part cannot name areas for is drawn anew whole.
 //
@@ -117,9 +118,9 @@ class CStockView : public CBaseView {
   // (whole, or when it cannot tell them) all of it.
   void RepaintPanel(bool whole);
   void AskForAreas(const std::vector<RECT>& areas);
-  // Copies an area of the back buffer to the window being painted.
-  void CopyToWindow(CDC* dc, const RECT& area);
-  // Makes the back buffer fit the layout; false when it is empty.
+  // Copies an area between the buffers or to the window being painted.
+  static void Copy(CDC* to, CDC* from, const RECT& area);
+  // Makes the back and front buffers fit the layout; false when it is empty.
   bool FitBackBuffer();
   void ShowInfoList(const InfoTitleMap& titles, int date);
   // The information window's part of a packet.
@@ -133,9 +134,11 @@ class CStockView : public CBaseView {
   UINT_PTR m_nRefreshTimer = 0;
   bool m_bLeaveTracked = false;  // a mouse leave is asked for
   std::unique_ptr<CMineInfoDlg> m_infoWindow;
-  CDC m_back;
+  CDC m_back;  // the back layer
   CBitmap m_backBitmap;
-  RECT m_rcBack{};
+  CDC m_front;  // the back layer with the overlay over it, as it goes on screen
+  CBitmap m_frontBitmap;
+  RECT m_rcBack{};            // the layout both buffers fit
   bool m_bBackHolds = false;  // the back buffer holds the back layer of the last paint
   SPendingPaint m_pending;    // what the next paint must do
 };
