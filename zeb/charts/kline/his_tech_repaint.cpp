@@ -114,10 +114,16 @@ bool CHisTechObj::TakeRepaint(SChartRepaint* out) {
     m_nTitleBarTaken = TitleBar();
   }
   // The crosshair where it lay and where it lies: its value label follows
-  // the scales too.
+  // the scales, which a tick may move. A move that left it where it was
+  // (the same point again) changes nothing.
   const std::vector<RECT> now = CrosshairAreas(measure);
-  out->overlay = m_crosshairTaken;
-  Append(&out->overlay, now);
+  const bool still =
+      std::equal(now.begin(), now.end(), m_crosshairTaken.begin(), m_crosshairTaken.end(),
+                 [](const RECT& a, const RECT& b) { return EqualRect(a, b) != 0; });
+  if (!still || changes.Has(EChartChange::kLastBar) || changes.Has(EChartChange::kScale)) {
+    out->overlay = m_crosshairTaken;
+    SChartRepaint::AddAreas(&out->overlay, now);
+  }
   m_crosshairTaken = now;
   m_ptMouseTaken = m_ptMouse;
   ClipAreasTo(out->back, m_rect);

@@ -8,6 +8,7 @@
 // areas name where it lay at the last paint and where it lies now, so a
 // moved crosshair leaves nothing behind.
 #pragma once
+#include <algorithm>
 #include <vector>
 
 #include "platform/types.h"
@@ -18,11 +19,17 @@ struct SChartRepaint {
   std::vector<RECT> overlay;  // where the overlay lay and lies
 
   bool Empty() const { return !whole && back.empty() && overlay.empty(); }
-  // Both together: what either asks for.
+  // Both together: what either asks for, each area once.
   void Add(const SChartRepaint& other) {
     whole = whole || other.whole;
-    back.insert(back.end(), other.back.begin(), other.back.end());
-    overlay.insert(overlay.end(), other.overlay.begin(), other.overlay.end());
+    AddAreas(&back, other.back);
+    AddAreas(&overlay, other.overlay);
+  }
+  // The areas not among them yet.
+  static void AddAreas(std::vector<RECT>* to, const std::vector<RECT>& more) {
+    for (const RECT& r : more)
+      if (std::none_of(to->begin(), to->end(), [&](const RECT& t) { return EqualRect(t, r); }))
+        to->push_back(r);
   }
   void Clear() { *this = SChartRepaint(); }
 };
