@@ -19,9 +19,6 @@
 
 namespace {
 
-// The rows past a pane's bottom a pen drawn on its edge reaches.
-constexpr int kPenReach = 2;
-
 void Append(std::vector<RECT>* to, const std::vector<RECT>& more) {
   to->insert(to->end(), more.begin(), more.end());
 }
@@ -42,11 +39,10 @@ bool CHisTechObj::TickAreas(std::vector<RECT>* areas) const {
     return false;
   const size_t last = m_x.size() - 1;
   // The last candle and every segment reaching it, with room for pens,
-  // down to the date axis and the rows of it a line at the lowest pane's
-  // bottom reaches: the newest bar's date moves within its day (minute
-  // bars) or not at all, and the axis names only days and months.
+  // down to the date axis: the newest bar's date moves within its day
+  // (minute bars) or not at all, and the axis names only days and months.
   const int left = std::min(m_x[last - 1] + m_nCandleWidth / 2, m_x[last]) - 4;
-  areas->push_back(RECT{left, m_rect.top, m_rect.right, m_rcDateAxis.top + kPenReach});
+  areas->push_back(RECT{left, m_rect.top, m_rect.right, m_rcDateAxis.top});
   // The titles, where nothing else is drawn: the redraw lays out no bar
   // outside the last column. Only as far as they reach before or now,
   // when both are known.
