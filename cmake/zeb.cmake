@@ -159,9 +159,14 @@ function(zeb_add_bench name)
   target_link_libraries(${name} PRIVATE ${B_LIBS} test_support benchmark::benchmark Threads::Threads)
   set_property(GLOBAL APPEND PROPERTY ZEB_BENCH_TARGETS ${name})
   # Every benchmark runs once, briefly, in the normal tree's test suite, so
-  # one that breaks or reports an error fails CI. No figure is looked at:
-  # tools/bench.sh measures, in a Release tree.
-  add_test(NAME ${name} COMMAND ${name} --benchmark_min_time=0.001 ${B_SMOKE_ARGS})
+  # one that breaks, reports an error or has a row that measured nothing
+  # (zero time, no work counted: bench/common/check_rows.py) fails CI. No
+  # figure is looked at: tools/bench.sh measures, in a Release tree.
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  add_test(NAME ${name}
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/bench/common/check_rows.py
+      ${CMAKE_CURRENT_BINARY_DIR}/${name}-smoke.json
+      $<TARGET_FILE:${name}> --benchmark_min_time=0.001 ${B_SMOKE_ARGS})
   set_tests_properties(${name} PROPERTIES
     LABELS bench
     FAIL_REGULAR_EXPRESSION "ERROR OCCURRED"

@@ -3,8 +3,9 @@
 // loop drawing the same candles, polylines and sticks into the same
 // picture; the recompute of six formula panes over 5,000 bars; a 2,000-bar
 // history reply parsed and merged; the ex-rights adjustment of 10,000 bars
-// by 30 records; and one pushed tick taken and the page repainted, into a
-// fresh DC and, as the chart view does, into a kept back buffer.
+// by 30 records; and one pushed tick taken and the page repainted, whole
+// into a memory DC and, as the chart view does, only where it changed in a
+// back buffer kept between paints.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -220,26 +221,33 @@ BENCHMARK(BM_AdjustSeries)->Unit(benchmark::kMicrosecond);
 
 std::string Tick() { return kline_bodies::Tick(kMarket, kCode); }
 
-// The chart painting into a fresh memory DC each time: it keeps its own
-// copy of the picture and puts it back first.
+// A tick that moves the newest bar, then the whole page painted into a
+// memory DC: what a paint that cannot keep the rest of the page costs.
 void BM_TickUpdatesAndRepaints(benchmark::State& state) {
   auto obj = Chart(static_cast<int>(state.range(0)));
   Canvas canvas;
   std::string tick = Tick();
   uint32_t last = 20000;
+  int64_t ticks = 0;
   for (auto _ : state) {
     last = last == 20000 ? 20010 : 20000;
     PutTickPrice(tick, last);
     obj->OnData(tick.data(), int(tick.size()));
+    ticks += obj->Unpainted().Has(EChartChange::kLastBar);
+    canvas.dc.FillSolidRect(0, 0, kWidth, kHeight, 0);
     obj->Draw(&canvas.dc);
     canvas.dc.GetImage();
   }
+  // Ticks that moved the newest bar: every one of them, or the row times
+  // something else.
+  state.SetItemsProcessed(ticks);
 }
 BENCHMARK(BM_TickUpdatesAndRepaints)->Arg(126)->Arg(2000)->Unit(benchmark::kMillisecond);
 
-// As the chart view paints: the chart redraws the areas a tick changed in
-// the view's back buffer, and only those are copied to the window's picture
-// (what the window layer's paint of the invalidated areas does).
+// As the chart view paints: the tick's changes taken as areas, the chart's
+// back layer redrawn there in the view's back buffer, and only those areas
+// copied to the window's picture with the overlay drawn over them (what the
+// window layer's paint of the invalidated areas does).
 void BM_TickRepaintsChangedAreas(benchmark::State& state) {
   auto obj = Chart(static_cast<int>(state.range(0)));
   Canvas back, window;
@@ -249,23 +257,37 @@ void BM_TickRepaintsChangedAreas(benchmark::State& state) {
   // Ticks are seen once before the chart keeps what lies under it.
   PutTickPrice(tick, last);
   obj->OnData(tick.data(), int(tick.size()));
-  obj->DrawInPlace(&back.dc, false, nullptr);
+  obj->DrawBack(&back.dc);
   size_t areas = 0;
-  std::vector<RECT> drawn;
+  int64_t repainted = 0;
+  const std::vector<RECT> everything{RECT{0, 0, kWidth, kHeight}};
   for (auto _ : state) {
     last = last == 20000 ? 20010 : 20000;
     PutTickPrice(tick, last);
     obj->OnData(tick.data(), int(tick.size()));
-    obj->DrawInPlace(&back.dc, true, &drawn);
-    for (const RECT& r : drawn) {
+    SChartRepaint changed;
+    std::vector<RECT> put;
+    if (obj->TakeRepaint(&changed)) {
+      obj->DrawBack(&back.dc, &changed.back);
+      put = changed.back;
+      put.insert(put.end(), changed.overlay.begin(), changed.overlay.end());
+    } else {
+      back.dc.FillSolidRect(0, 0, kWidth, kHeight, 0);
+      obj->DrawBack(&back.dc);
+      put = everything;
+    }
+    for (const RECT& r : put)
       window.dc.BitBlt(r.left, r.top, r.right - r.left, r.bottom - r.top, &back.dc, r.left, r.top,
                        SRCCOPY);
-      ++areas;
-    }
+    if (!put.empty()) obj->DrawOverlay(&window.dc, &put);
+    areas += put.size();
+    repainted += !put.empty();
     window.dc.GetImage();
   }
-  // One area a tick would mean every paint fell back to a full one.
+  // One area a tick would mean every paint fell back to a whole one.
   state.counters["areas_per_tick"] = benchmark::Counter(double(areas) / double(state.iterations()));
+  // Ticks that had something to repaint.
+  state.SetItemsProcessed(repainted);
 }
 BENCHMARK(BM_TickRepaintsChangedAreas)->Arg(126)->Arg(2000)->Unit(benchmark::kMillisecond);
 

@@ -47,6 +47,7 @@ inline std::string Tick(uint16_t market, int32_t code) {
   std::string tick;
   Put(tick, 0, 0x0B00, 2);
   Put(tick, 2, 1, 2);
+  Put(tick, 9, 1, 2);  // one record
   tick.resize(15 + 51, '\0');
   Put(tick, 15, (uint32_t(market - 0x1000) << 24) | uint32_t(code), 4);
   Put(tick, 19, 600, 2);

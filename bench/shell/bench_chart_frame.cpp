@@ -3,8 +3,9 @@
 // VOL, MACD and KDJ panes, 1920 x 1080. Each iteration is what the user
 // waits for: a pushed tick delivered through the frame's packet message
 // and the paints it asked for; a mouse move of the crosshair and its
-// paints; a repaint of the whole page. Counters: the share of the chart
-// view's area the paints covered, per iteration.
+// paints; the cursor stepped a bar by a key and its paints; a repaint of
+// the whole page. Counters: the share of the chart view's area the paints
+// covered, per iteration.
 #include <benchmark/benchmark.h>
 
 #include <QWidget>
@@ -13,6 +14,7 @@
 
 #include "bench/common/kline_bodies.h"
 #include "formula/face/FormulaAccess.h"
+#include "platform/virtual_keys.h"
 #include "platform/window.h"
 #include "sim/quote-server/chart_replies.h"
 #include "tools/screenshot/chart_frame_run.h"
@@ -110,6 +112,37 @@ void BM_FrameCrosshairMove(benchmark::State& state) {
   state.counters["painted_share"] = painted / double(state.iterations()) / ViewArea(*run);
 }
 BENCHMARK(BM_FrameCrosshairMove)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+// The cursor stepped a bar by the keys, as the user does it: Left and Right
+// in turn, each through the main frame, with the paints it asked for.
+void BM_FrameCursorKey(benchmark::State& state) {
+  auto run = KLinePage(state);
+  if (!run) return;
+  const RECT plot = run->Chart().Pane(0).GetPic()->GetPlotRect();
+  run->Click(POINT{plot.left + (plot.right - plot.left) * 3 / 5, (plot.top + plot.bottom) / 2});
+  run->PaintPending();
+  // The first key parks the pointer on the chart's corner.
+  run->Key(VK_LEFT);
+  run->PaintPending();
+  const int cursor = run->Chart().CursorOffset();
+  if (!run->Chart().IsCursorShown() || cursor <= 0) {
+    state.SkipWithError("the keys moved no cursor");
+    return;
+  }
+  double painted = 0;
+  int64_t moved = 0;
+  UINT next = VK_RIGHT;
+  for (auto _ : state) {
+    const int before = run->Chart().CursorOffset();
+    run->Key(next);
+    painted += double(RegionArea(run->PaintPending()));
+    moved += run->Chart().CursorOffset() != before;
+    next = next == VK_RIGHT ? VK_LEFT : VK_RIGHT;
+  }
+  state.SetItemsProcessed(moved);
+  state.counters["painted_share"] = painted / double(state.iterations()) / ViewArea(*run);
+}
+BENCHMARK(BM_FrameCursorKey)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 void BM_FrameFullPage(benchmark::State& state) {
   auto run = KLinePage(state);

@@ -165,6 +165,34 @@ TEST_F(KLineTest, AMinutePacketPastTheLastFiveMinuteBarAppendsOneBar) {
   EXPECT_EQ(obj->End(), 3);
 }
 
+// The minutes the chart view asks for again every few seconds: on day bars
+// a reply that moves the newest bar changes it alone, as a tick does, and
+// the same reply again changes nothing.
+TEST_F(KLineTest, AMinuteReplyOnDayBarsChangesTheNewestBarOnlyAndARepeatNothing) {
+  Open();
+  Feed(HistoryBody(0x053D, DailyBars(60)));
+  obj->SetRange(0, 60);
+  obj->Recompute();
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CBitmap bitmap;
+  bitmap.CreateBitmap(800, 600);
+  dc.SelectObject(&bitmap);
+  obj->Draw(&dc);
+  ASSERT_TRUE(obj->Unpainted().None());
+  const SHistoryUnit newest = obj->Raw().back();
+  const uint32_t price = uint32_t(newest.fClose * 1000) + 10;
+  const std::string reply = MinutePacket({{0, price}}, 0);
+  EXPECT_EQ(Feed(reply), 1);
+  EXPECT_FLOAT_EQ(obj->Raw().back().fClose, float(price) / 1000);
+  const CChartChanges changed = obj->Unpainted();
+  EXPECT_TRUE(changed.Has(EChartChange::kLastBar));
+  EXPECT_TRUE(changed.Within(EChartChange::kLastBar | EChartChange::kScale));
+  obj->Draw(&dc);
+  EXPECT_EQ(Feed(reply), 1);
+  EXPECT_TRUE(obj->Unpainted().None());
+}
+
 std::string Tick(int minuteOfDay, uint32_t last, uint32_t increment = 5) {
   PacketBytes b;
   b.U16(0, 0x0B00).U16(2, 1).U8(4, 0).U16(9, 1);

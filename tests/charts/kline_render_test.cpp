@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QPainter>
+#include <QRegion>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -106,18 +106,15 @@ std::string DayTick(uint32_t price, int32_t code = kCode) {
   return b.Bytes();
 }
 
-// After every tick the live chart is painted over a page spoilt with a
-// colour the chart never uses: a tick that moved only the last bar must be
-// painted from the kept picture (no trace of the spoiling colour) and give
-// the very pixels of a fresh chart given the same packets and painted in
-// full; a tick that moved a pane's range is painted in full. A second live
-// chart paints into a back buffer kept between paints, as the chart view
-// does: only the areas it reports go to a screen picture, which must show
-// the same pixels, and a tick that moved only the last bar reports far less
-// than the whole chart.
-TEST_F(KLineRender, APaintAfterATickMatchesAFullPaintPixelForPixel) {
+// The chart painted as the chart view paints it: its back layer kept in a
+// back buffer between paints, and after each tick only the areas the chart
+// names taken from there to a screen picture, with the overlay drawn over
+// them. The screen must then show the very pixels of a fresh chart given
+// the same packets and painted whole. A tick that moved only the last bar
+// names far less than the whole chart; one that moved the price pane's
+// scale names that pane's band and less than the whole chart.
+TEST_F(KLineRender, APaintAfterATickMatchesAWholePaintPixelForPixel) {
   constexpr int kW = 1280, kH = 800;
-  constexpr COLORREF kSpoilt = RGB(1, 2, 3);
   // The cursor where the history left it, or on the last bar (the titles
   // then show the values the tick changes).
   for (const auto& setup :
@@ -143,62 +140,63 @@ TEST_F(KLineRender, APaintAfterATickMatchesAFullPaintPixelForPixel) {
     };
     CHisTechObj live(&store);
     open(live);
-    CDC liveDC;
-    CBitmap liveBitmap;
-    canvas(liveDC, liveBitmap);
-    CHisTechObj inPlace(&store);
-    open(inPlace);
-    CDC backDC;
-    CBitmap backBitmap;
+    CDC backDC, screenDC;
+    CBitmap backBitmap, screenBitmap;
     canvas(backDC, backBitmap);
+    canvas(screenDC, screenBitmap);
     backDC.FillSolidRect(0, 0, kW, kH, Color(19));
-    ASSERT_TRUE(inPlace.DrawInPlace(&backDC, false, nullptr));
-    QImage screen = backDC.GetImage()->copy();
+    live.DrawBack(&backDC);
+    screenDC.BitBlt(0, 0, kW, kH, &backDC, 0, 0, SRCCOPY);
+    live.DrawOverlay(&screenDC);
     float high = 0, low = 1e9f;
     for (const SHistoryUnit& bar : live.Raw()) {
       high = std::max(high, bar.fHigh);
       low = std::min(low, bar.fLow);
     }
     const uint32_t mid = uint32_t((high + low) / 2 * 1000);
+    enum Kind { kEither, kColumn, kPane };
     struct Step {
       uint32_t price;
-      int fast;  // 1 kept picture, 0 full paint, -1 either
-    } steps[] = {
-        {mid, -1}, {mid + 270, 1}, {mid - 310, 1}, {mid + 3, 1}, {uint32_t(high * 3000), 0},
-        {mid, 0},  {mid + 150, 1}};
+      Kind kind;
+    } steps[] = {{mid, kEither},      {mid + 270, kColumn},           {mid - 310, kColumn},
+                 {mid + 3, kColumn},  {uint32_t(high * 3000), kPane}, {mid, kPane},
+                 {mid + 150, kColumn}};
+    const RECT price = live.Pane(0).GetPic()->GetPictureRect();
     std::vector<std::string> fed;
-    liveDC.FillSolidRect(0, 0, kW, kH, Color(19));
-    live.Draw(&liveDC);
     for (const Step& step : steps) {
       fed.push_back(DayTick(step.price));
       live.OnData(fed.back().data(), static_cast<int>(fed.back().size()));
-      liveDC.FillSolidRect(0, 0, kW, kH, step.fast == 0 ? Color(19) : kSpoilt);
-      if (step.fast == -1) liveDC.FillSolidRect(0, 0, kW, kH, Color(19));
-      live.Draw(&liveDC);
-      const QImage got = liveDC.GetImage()->copy();
-      inPlace.OnData(fed.back().data(), static_cast<int>(fed.back().size()));
+      SChartRepaint changed;
       std::vector<RECT> areas;
-      if (!inPlace.DrawInPlace(&backDC, true, &areas)) {
+      if (live.TakeRepaint(&changed)) {
+        live.DrawBack(&backDC, &changed.back);
+        areas = changed.back;
+        areas.insert(areas.end(), changed.overlay.begin(), changed.overlay.end());
+      } else {
         // Nothing kept yet of what lies under the chart: the owner gives it.
-        EXPECT_EQ(step.fast, -1);
+        EXPECT_EQ(step.kind, kEither);
         backDC.FillSolidRect(0, 0, kW, kH, Color(19));
-        ASSERT_TRUE(inPlace.DrawInPlace(&backDC, false, &areas));
+        live.DrawBack(&backDC);
+        areas.assign(1, RECT{0, 0, kW, kH});
       }
       long long reported = 0;
-      {
-        QPainter blit(&screen);
-        blit.setCompositionMode(QPainter::CompositionMode_Source);
-        for (const RECT& r : areas) {
-          const QRect q(r.left, r.top, r.right - r.left, r.bottom - r.top);
-          blit.drawImage(q.topLeft(), *backDC.GetImage(), q);
-          reported += (long long)q.width() * q.height();
-        }
+      QRegion covered;
+      for (const RECT& r : areas) {
+        screenDC.BitBlt(r.left, r.top, r.right - r.left, r.bottom - r.top, &backDC, r.left, r.top,
+                        SRCCOPY);
+        covered += QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
       }
-      if (step.fast == 1) {
+      for (const QRect& q : covered) reported += (long long)q.width() * q.height();
+      live.DrawOverlay(&screenDC, &areas);
+      const QImage got = screenDC.GetImage()->copy();
+      if (step.kind == kColumn) {
         EXPECT_LT(reported, (long long)kW * kH / 3) << panes << step.price;
       }
-      if (step.fast == 0) {
-        EXPECT_EQ(reported, (long long)kW * kH) << panes << step.price;
+      if (step.kind == kPane) {
+        EXPECT_LT(reported, (long long)kW * kH) << panes << step.price;
+        EXPECT_TRUE(covered.contains(
+            QRect(price.left, price.top, price.right - price.left, price.bottom - price.top)))
+            << panes << step.price;
       }
 
       CHisTechObj fresh(&store);
@@ -211,14 +209,10 @@ TEST_F(KLineRender, APaintAfterATickMatchesAFullPaintPixelForPixel) {
       fresh.Draw(&freshDC);
       const QImage want = freshDC.GetImage()->copy();
 
-      int differing = 0, differingOnScreen = 0;
+      int differing = 0;
       for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
-          differing += got.pixel(x, y) != want.pixel(x, y);
-          differingOnScreen += screen.pixel(x, y) != want.pixel(x, y);
-        }
+        for (int x = 0; x < kW; ++x) differing += got.pixel(x, y) != want.pixel(x, y);
       EXPECT_EQ(differing, 0) << panes << cursorOnLast << " price " << step.price;
-      EXPECT_EQ(differingOnScreen, 0) << panes << cursorOnLast << " price " << step.price;
       EXPECT_FLOAT_EQ(live.Raw().back().fClose, float(step.price / 1000.0));
     }
   }
@@ -252,7 +246,7 @@ TEST_F(KLineRender, EachChangeCarriesItsKindUntilThePaint) {
   dc.SelectObject(&bitmap);
   const auto paint = [&] {
     dc.FillSolidRect(0, 0, 1280, 800, Color(19));
-    ASSERT_TRUE(obj.DrawInPlace(&dc, false, nullptr));
+    obj.Draw(&dc);
     EXPECT_TRUE(obj.Unpainted().None());
   };
   paint();
@@ -277,11 +271,11 @@ TEST_F(KLineRender, EachChangeCarriesItsKindUntilThePaint) {
   } steps[] = {
       {"tick in range", [&] { deliver(DayTick(mid + 270)); }, K::kLastBar, K::kLastBar},
       {"another tick in range", [&] { deliver(DayTick(mid - 310)); }, K::kLastBar, K::kLastBar},
-      {"tick past the range", [&] { deliver(DayTick(uint32_t(high * 3000))); }, K::kRange,
-       K::kRange | K::kLastBar},
+      {"tick past the range", [&] { deliver(DayTick(uint32_t(high * 3000))); }, K::kScale,
+       K::kScale | K::kLastBar},
       {"another item's tick", [&] { deliver(DayTick(mid, kCode + 1)); }, CChartChanges(),
        CChartChanges()},
-      {"cursor", [&] { obj.OnKey(VK_END); }, K::kCursor, K::kCursor | K::kOverlay},
+      {"cursor", [&] { obj.OnKey(VK_END); }, K::kCursor, K::kCursor},
       {"zoom", [&] { obj.OnCommand(kline_cmd::kZoomIn); }, K::kRange, K::kRange | K::kOverlay},
       {"scheme", [&] { obj.OnSchemeChanged(); }, K::kScheme, K::kScheme},
       {"layout", [&] { obj.SetRect(0, 0, 1200, 760); }, K::kSize, K::kSize | K::kRange},
@@ -291,16 +285,21 @@ TEST_F(KLineRender, EachChangeCarriesItsKindUntilThePaint) {
     const CChartChanges changed = obj.Unpainted();
     EXPECT_TRUE(changed.Within(step.only)) << step.what;
     EXPECT_TRUE((changed | step.has) == changed) << step.what;
-    // What the next paint redraws: the newest bar's areas, none, or all.
-    std::vector<RECT> areas;
-    const bool some = obj.ChangedAreas(&areas);
+    // What the next paint redraws: the newest bar's areas (and a pane's
+    // band), the cursor's, none, or all; taken, the changes are gone.
+    SChartRepaint areas;
+    const bool some = obj.TakeRepaint(&areas);
     if (changed.None()) {
-      EXPECT_TRUE(some && areas.empty()) << step.what;
-    } else if (changed == CChartChanges(K::kLastBar)) {
-      EXPECT_TRUE(some && !areas.empty()) << step.what;
-    } else if (!changed.Within(K::kLastBar)) {
+      EXPECT_TRUE(some && areas.Empty()) << step.what;
+    } else if (changed.Within(K::kLastBar | K::kScale)) {
+      EXPECT_TRUE(some && !areas.back.empty()) << step.what;
+    } else if (changed.Within(K::kCursor)) {
+      EXPECT_TRUE(some && !areas.whole) << step.what;
+    } else {
       EXPECT_FALSE(some) << step.what;
+      EXPECT_TRUE(areas.whole) << step.what;
     }
+    EXPECT_TRUE(obj.Unpainted().None()) << step.what;
     paint();
   }
 }

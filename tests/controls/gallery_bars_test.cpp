@@ -123,7 +123,7 @@ TEST(GalleryBars, RenderEachControl) {
   frame.AddControlBar(&bar);
   bar.EnableDocking(CBRS_ALIGN_ANY);
   ASSERT_TRUE(platform::testing::ShowAndActivate(frame.GetWidget()));
-  bar.SendMessage(WM_TIMER, CToolBarBase::kUpdateUiTimer);
+  bar.UpdateButtons();
   platform::PumpUntil(
       [&] {
         CRect r;
@@ -157,7 +157,7 @@ TEST(GalleryBars, RenderEachControl) {
   ASSERT_TRUE(draw.LoadTextToolBar(module, 206));
   draw.SetWindowText(GBK("画线工具栏"));
   draw.Float(POINT{1400, 100});
-  draw.SendMessage(WM_TIMER, CToolBarBase::kUpdateUiTimer);
+  draw.UpdateButtons();
   QApplication::processEvents();
   CRect gann;
   draw.GetItemRect(draw.CommandToIndex(29958), &gann);

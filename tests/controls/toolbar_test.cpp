@@ -17,6 +17,7 @@
 #include "platform/desktop.h"
 #include "platform/dialog.h"
 #include "platform/gbk.h"
+#include "platform/idle_work.h"
 #include "platform/testing/app.h"
 #include "sharecode/color_hsl.h"
 
@@ -203,7 +204,7 @@ TEST(ToolBar, AClickPostsItsCommandAndASplitArrowAsksTheFrameFirst) {
     BarScene s;
     s.frame.takesDropDowns = c.frameTakesDropDown;
     s.frame.disabled = c.disabledByUpdateUi;
-    s.bar.SendMessage(WM_TIMER, CToolBarBase::kUpdateUiTimer);
+    s.bar.UpdateButtons();
     const CRect r = s.ItemRect(c.button);
     const QPoint at(c.onArrow ? r.right - 5 : r.left + 5, r.top + 5);
     QTest::mouseClick(s.bar.GetWidget(), Qt::LeftButton, {}, at);
@@ -213,13 +214,35 @@ TEST(ToolBar, AClickPostsItsCommandAndASplitArrowAsksTheFrameFirst) {
   }
 }
 
+// The buttons follow their commands' state once the program handled
+// something (here a message the frame was sent), in the idle time after
+// it; while nothing happens, nothing runs to ask.
+TEST(ToolBar, ButtonsFollowTheirCommandsAfterAMessageAndNothingAsksMeanwhile) {
+  BarScene s;
+  platform::PumpUntil([] { return !platform::IsIdleRunQueued(); }, 5000);
+  const int kline = s.bar.CommandToIndex(kKLine);
+  ASSERT_TRUE(s.bar.GetButtonState(kline) & TBSTATE_ENABLED);
+  s.frame.disabled = kKLine;
+  // Nothing happened: nothing is queued, and for longer than the quarter
+  // second a polling bar would wait the button keeps its state.
+  EXPECT_FALSE(platform::IsIdleRunQueued());
+  platform::PumpMessages(400);
+  EXPECT_TRUE(s.bar.GetButtonState(kline) & TBSTATE_ENABLED);
+  // A message handled: the idle time follows, and the button its command.
+  s.frame.SendMessage(WM_NULL, 0, 0);
+  EXPECT_TRUE(platform::IsIdleRunQueued());
+  EXPECT_TRUE(platform::PumpUntil(
+      [&] { return (s.bar.GetButtonState(kline) & TBSTATE_ENABLED) == 0; }, 5000));
+  EXPECT_FALSE(platform::IsIdleRunQueued());
+}
+
 // Pressed on its arrow part (the frame leaving the press to the button), a
 // drop-down button looks hot, not pressed, until the mouse moves onto its
 // body; checked buttons have their own shade.
 TEST(ToolBar, ADropDownPressedOnItsArrowLooksHotUntilTheMouseReachesItsBody) {
   BarScene s;
   s.frame.checked = kTimeShare;
-  s.bar.SendMessage(WM_TIMER, CToolBarBase::kUpdateUiTimer);
+  s.bar.UpdateButtons();
   const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
   const CRect r = s.ItemRect(kMarkets);
   const POINT inBody{r.left + 1, r.bottom - 2};  // below the image, inside the frame

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/idle_work.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
 
@@ -42,6 +43,38 @@ class MessagesTest : public ::testing::Test {
  protected:
   void SetUp() override { App(); }
 };
+
+// Idle handlers run once after a burst of work (posts from a worker, a
+// timer), never for paints and mouse moves, and not at all while nothing
+// happens; a handler removed is not called again.
+TEST_F(MessagesTest, IdleHandlersRunOnceAfterWorkAndNeverWhileNothingHappens) {
+  Recorder r;
+  HWND h = r.GetSafeHwnd();
+  platform::PumpUntil([] { return !platform::IsIdleRunQueued(); }, 5000);
+  int runs = 0;
+  const int id = platform::AddIdleHandler([&] { ++runs; });
+  platform::PumpMessages(20);
+  EXPECT_EQ(runs, 0);
+  // Paints and moves are not work.
+  for (UINT quiet : {0x000Fu, 0x0200u}) SendMessage(h, quiet, 0, 0);
+  EXPECT_FALSE(platform::IsIdleRunQueued());
+  std::thread worker([h] {
+    for (int i = 0; i < 100; ++i) PostMessage(h, WM_USER + 1, (WPARAM)i, 0);
+  });
+  worker.join();
+  ASSERT_TRUE(platform::PumpUntil([&] { return r.got.size() == 102 && runs > 0; }, 5000));
+  platform::PumpMessages(20);
+  EXPECT_LE(runs, 3);  // the burst, not each message
+  const int afterPosts = runs;
+  const UINT_PTR timer = SetTimer(h, 7, 10);
+  ASSERT_TRUE(platform::PumpUntil([&] { return runs > afterPosts; }, 5000));
+  KillTimer(h, timer);
+  platform::RemoveIdleHandler(id);
+  const int removed = runs;
+  SendMessage(h, WM_USER, 0, 0);
+  platform::PumpMessages(20);
+  EXPECT_EQ(runs, removed);
+}
 
 TEST_F(MessagesTest, PostsFromAWorkerArriveOnTheUiThreadInOrder) {
   Recorder r;

@@ -13,6 +13,8 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "platform/input.h"
+#include "platform/virtual_keys.h"
 #include "platform/window.h"
 #include "tables/chart_packet_bytes.h"
 #include "tools/screenshot/chart_frame_run.h"
@@ -177,6 +179,59 @@ TEST_F(ChartFrameTest, TheCrosshairMovesOverTheKeptPictureWithTheSamePixels) {
   const QRegion painted = run.PaintPending();
   EXPECT_GT(AreaIn(painted, area), 0);
   EXPECT_LT(AreaIn(painted, area) * 4, Area(area));
+}
+
+// The keys that step the cursor repaint what a mouse move repaints: the
+// crosshair where it was and is, the titles and the cursor box, never the
+// whole chart; the window then shows the very pixels of a repaint of
+// everything.
+TEST_F(ChartFrameTest, KeysSteppingTheCursorRepaintTheCrosshairAlone) {
+  CStockView& view = run.View();
+  CHisTechObj& chart = run.Chart();
+  const RECT price = chart.Pane(0).GetPic()->GetPlotRect();
+  run.Click(POINT{(price.left + price.right) / 2, (price.top + price.bottom) / 2});
+  run.PaintPending();
+  ASSERT_TRUE(chart.IsCursorShown());
+  const RECT area = chart.GetRect();
+  for (UINT key : {UINT(VK_LEFT), UINT(VK_LEFT), UINT(VK_RIGHT), UINT(VK_END), UINT(VK_HOME)}) {
+    const int before = chart.CursorOffset();
+    run.Key(key);
+    EXPECT_NE(chart.CursorOffset(), before) << key;
+    ASSERT_TRUE(view.IsPartialRepaintPending()) << key;
+    const QRegion painted = run.PaintPending();
+    const QImage got = WindowPixels(view.GetWidget());
+    EXPECT_GT(AreaIn(painted, area), 0) << key;
+    EXPECT_LT(AreaIn(painted, area) * 4, Area(area)) << key;
+    view.Repaint();
+    run.PaintPending();
+    const QImage want = WindowPixels(view.GetWidget());
+    ASSERT_EQ(got.size(), want.size());
+    int differing = 0;
+    for (int y = 0; y < want.height(); ++y)
+      for (int x = 0; x < want.width(); ++x) differing += got.pixel(x, y) != want.pixel(x, y);
+    EXPECT_EQ(differing, 0) << key;
+  }
+}
+
+// The crosshair follows the view's own mouse moves, with no timer asking
+// where the pointer is, and goes when the mouse leaves the view.
+TEST_F(ChartFrameTest, TheCrosshairGoesWhenTheMouseLeavesTheView) {
+  CStockView& view = run.View();
+  CHisTechObj& chart = run.Chart();
+  const RECT price = chart.Pane(0).GetPic()->GetPlotRect();
+  run.Click(POINT{(price.left + price.right) / 2, (price.top + price.bottom) / 2});
+  run.PaintPending();
+  ASSERT_TRUE(chart.IsInfoTableShown());
+  // The pointer goes right of the view; the view hears the mouse leave.
+  RECT client{};
+  view.GetClientRect(&client);
+  POINT out{client.right + 5, client.top + 5};
+  view.ClientToScreen(&out);
+  ::SetCursorPos(out.x, out.y);
+  view.SendMessage(WM_MOUSELEAVE, 0, 0);
+  EXPECT_FALSE(chart.IsInfoTableShown());
+  const QRegion painted = run.PaintPending();
+  EXPECT_GT(AreaIn(painted, chart.GetRect()), 0);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "enforced_permissions.h"
 #include "link/client_data_source.h"
 #include "platform/gbk.h"
+#include "platform/idle_work.h"
 #include "platform/input.h"
 #include "platform/paths.h"
 #include "platform/testing/find_ctl.h"
@@ -525,19 +526,24 @@ TEST_F(AppTest, TheDrawingToolsShowOnTheKLinePageAndClose) {
   };
   // The button is checked while the bar is on.
   const auto checked = [&] { return CommandChecked(*frame, cmd::kDrawTools); };
+  // The frame handles a message and goes idle, as after any user action.
+  const auto idle = [&] {
+    frame->SendMessage(WM_NULL, 0, 0);
+    platform::PumpUntil([] { return !platform::IsIdleRunQueued(); }, 5000);
+  };
   EXPECT_EQ(checked(), 0);
   frame->SendMessage(WM_COMMAND, cmd::kDrawTools, 0);
   ASSERT_NE(frame->GetDrawToolBar(), nullptr);
   EXPECT_EQ(checked(), 1);
   EXPECT_FALSE(shown());  // over the quote list
   router->OpenChartPage(SCodeInfo{4114, 602001}, 0x20);
-  frame->SendMessage(WM_TIMER, kDrawBarTimer, 0);
+  idle();
   EXPECT_TRUE(shown());
   router->OpenChartPage(SCodeInfo{4114, 602001}, 0x10);  // the time-share page
-  frame->SendMessage(WM_TIMER, kDrawBarTimer, 0);
+  idle();
   EXPECT_FALSE(shown());
   router->OpenChartPage(SCodeInfo{4114, 602001}, 0x20);
-  frame->SendMessage(WM_TIMER, kDrawBarTimer, 0);
+  idle();
   EXPECT_TRUE(shown());
   frame->SendMessage(WM_COMMAND, cmd::kDrawTools, 0);
   EXPECT_EQ(frame->GetDrawToolBar(), nullptr);
@@ -546,7 +552,7 @@ TEST_F(AppTest, TheDrawingToolsShowOnTheKLinePageAndClose) {
   frame->GetDrawToolBar()->SendMessage(WM_CLOSE, 0, 0);
   EXPECT_FALSE(shown());
   EXPECT_EQ(checked(), 0);
-  frame->SendMessage(WM_TIMER, kDrawBarTimer, 0);
+  idle();
   EXPECT_EQ(frame->GetDrawToolBar(), nullptr);
   // Turned on again after the close box, it comes back.
   frame->SendMessage(WM_COMMAND, cmd::kDrawTools, 0);

@@ -460,6 +460,8 @@ TEST_F(TradeWindowsTest, BuyEntryFillsWhatTheTypedPriceAllowsAndItsStripsFollowT
   CMainDlg& dlg = Open();
   auto* entry = dynamic_cast<CWtqrDlg*>(dlg.GetPanel());
   ASSERT_NE(entry, nullptr);
+  // Without an item the quote timer does not run (a kill finds none).
+  EXPECT_FALSE(entry->KillTimer(CWtqrDlg::kQuoteTimerId));
   QTest::keyClicks(FindCtl<QLineEdit>(*entry, CWtqrDlg::kCodeId), "602001");
   auto quote = [&](uint32_t last) {
     std::vector<unsigned char> bytes(kSingleQuoteMinLength, 0);
@@ -495,6 +497,14 @@ TEST_F(TradeWindowsTest, BuyEntryFillsWhatTheTypedPriceAllowsAndItsStripsFollowT
   EXPECT_NE(entry->Levels().GetText(), before);
   EXPECT_NE(entry->Summary().GetText().find("8.90"), std::string::npos);
   EXPECT_EQ(price->text().toStdString(), "9.20");
+  // With the item entered it runs; the code cleared, it stops.
+  auto* code = FindCtl<QLineEdit>(*entry, CWtqrDlg::kCodeId);
+  code->clear();
+  Pump();
+  EXPECT_FALSE(entry->KillTimer(CWtqrDlg::kQuoteTimerId));
+  QTest::keyClicks(code, "602001");
+  Pump();
+  EXPECT_TRUE(entry->KillTimer(CWtqrDlg::kQuoteTimerId));
 }
 
 TEST_F(TradeWindowsTest, PanelsSwitchedWithRepliesQueuedAndTheDialogsEnd) {

@@ -54,7 +54,6 @@ class StockViewSizesTest : public WidgetApplicationFirst, public TablesTest {
   void Open(CStockView& view, int width, int height) {
     view.Create(nullptr, CRect(0, 0, width, height), 0, WS_POPUP | WS_VISIBLE);
     view.OnInitialUpdate();
-    view.KillTimer(kCrosshairTimer);
     view.KillTimer(kChartRefreshTimer);
     SCurItem item;
     item.page = kPageChart;

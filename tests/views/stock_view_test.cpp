@@ -75,7 +75,6 @@ class StockViewTest : public WidgetApplicationFirst, public TablesTest {
   void Show() {
     view.Create(nullptr, CRect(0, 0, kWidth, kHeight), 0, WS_POPUP | WS_VISIBLE);
     view.OnInitialUpdate();
-    view.KillTimer(kCrosshairTimer);
     view.KillTimer(kChartRefreshTimer);
   }
   int Open(int32_t code, int mode, uint16_t market = kMarket) {
@@ -531,9 +530,10 @@ int Differing(const QImage& got, const QImage& want) {
   return differing;
 }
 
-// A tick that moves only the K-line's last bar is painted from the view's
-// back buffer with just the areas the chart reports: the window then shows
-// the very pixels a repaint of everything gives.
+// A tick that moves only the K-line's last bar, or a pane's scale with it,
+// is painted from the view's back buffer with just the areas the chart
+// reports: the window then shows the very pixels a repaint of everything
+// gives.
 TEST_F(StockViewTest, ATickRepaintsOnlyTheChangedAreasWithTheSamePixels) {
   Show();
   Open(602001, 0x20);
@@ -547,7 +547,9 @@ TEST_F(StockViewTest, ATickRepaintsOnlyTheChangedAreasWithTheSamePixels) {
   tick(10020);
   EXPECT_FALSE(view.IsPartialRepaintPending());  // nothing kept yet of what lies under
   view.GetWidget()->grab();
-  for (uint32_t price : {10050u, 10000u, 10080u}) {
+  // The last of them moves the price pane's scale: that pane is redrawn
+  // whole, the rest of the chart still in the newest bar's column.
+  for (uint32_t price : {10050u, 10000u, 10080u, 30000u}) {
     tick(price);
     ASSERT_TRUE(view.IsPartialRepaintPending()) << price;
     const QImage got = view.GetWidget()->grab().toImage();
@@ -557,9 +559,6 @@ TEST_F(StockViewTest, ATickRepaintsOnlyTheChangedAreasWithTheSamePixels) {
     ASSERT_EQ(got.size(), want.size());
     EXPECT_EQ(Differing(got, want), 0) << price;
   }
-  // A tick that moves the price pane's range repaints everything.
-  tick(30000);
-  EXPECT_FALSE(view.IsPartialRepaintPending());
 }
 
 // With the panel's page on the item's small time-share chart, a tick inside

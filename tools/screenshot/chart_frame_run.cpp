@@ -117,6 +117,8 @@ void CChartFrameRun::Click(POINT at) {
   m_view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
 }
 
+void CChartFrameRun::Key(UINT vk) { m_frame->SendMessage(WM_KEYDOWN, vk, 1); }
+
 QRegion CChartFrameRun::PaintPending() {
   m_recorder->painted = QRegion();
   QCoreApplication::sendPostedEvents();

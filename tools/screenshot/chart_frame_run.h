@@ -46,9 +46,12 @@ class CChartFrameRun {
   // One packet through the frame's packet message.
   void Deliver(const std::string& body);
   // The mouse over a point of the view's client area, pressed or not: the
-  // pointer goes there too, so the view's crosshair timer agrees.
+  // pointer goes there too, so the pointer and the view's last move agree.
   void MouseTo(POINT at);
   void Click(POINT at);
+  // A key pressed in the main frame, which hands the view the keys it
+  // does not take itself (the arrows among them).
+  void Key(UINT vk);
   // Runs the paints asked for so far; the region they painted, in the
   // view's coordinates.
   QRegion PaintPending();

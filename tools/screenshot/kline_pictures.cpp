@@ -61,7 +61,7 @@ int PlaceFigures(CStockView& view, CHisTechObj& chart) {
 }
 
 // The mouse over a point of the view's client area: the real pointer
-// goes there too, so the view's crosshair timer agrees with the move.
+// goes there too, so the pointer and the view's last move agree.
 void MouseTo(CStockView& view, POINT at, WPARAM buttons) {
   POINT screen = at;
   view.ClientToScreen(&screen);
@@ -93,7 +93,7 @@ void PictureCursor(CMainFrame& frame, CStockView& view, CHisTechObj& chart, cons
   platform::PumpMessages(50);
   const int before = chart.CursorOffset();
   frame.SendMessage(WM_KEYDOWN, VK_LEFT, 0);
-  platform::PumpMessages(300);  // the crosshair timer sees the parked pointer
+  platform::PumpMessages(300);  // the view sees the parked pointer's move
   POINT pointer{}, corner{chart.GetRect().left, chart.GetRect().top};
   view.ClientToScreen(&corner);
   ::GetCursorPos(&pointer);

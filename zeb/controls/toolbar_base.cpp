@@ -15,6 +15,7 @@
 #include "zeb/controls/toolbar_resources.h"
 #include "platform/desktop.h"
 #include "platform/gbk.h"
+#include "platform/idle_work.h"
 #include "platform/input.h"
 #include "sharecode/buffer_dc.h"
 
@@ -65,7 +66,7 @@ CToolBarBase::CToolBarBase() {
   });
 }
 
-CToolBarBase::~CToolBarBase() = default;
+CToolBarBase::~CToolBarBase() { platform::RemoveIdleHandler(idleHandler_); }
 
 BOOL CToolBarBase::Create(CWnd* parent, DWORD style, UINT id) {
   return CreateEx(parent, 0, style, id);
@@ -77,8 +78,18 @@ BOOL CToolBarBase::CreateEx(CWnd* parent, DWORD ctrlStyle, DWORD style, UINT id)
 }
 
 int CToolBarBase::OnCreate(LPCREATESTRUCT cs) {
-  SetTimer(kUpdateUiTimer, kUpdateUiMs);
+  // The buttons follow their commands after whatever the program handled.
+  if (idleHandler_ == 0)
+    idleHandler_ = platform::AddIdleHandler([this] {
+      if (IsWindowVisible()) UpdateButtons();
+    });
   return CWndImpl<QToolBar>::OnCreate(cs);
+}
+
+void CToolBarBase::OnDestroy() {
+  platform::RemoveIdleHandler(idleHandler_);
+  idleHandler_ = 0;
+  CWndImpl<QToolBar>::OnDestroy();
 }
 
 void CToolBarBase::SetBarStyle(DWORD style) {
@@ -447,14 +458,6 @@ void CToolBarBase::OnShowWindow(BOOL show, UINT status) {
     UpdateButtons();
     RecalcLayout();
   }
-}
-
-void CToolBarBase::OnTimer(UINT_PTR id) {
-  if (id != kUpdateUiTimer) {
-    CWndImpl<QToolBar>::OnTimer(id);
-    return;
-  }
-  if (IsWindowVisible()) UpdateButtons();
 }
 
 // ---- Painting ------------------------------------------------------------------

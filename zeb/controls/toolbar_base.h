@@ -10,8 +10,9 @@
 //   as a menu does; check buttons toggle first.
 // - A press on the arrow part of a split drop-down button asks OnDropDown
 //   at once; TBDDRET_TREATPRESSED makes it an ordinary press.
-// - Update-UI runs against the owner when the bar shows and on its timer
-//   (kUpdateUiTimer, every kUpdateUiMs), through CToolCmdUI.
+// - Update-UI runs against the owner, through CToolCmdUI, when the bar
+//   shows and in the idle time after the program handled something
+//   (platform/idle_work.h): never while nothing happens.
 // - Docked at the left or right the bar lays its buttons out across and
 //   hides hosted controls; along the top or bottom they return, placed on
 //   their separator's rectangle shrunk by one pixel.
@@ -76,9 +77,6 @@ class CToolCmdUI : public CCmdUI {
 
 class CToolBarBase : public CWndImpl<QToolBar> {
  public:
-  static constexpr UINT_PTR kUpdateUiTimer = 0xE8F0;
-  static constexpr UINT kUpdateUiMs = 250;
-
   CToolBarBase();
   ~CToolBarBase() override;
 
@@ -148,7 +146,7 @@ class CToolBarBase : public CWndImpl<QToolBar> {
   void OnPaint() override;
   void OnSize(UINT type, int cx, int cy) override;
   void OnShowWindow(BOOL show, UINT status) override;
-  void OnTimer(UINT_PTR id) override;
+  void OnDestroy() override;
   void OnMouseMove(UINT flags, CPoint point) override;
   void OnLButtonDown(UINT flags, CPoint point) override;
   void OnLButtonDblClk(UINT flags, CPoint point) override;
@@ -196,4 +194,5 @@ class CToolBarBase : public CWndImpl<QToolBar> {
   int pressed_ = -1;
   POINT cursor_{-1, -1};
   bool tracking_ = false;
+  int idleHandler_ = 0;  // the update-UI of the idle time; 0: none
 };

@@ -100,3 +100,19 @@ void ClipAreasTo(std::vector<RECT>& areas, const RECT& bounds) {
       std::remove_if(areas.begin(), areas.end(), [](const RECT& r) { return IsRectEmpty(r); }),
       areas.end());
 }
+
+int ClipToAreas(CDC* dc, const std::vector<RECT>& areas) {
+  // The clip region speaks device units.
+  CRgn clip;
+  clip.CreateRectRgnIndirect(&areas[0]);
+  for (size_t i = 1; i < areas.size(); ++i) {
+    CRgn more;
+    more.CreateRectRgnIndirect(&areas[i]);
+    clip.CombineRgn(&clip, &more, RGN_OR);
+  }
+  const POINT viewport = dc->GetViewportOrg(), window = dc->GetWindowOrg();
+  clip.OffsetRgn(viewport.x - window.x, viewport.y - window.y);
+  const int saved = dc->SaveDC();
+  dc->SelectClipRgn(&clip);
+  return saved;
+}

@@ -37,3 +37,8 @@ class CCullingPainter : public CChartPainter {
 // Cuts each of the areas to the bounds and drops those left empty: the
 // areas a chart or a panel hands to a painter's culling, kept inside itself.
 void ClipAreasTo(std::vector<RECT>& areas, const RECT& bounds);
+
+// Clips the DC to the areas (in its logical units), over whatever clip it
+// had, for a redraw that must touch nothing else; gives the saved state
+// the caller restores with RestoreDC. The areas must not be empty.
+int ClipToAreas(CDC* dc, const std::vector<RECT>& areas);

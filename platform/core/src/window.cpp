@@ -28,6 +28,7 @@
 #include <mutex>
 
 #include "call_slot.h"
+#include "platform/idle_work.h"
 #include "fast_tls.h"
 #include "handle_table.h"
 #include "post_queue.h"
@@ -138,7 +139,9 @@ LRESULT CallTarget(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     HandleTable::Frame& frame;
     ~Leave() { handles.Leave(frame); }
   } leave{handles, frame};
-  return target->WindowProc(message, wParam, lParam);
+  const LRESULT result = target->WindowProc(message, wParam, lParam);
+  NoteWork(message);
+  return result;
 }
 
 void KillTimersOf(HWND hwnd) {

@@ -23,10 +23,12 @@
 #include <optional>
 
 #include "platform/gbk.h"
+#include "platform/idle_work.h"
 #include "platform/input.h"
 #include "wnd_internal.h"
 
 using namespace platform::detail;
+using platform::NoteWork;
 using platform::WndFrame;
 
 namespace {
@@ -207,6 +209,8 @@ bool CWnd::RouteEvent(QEvent* event, bool viewport) {
     case QEvent::MouseMove:
       RouteMouse(event, viewport);
       event->accept();
+      // A click may have changed what the tool bars show; a move did not.
+      if (event->type() != QEvent::MouseMove) NoteWork(WM_LBUTTONDOWN);
       return true;
     case QEvent::Wheel: {
       auto* we = static_cast<QWheelEvent*>(event);
@@ -217,6 +221,7 @@ bool CWnd::RouteEvent(QEvent* event, bool viewport) {
         WindowProc(WM_MOUSEWHEEL,
                    MAKEWPARAM(MouseKeyFlags(we->buttons(), we->modifiers()), (WORD)(short)delta),
                    MAKELPARAM(g.x(), g.y()));
+        NoteWork(WM_MOUSEWHEEL);
       }
       event->accept();
       return true;
@@ -226,6 +231,7 @@ bool CWnd::RouteEvent(QEvent* event, bool viewport) {
       if (viewport) return QtDefault(event, viewport);
       RouteKey(event);
       event->accept();
+      NoteWork(WM_KEYDOWN);
       return true;
     case QEvent::Paint: RoutePaint(event, viewport); return true;
     case QEvent::Leave: {

@@ -89,6 +89,8 @@ class COrderEntryModel {
   // False when no item is entered.
   bool RefreshQuote();
   static constexpr unsigned kQuoteRefreshMs = 1000;
+  // A known item is entered: its quote is worth asking for again.
+  bool HasQuoteItem() const { return quoteCode_ != 0; }
   // WM_TRADE_HOLDINGS: the holdings list from the store.
   void OnHoldings();
   // A double-click on holding row; false when the row is not valid.

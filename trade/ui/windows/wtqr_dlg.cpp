@@ -82,7 +82,6 @@ BOOL CWtqrDlg::OnInitDialog() {
   holdings_->SetColumns(model_.Holdings().columns);
   ShowView();
   model_.OnInit();
-  SetTimer(kQuoteTimerId, COrderEntryModel::kQuoteRefreshMs);
   return TRUE;
 }
 
@@ -101,6 +100,12 @@ void CWtqrDlg::SetTextQuietly(int id, const std::string& text) {
 }
 
 void CWtqrDlg::ShowView() {
+  // Nothing to ask for without an item: no timer wakes the program then.
+  if (model_.HasQuoteItem() != quoteTimer_) {
+    quoteTimer_ = model_.HasQuoteItem();
+    if (quoteTimer_) SetTimer(kQuoteTimerId, COrderEntryModel::kQuoteRefreshMs);
+    else KillTimer(kQuoteTimerId);
+  }
   ++writing_;
   const SOrderEntryView& v = model_.View();
   SetTextQuietly(kCodeId, v.code);

@@ -44,7 +44,7 @@ class CWtqrDlg : public CTradePanel {
     kHoldingsId = 7014,
   };
   // Asks the host for the entered item's quote again, so the strips move
-  // with the market.
+  // with the market; it runs only while an item is entered.
   static constexpr UINT_PTR kQuoteTimerId = 1;
 
   CWtqrDlg(const STradeWindowEnv& env, int function, int side);
@@ -64,7 +64,8 @@ class CWtqrDlg : public CTradePanel {
   void OnTimer(UINT_PTR id) override;
 
  private:
-  // The model's view into the controls (only what changed is written).
+  // The model's view into the controls (only what changed is written),
+  // and the quote timer running while an item is entered.
   void ShowView();
   void FillHoldings();
   void SetTextQuietly(int id, const std::string& text);
@@ -75,5 +76,6 @@ class CWtqrDlg : public CTradePanel {
   CShowMarket summary_;
   std::unique_ptr<CMyColorListCtrl> holdings_;
   CBrush white_;
-  int writing_ = 0;  // inside ShowView: notifications are our own
+  int writing_ = 0;          // inside ShowView: notifications are our own
+  bool quoteTimer_ = false;  // the quote timer runs
 };

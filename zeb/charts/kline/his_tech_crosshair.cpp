@@ -1,17 +1,14 @@
 // The K-line object's crosshair: the two inverted lines through the
-// cursor with the value and date labels, drawn over the chart. While a
-// cursor is shown, a paint into the owner's back buffer keeps the chart as
-// it is without the crosshair and the drawn figures (the bare picture); a
-// mouse move that moved only the cursor then puts the bare picture back
-// where the crosshair was and is now, and draws the crosshair and the
-// figures again there. The candles are not drawn again; only when the
-// cursor reaches another bar are the panes' titles, which show that bar's
-// values, redrawn in the bare picture first: alone, in the part of each
-// title row where nothing else is drawn.
+// cursor with the value and date labels, drawn in the overlay over the
+// chart's back layer (his_tech_draw.cpp). A mouse move or a key that moved
+// only the cursor asks to redraw where the crosshair was and is, with the
+// overlay drawn again there over the back layer; the candles are not drawn
+// again. Only when the cursor reaches another bar are the panes' titles,
+// which show that bar's values, redrawn in the back layer: alone, in the
+// part of each title row where nothing else is drawn.
 #include <algorithm>
 #include <cstdio>
 
-#include "zeb/charts/kline/his_tech_kept_image.h"
 #include "zeb/charts/kline/his_tech_obj.h"
 #include "zeb/painter/culling_painter.h"
 #include "zeb/scheme/sys_style.h"
@@ -148,29 +145,6 @@ std::vector<int> CHisTechObj::LaidOutTitleRights() const {
   return rights;
 }
 
-void CHisTechObj::RedrawTitles(CDC* dc) {
-  std::vector<int> now;
-  {
-    CDCPainter measure(dc);
-    now = TitleRights(measure);
-  }
-  const std::vector<RECT> areas = TitleTextAreas(now, m_titleRights);
-  m_titleRights = now;
-  // The back buffer gets these titles from the bare picture.
-  m_paintedTitleRights.clear();
-  if (areas.empty()) return;
-  for (const RECT& r : areas)
-    dc->BitBlt(r.left, r.top, r.right - r.left, r.bottom - r.top, &m_kept->under,
-               r.left - m_rect.left, r.top - m_rect.top, SRCCOPY);
-  const int saved = ClipToAreas(dc, areas);
-  {
-    CDCPainter painter(dc);
-    for (auto& pane : m_panes)
-      if (CTechAnalysisBasePic* pic = pane->GetPic()) pic->DrawTitles(painter);
-  }
-  dc->RestoreDC(saved);
-}
-
 int CHisTechObj::TitleBar() const { return HasCursor() ? m_nCursor : m_nEnd - m_nFirst - 1; }
 
 bool CHisTechObj::TipFree(POINT pt) const {
@@ -181,87 +155,22 @@ bool CHisTechObj::TipFree(POINT pt) const {
   });
 }
 
-bool CHisTechObj::CanKeepBare() const {
+bool CHisTechObj::NothingButCrosshairFollows() const {
   // Interval marks and the zoom box are drawn after the crosshair, the
   // figures being drawn follow the mouse, and a tip follows the mouse in
-  // the bare picture itself: those are left to the full paint.
-  return m_bCursorShown && !m_raw.empty() && m_nIntervalState != 1 && m_nIntervalState != 2 &&
-         !m_bZoomActive && !AnyToolBusy() && TipFree(m_ptMouse);
+  // the back layer itself: those are left to the whole paint.
+  return !m_raw.empty() && m_nIntervalState != 1 && m_nIntervalState != 2 && !m_bZoomActive &&
+         !AnyToolBusy() && TipFree(m_ptMouse);
 }
 
 void CHisTechObj::NoteMove() {
-  // A tip follows the mouse in the picture itself.
-  if (!TipFree(m_ptMousePainted) || !TipFree(m_ptMouse)) {
+  // A tip follows the mouse in the back layer itself.
+  if (!TipFree(m_ptMouseTaken) || !TipFree(m_ptMouse)) {
     Changed(EChartChange::kOverlay);
     return;
   }
   // Without a cursor the crosshair and the titles of the newest bar stay.
   if (m_bCursorShown)
-    Changed(CanKeepBare() ? CChartChanges(EChartChange::kCursor) : EChartChange::kOverlay);
-}
-
-bool CHisTechObj::CursorAreas(std::vector<RECT>* areas) {
-  if (!m_bCursorShown) {
-    if (areas) areas->clear();
-    return m_unpainted.None();
-  }
-  if (!m_unpainted.Within(EChartChange::kCursor) || !m_bBareKept || !m_kept || !m_kept->bareMade ||
-      !EqualRect(m_kept->rect, m_rect))
-    return false;
-  std::vector<RECT> now;
-  {
-    CDCPainter measure(&m_kept->bare);
-    now = CrosshairAreas(measure);
-  }
-  if (areas) {
-    *areas = m_crosshairDrawn;
-    areas->insert(areas->end(), now.begin(), now.end());
-    if (TitleBar() != m_nTitleBarDrawn) {
-      CDCPainter measure(&m_kept->bare);
-      const std::vector<RECT> titles = TitleTextAreas(TitleRights(measure), m_titleRights);
-      areas->insert(areas->end(), titles.begin(), titles.end());
-    }
-  }
-  return true;
-}
-
-bool CHisTechObj::DrawCursorInPlace(CDC* back, const std::vector<RECT>& more,
-                                    std::vector<RECT>* drawn) {
-  std::vector<RECT> areas;
-  if (back == nullptr || !CursorAreas(&areas)) return false;
-  if (!m_bCursorShown) {
-    // Nothing of the chart changed; what the owner drew over it did not
-    // either (it follows the cursor).
-    if (drawn) drawn->clear();
-    return more.empty();
-  }
-  // The titles of another bar go into the bare picture first.
-  if (TitleBar() != m_nTitleBarDrawn) RedrawTitles(&m_kept->bare);
-  for (const RECT& r : more) {
-    RECT in{std::max(r.left, m_rect.left), std::max(r.top, m_rect.top),
-            std::min(r.right, m_rect.right), std::min(r.bottom, m_rect.bottom)};
-    if (in.right > in.left && in.bottom > in.top) areas.push_back(in);
-  }
-  for (const RECT& r : areas)
-    back->BitBlt(r.left, r.top, r.right - r.left, r.bottom - r.top, &m_kept->bare, r.left, r.top,
-                 SRCCOPY);
-  {
-    // Every pixel the crosshair inverts lies in its areas, now bare.
-    CDCPainter painter(back);
-    DrawCrosshair(painter);
-    m_crosshairDrawn = CrosshairAreas(painter);
-  }
-  // The figures lie over the crosshair, as a full paint draws them.
-  const bool figures = std::any_of(m_panes.begin(), m_panes.end(),
-                                   [](const auto& pane) { return !pane->Tools().Tools().empty(); });
-  if (figures && !areas.empty()) {
-    const int saved = ClipToAreas(back, areas);
-    for (auto& pane : m_panes) pane->DrawTools(back);
-    back->RestoreDC(saved);
-  }
-  m_nTitleBarDrawn = TitleBar();
-  m_ptMousePainted = m_ptMouse;
-  m_unpainted = CChartChanges();
-  if (drawn) *drawn = std::move(areas);
-  return true;
+    Changed(NothingButCrosshairFollows() ? CChartChanges(EChartChange::kCursor)
+                                         : EChartChange::kOverlay);
 }

@@ -358,6 +358,8 @@ int CHisTechObj::OnMinutes(const SMinuteTracePacket* body) {
   if (packet.head.tag != CPublic::GetRequestTag() || packet.code.code != m_item->code) return 0;
   if (m_raw.empty() || packet.minutes.empty() || packet.pointCount == 0) return 1;
   const SKLineMinute& newest = packet.minutes.back();
+  const SHistoryUnit before = m_raw.back();
+  const size_t bars = m_raw.size();
   SHistoryUnit* last = &m_raw.back();
   if (!IsMinutePeriod(m_nPeriod)) {
     const float p = float(newest.price / kPriceUnit);
@@ -408,8 +410,12 @@ int CHisTechObj::OnMinutes(const SMinuteTracePacket* body) {
     }
     if (e - d < newest.minute) last->fClose = float(newest.price / kPriceUnit);
   }
-  ResetPaneOutputs();
-  Recompute();
+  // The minutes are asked for again every few seconds, and mostly repeat
+  // what the chart holds: a reply that changed nothing changes nothing
+  // shown, one that changed the newest bar alone is taken in as a tick.
+  if (m_raw.size() != bars) Recompute();
+  else if (std::memcmp(&before, &m_raw.back(), sizeof before) != 0)
+    Recompute(EChartChange::kLastBar);
   return 1;
 }
 
@@ -584,15 +590,21 @@ bool CHisTechObj::RecomputeLastBar() {
     return false;
   }
   RekeyNewestBar();
-  bool column = true;
-  for (auto& pane : m_panes) column = pane->TakeLastBar(m_keys.back()) && column;
-  // A pane whose range moved is drawn whole, and so is the chart.
-  Changed(column ? CChartChanges(EChartChange::kLastBar) : EChartChange::kRange);
-  if (column) MeasureTickTitles();
+  // A pane whose value scale moved is drawn anew whole; the others only in
+  // the newest bar's column.
+  bool rescaled = false;
+  m_rescaled.resize(m_panes.size(), false);
+  for (size_t i = 0; i < m_panes.size(); ++i)
+    if (!m_panes[i]->TakeLastBar(m_keys.back())) rescaled = m_rescaled[i] = true;
+  Changed(rescaled ? EChartChange::kLastBar | EChartChange::kScale
+                   : CChartChanges(EChartChange::kLastBar));
+  MeasureTickTitles();
   GiveChipBars(false);
-  // The cursor box shows the values of the bar under the cursor.
-  if (m_hooks.cursorInfo && m_nCursor >= 0 && m_nFirst + m_nCursor >= count - 1)
-    m_hooks.cursorInfo(&m_pShown[count - 1], ValueAtCursor());
+  // The cursor box shows the values of the bar under the cursor, and the
+  // value at its height on the scales.
+  const int cursorBar = m_nFirst + m_nCursor;
+  if (m_hooks.cursorInfo && m_nCursor >= 0 && (cursorBar >= count - 1 || rescaled))
+    m_hooks.cursorInfo(&m_pShown[std::min(cursorBar, count - 1)], ValueAtCursor());
   return true;
 }
 

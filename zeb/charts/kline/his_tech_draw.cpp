@@ -1,5 +1,7 @@
-// The K-line object's drawing: pane frames and pictures, the date axis,
-// interval marks and the zoom box (the crosshair: his_tech_crosshair.cpp).
+// The K-line object's drawing in its two layers: the back layer (pane
+// frames and pictures, the date axis) and the overlay (the crosshair of
+// his_tech_crosshair.cpp, interval marks, the zoom box, the figures). What a
+// change asks to redraw: his_tech_repaint.cpp.
 #include <strings.h>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include "platform/msgbox.h"
 #include "settings/ini_file.h"
 #include "zeb/charts/kline/his_tech_kept_image.h"
+#include "zeb/painter/culling_painter.h"
 #include "zeb/scheme/sys_style.h"
 #include "zeb/charts/kline/his_tech_obj.h"
 #include "zeb/store/public_store.h"
@@ -18,81 +21,28 @@
 
 int CHisTechObj::Draw(CDC* dc) {
   if (dc == nullptr) return 0;
-  if (m_bKeptPicture && CanPaintTickOnly(dc)) {
-    PaintTickOnly(dc);
-    return 1;
-  }
-  PaintFull(dc, true);
+  DrawBack(dc);
+  DrawOverlay(dc);
   return 1;
 }
 
-bool CHisTechObj::DrawInPlace(CDC* back, bool holdsLastPaint, std::vector<RECT>* drawn) {
-  std::vector<RECT> areas;
-  if (back == nullptr) return false;
-  if (holdsLastPaint && CanPaintTickOnly(back)) {
-    ChangedAreas(&areas);
-    RedrawAreas(back, areas);
-    m_paintedTitleRights = LaidOutTitleRights();
-    // The bare picture has not seen the newest bar's change.
-    if (!areas.empty()) m_bBareKept = false;
-    m_unpainted = CChartChanges();
-  } else {
-    if (holdsLastPaint) {
-      if (!m_bUnderKept || !m_kept || !EqualRect(m_kept->rect, m_rect)) return false;
-      back->BitBlt(m_rect.left, m_rect.top, m_rect.right - m_rect.left, m_rect.bottom - m_rect.top,
-                   &m_kept->under, 0, 0, SRCCOPY);
-    }
-    PaintFull(back, false);
-    areas.push_back(m_rect);
-  }
-  if (drawn) *drawn = std::move(areas);
-  return true;
-}
-
-void CHisTechObj::PaintFull(CDC* dc, bool keepPicture) {
-  // Pictures are kept only for charts that take ticks; others pay nothing.
-  const bool keep = m_bTicksSeen && !m_raw.empty() && dc->GetImage() != nullptr;
-  // In a back buffer, while a cursor is shown, the crosshair is drawn over
-  // a kept picture of the chart without it and the figures.
-  const bool bare = !keepPicture && CanKeepBare() && dc->GetImage() != nullptr;
-  if (keep || bare) KeepImage(dc, true);
-  const bool bareKept = bare && m_kept && m_kept->MakeBare();
-  m_bHideCrosshair = bareKept;
-  {
-    CDCPainter painter(dc);
-    Draw(painter);
-  }
-  m_paintedTitleRights = LaidOutTitleRights();
-  m_bHideCrosshair = false;
-  if (bareKept) {
-    // Where the titles just drawn end.
-    m_titleRights = m_paintedTitleRights;
-    m_kept->bare.BitBlt(m_rect.left, m_rect.top, m_rect.right - m_rect.left,
-                        m_rect.bottom - m_rect.top, dc, m_rect.left, m_rect.top, SRCCOPY);
-    CDCPainter painter(dc);
-    DrawCrosshair(painter);
-    m_crosshairDrawn = CrosshairAreas(painter);
-    m_nTitleBarDrawn = TitleBar();
-  }
-  m_ptMousePainted = m_ptMouse;
-  // The drawn figures lie over the chart's own lines.
-  if (!m_raw.empty())
-    for (auto& pane : m_panes) pane->DrawTools(dc);
-  if (keep && keepPicture) KeepImage(dc, false);
-  m_bKeptPicture = keep && keepPicture && m_kept != nullptr;
-  m_bUnderKept = (keep || bare) && m_kept != nullptr;
-  m_bBareKept = bareKept;
-  m_unpainted = CChartChanges();
-}
-
 int CHisTechObj::Draw(CChartPainter& p) {
+  DrawBackLayer(p);
+  if (!m_raw.empty()) DrawOverlayMarks(p);
+  return 1;
+}
+
+void CHisTechObj::DrawBackLayer(CChartPainter& p) {
   for (auto& pane : m_panes) pane->DrawFrame(p);
-  if (m_raw.empty()) return 1;
+  if (m_raw.empty()) return;
   for (auto& pane : m_panes) pane->Paint(p);
   // The labels may pass the axis' ends, never its band.
   if (p.Reaches(RECT{m_rect.left, m_rcDateAxis.top, m_rect.right, m_rcDateAxis.bottom}))
     DrawDateAxis(p);
-  if (!m_bHideCrosshair) DrawCrosshair(p);
+}
+
+void CHisTechObj::DrawOverlayMarks(CChartPainter& p) {
+  DrawCrosshair(p);
   if (m_nIntervalState == 1 || m_nIntervalState == 2) DrawIntervalMarks(p);
   if (m_bZoomActive) {
     p.SetInvert(true);
@@ -101,7 +51,67 @@ int CHisTechObj::Draw(CChartPainter& p) {
     p.Rect(r, SPenSpec{PS_SOLID, 1, 0}, kHollow);
     p.SetInvert(false);
   }
-  return 1;
+}
+
+void CHisTechObj::DrawBack(CDC* dc, const std::vector<RECT>* areas) {
+  if (dc == nullptr) return;
+  if (areas == nullptr) {
+    // Pictures are kept only for charts that take ticks or show a cursor;
+    // others pay nothing.
+    const bool keep = !m_raw.empty() && (m_bTicksSeen || m_bCursorShown) && dc->GetImage();
+    if (keep) KeepUnder(dc);
+    m_bUnderKept = keep && m_kept != nullptr;
+    CDCPainter painter(dc);
+    DrawBackLayer(painter);
+    TakeWholePaint(painter);
+    m_bTitlesOnlyTaken = true;
+    return;
+  }
+  if (areas->empty() || !m_bUnderKept || !m_kept || !EqualRect(m_kept->rect, m_rect)) return;
+  for (const RECT& r : *areas)
+    dc->BitBlt(r.left, r.top, r.right - r.left, r.bottom - r.top, &m_kept->under,
+               r.left - m_rect.left, r.top - m_rect.top, SRCCOPY);
+  // One pass over the chart under a clip of all the areas; the titles
+  // alone when nothing but them was asked for (nothing else is drawn in
+  // their areas).
+  const int saved = ClipToAreas(dc, *areas);
+  {
+    CDCPainter painter(dc);
+    if (m_bTitlesOnlyTaken) {
+      for (auto& pane : m_panes)
+        if (CTechAnalysisBasePic* pic = pane->GetPic()) pic->DrawTitles(painter);
+    } else {
+      CCullingPainter culled(painter, *areas);
+      DrawBackLayer(culled);
+    }
+  }
+  dc->RestoreDC(saved);
+  m_paintedTitleRights = LaidOutTitleRights();
+  m_bTitlesOnlyTaken = true;
+}
+
+bool CHisTechObj::HasOverlay() const {
+  return (m_bCursorShown && m_bMouseIn) || m_nIntervalState == 1 || m_nIntervalState == 2 ||
+         m_bZoomActive || std::any_of(m_panes.begin(), m_panes.end(), [](const auto& pane) {
+           return !pane->Tools().Tools().empty();
+         });
+}
+
+void CHisTechObj::DrawOverlay(CDC* dc, const std::vector<RECT>* areas) {
+  if (dc == nullptr || m_raw.empty() || (areas && areas->empty()) || !HasOverlay()) return;
+  const int saved = areas ? ClipToAreas(dc, *areas) : 0;
+  {
+    CDCPainter painter(dc);
+    if (areas) {
+      CCullingPainter culled(painter, *areas);
+      DrawOverlayMarks(culled);
+    } else {
+      DrawOverlayMarks(painter);
+    }
+  }
+  // The drawn figures lie over the chart's own lines and the crosshair.
+  for (auto& pane : m_panes) pane->DrawTools(dc);
+  if (areas) dc->RestoreDC(saved);
 }
 
 void CHisTechObj::DrawDateAxis(CChartPainter& p) {

@@ -137,9 +137,11 @@ void CHisTechObj::CursorRight() {
 // ---- Keys ----
 
 int CHisTechObj::OnKey(UINT key) {
-  // Every key moves the cursor or what shows over the chart; those that
-  // scroll or zoom say so through Recompute.
-  Changed(EChartChange::kCursor | EChartChange::kOverlay);
+  // The keys that step the cursor say what they change as they move it,
+  // and as they scroll through Recompute; every other key may change what
+  // shows over the chart too.
+  const bool stepsCursor = key == VK_LEFT || key == VK_RIGHT || key == VK_HOME || key == VK_END;
+  if (!stepsCursor) Changed(EChartChange::kCursor | EChartChange::kOverlay);
   const auto CtrlDown = [this] { return m_pOwner && m_pOwner->IsKeyDown(VK_CONTROL); };
   switch (key) {
     case VK_RETURN: return OnLButtonDblClk(0, 0), 1;
@@ -491,9 +493,11 @@ int CHisTechObj::OnMouseMove(int x, int y) {
     Changed(EChartChange::kOverlay);
   }
   if (x == m_rect.left && y == m_rect.top) {
-    // The pointer parked by the keys: the crosshair stays where they put it.
-    Changed(EChartChange::kCursor | EChartChange::kOverlay);
-    return 0;
+    // The pointer parked by the keys: the crosshair stays where they put
+    // it, and shows again if the pointer came from outside the chart.
+    if (wasIn == m_bMouseIn || !m_bCursorShown) return 0;
+    Changed(EChartChange::kCursor);
+    return 1;
   }
   // The dragged table follows the pointer wherever it goes, over the
   // panes too, where the crosshair would otherwise take the move.

@@ -17,6 +17,7 @@
 #include "sharecode/trace_budget.h"
 #include "zeb/charts/bars/bar_order.h"
 #include "zeb/charts/pictures/chart_change.h"
+#include "zeb/charts/pictures/chart_repaint.h"
 #include "zeb/charts/pictures/tech_creator.h"
 #include "zeb/store/store_records.h"
 #include "zeb/tables/base/draw_obj.h"
@@ -92,30 +93,29 @@ class CHisTechObj : public CBaseDrawObj {
   // information titles; a packet without a body lets go of the series.
   int OnPacket(const CChartPacket& packet);
   BOOL HitTest(int x, int y) override;
+  // The chart is painted in two layers. The back layer: the panes' frames,
+  // bars, lines and titles and the date axis. The overlay, over it: the
+  // crosshair with its labels, the interval marks, the zoom box and the
+  // drawn figures. Draw paints both whole; the painter's version draws what
+  // a painter can (all but the figures).
   int Draw(CDC* dc) override;
   int Draw(CChartPainter& p);
-  // Paints into a back buffer its owner keeps between paints (the view's)
-  // and gives the areas drawn: all the owner has to put on screen. When
-  // the buffer still holds this chart's last paint (holdsLastPaint) and
-  // only the newest bar changed since, just the areas it touches are
-  // redrawn; otherwise everything, over what lay under the last paint.
-  // False, drawing nothing, when that is not kept: the owner then gives
-  // the background and calls again with holdsLastPaint false.
-  bool DrawInPlace(CDC* back, bool holdsLastPaint, std::vector<RECT>* drawn);
-  // The areas DrawInPlace would redraw over the last paint now; false when
-  // it would paint everything.
-  bool ChangedAreas(std::vector<RECT>* areas) const;
-  // The crosshair is drawn over a kept picture of the chart without it.
-  // After mouse moves that moved only the cursor: the areas the crosshair
-  // takes now and took at the last paint into the back buffer, with the
-  // panes' titles when the cursor's bar changed; false when the next paint
-  // must draw everything.
-  bool CursorAreas(std::vector<RECT>* areas);
-  // Puts the kept picture back over those areas and the others given
-  // (what the owner draws over the chart there), then the crosshair and
-  // the drawn figures over it, and gives the areas drawn; false, drawing
-  // nothing, when the picture is not kept.
-  bool DrawCursorInPlace(CDC* back, const std::vector<RECT>& more, std::vector<RECT>* drawn);
+  // The back layer whole (areas null), or only within the areas given,
+  // where what lay under the chart at the last whole paint is put back
+  // first. The whole paint keeps what lies under it (an image DC, once
+  // ticks came or a cursor shows) and takes in every change made so far.
+  void DrawBack(CDC* dc, const std::vector<RECT>* areas = nullptr);
+  // The overlay, everywhere (areas null) or only within the areas given.
+  void DrawOverlay(CDC* dc, const std::vector<RECT>* areas = nullptr);
+  // Something lies over the back layer: the crosshair, interval marks, the
+  // zoom box or figures.
+  bool HasOverlay() const;
+  // What the changes made since they were last taken ask the next paint to
+  // redraw, worked out once: the newest bar's column, the titles and the
+  // panes whose scale it moved after a tick; the titles when the cursor
+  // reached another bar; the crosshair where it was and is. False when the
+  // chart must be painted whole. Taken changes are not given again.
+  bool TakeRepaint(SChartRepaint* out);
   int OnKey(UINT key) override;
   int OnCommand(UINT id) override;
   int UpdateCommandUI(CCmdUI* ui) override;
@@ -129,7 +129,7 @@ class CHisTechObj : public CBaseDrawObj {
   // every pane) and notes them for the next paint. Without kinds: the
   // series and everything shown from it.
   void Recompute(CChartChanges what = EChartChange::kSeries | EChartChange::kRange);
-  // What changed since the last paint.
+  // What changed since the last paint or the last TakeRepaint.
   CChartChanges Unpainted() const { return m_unpainted; }
   void SetDayPeriod();
   int IsDayPeriod() const { return m_nPeriod == kDayPeriod ? 1 : 0; }
@@ -234,9 +234,6 @@ class CHisTechObj : public CBaseDrawObj {
   void TakeTick(const SKLineTick& tick);
   struct STickBars;
   STickBars BarsOfTick(int minuteOfDay) const;
-  // Once ticks arrive, every full paint keeps its picture (and what lay
-  // under it); a paint after changes of the newest bar alone redraws just
-  // the last bar's column, the titles and the date axis over it.
   void Changed(CChartChanges what) { m_unpainted |= what; }
   // A change that a later Recompute takes in (noted for the paint too).
   void Owe(CChartChanges what) {
@@ -248,15 +245,23 @@ class CHisTechObj : public CBaseDrawObj {
   bool RecomputeLastBar();
   // The chip page is given the visible bars (now, or when it shows).
   void GiveChipBars(bool always);
-  bool CanPaintTickOnly(CDC* dc) const;
-  bool CanRedrawChanged() const;
-  void PaintTickOnly(CDC* dc);
-  // A full paint; keepPicture keeps a copy of it for PaintTickOnly (a back
-  // buffer that outlives the paint needs none).
-  void PaintFull(CDC* dc, bool keepPicture);
-  // Puts back what lay under the areas and draws the chart again there
-  // only; without the crosshair and the figures for the kept bare picture.
-  void RedrawAreas(CDC* dc, const std::vector<RECT>& areas, bool overlays = true);
+  // The back layer and the overlay's marks, through a painter.
+  void DrawBackLayer(CChartPainter& p);
+  void DrawOverlayMarks(CChartPainter& p);
+  // The whole paint's bookkeeping: every change taken in, the titles, the
+  // crosshair and the mouse as painted.
+  void TakeWholePaint(CChartPainter& measure);
+  // Changes may be redrawn in areas over the kept back layer: what lay
+  // under the chart is kept, and nothing but the crosshair follows the
+  // mouse now or did at the last paint.
+  bool CanRedrawAreas() const;
+  // The areas a tick that moved the newest bar changes (the last bar's
+  // column and the titles); false when the visible bars do not end with
+  // the newest.
+  bool TickAreas(std::vector<RECT>* areas) const;
+  // A pane's whole band across the chart, its value labels included, for
+  // a pane whose scale moved.
+  RECT PaneBand(size_t pane) const;
   // The panes' titles (they show the values of the cursor's bar): inside
   // each pane's title row, clear of its frame and of the last rows of the
   // pane above, where nothing but the titles is drawn. As far right as
@@ -267,27 +272,29 @@ class CHisTechObj : public CBaseDrawObj {
   std::vector<int> TitleRights(CChartPainter& measure);
   // Where each pane's titles end as the panes last laid them out.
   std::vector<int> LaidOutTitleRights() const;
-  // The titles drawn again there, over what lay under the chart.
-  void RedrawTitles(CDC* dc);
   // The bar whose values the titles show.
   int TitleBar() const;
   // Where the crosshair and its two labels are drawn now (false: none).
   struct SCrosshair;
   bool CrosshairAt(CChartPainter& p, SCrosshair* at) const;
-  // The areas of the back buffer the crosshair drawn now covers.
+  // The areas the crosshair drawn now covers.
   std::vector<RECT> CrosshairAreas(CChartPainter& p) const;
   // No picture draws a tip at this mouse point (outside the chart, or in
   // a pane's plot area).
   bool TipFree(POINT pt) const;
-  // The kept bare picture may serve a crosshair drawn over it.
-  bool CanKeepBare() const;
+  // Nothing over the back layer follows the mouse but the crosshair: the
+  // chart has bars, and no interval mark, zoom box, figure being drawn or
+  // pane's tip moves with the mouse.
+  bool NothingButCrosshairFollows() const;
   // What a mouse move changed of what shows: nothing without a cursor
   // shown, the cursor with one; more when a tip is or was shown.
   void NoteMove();
-  void KeepImage(CDC* dc, bool under);
-  std::vector<RECT> TickDirtyRects() const;
-  // Lays out the titles of the newest bar's values, for TickDirtyRects.
+  // Keeps what lies under the chart in dc before a whole paint.
+  void KeepUnder(CDC* dc);
+  // Lays out the titles of the newest bar's values, for TickAreas.
   void MeasureTickTitles();
+  // A DC of its own for laying texts out without drawing them.
+  CDC* MeasuringDC();
   void RepairBar(int k);
   void SetBarGeometry();
   void ComputeXPositions();
@@ -396,33 +403,32 @@ class CHisTechObj : public CBaseDrawObj {
   SHooks m_hooks;
   struct SKeptImage;
   std::unique_ptr<SKeptImage> m_kept;
+  std::unique_ptr<CDC> m_measure;
   bool m_bTicksSeen = false;
-  // What changed since the last paint, and what since the last recompute
-  // that the next one must take in.
+  // What changed since the last paint or the last TakeRepaint, and what
+  // since the last recompute that the next one must take in.
   CChartChanges m_unpainted = EChartChange::kSeries;
   CChartChanges m_owed;
+  // The panes whose scale the newest bar moved (kScale), by index.
+  std::vector<bool> m_rescaled;
   // The chip page has not been given the newest bar's last change.
   bool m_bChipStale = false;
-  // The kept image's picture holds the last paint (not so after a paint
-  // into a back buffer).
-  bool m_bKeptPicture = false;
-  // The kept image's under part holds what lay under the last paint.
+  // The kept image holds what lay under the last whole paint.
   bool m_bUnderKept = false;
-  // The kept image's bare part holds the last paint without the crosshair
-  // and the drawn figures.
-  bool m_bBareKept = false;
-  // Draw leaves the crosshair out (the bare picture is being drawn).
-  bool m_bHideCrosshair = false;
-  // What the last paint into the back buffer drew of the cursor.
-  std::vector<RECT> m_crosshairDrawn;
-  std::vector<int> m_titleRights;  // where the bare picture's titles end
-  // Where the titles end in the last paint and in the next tick's redraw
-  // (empty: not known, the whole title rows are redrawn).
+  // Where the crosshair lies as last painted or taken.
+  std::vector<RECT> m_crosshairTaken;
+  // Where the titles of the back layer end (empty: not known, the whole
+  // title rows are redrawn), and where the next tick's end.
   std::vector<int> m_paintedTitleRights;
   std::vector<int> m_tickTitleRights;
-  int m_nTitleBarDrawn = -1;
+  // The bar whose values the back layer's titles show, as last painted or
+  // taken.
+  int m_nTitleBarTaken = -1;
+  // The back layer's areas taken since the last paint of it hold the
+  // titles alone (the cursor reached another bar): only they are redrawn.
+  bool m_bTitlesOnlyTaken = true;
   POINT m_ptMouse{-1, -1};  // the last mouse point the panes saw
-  POINT m_ptMousePainted{-1, -1};
+  POINT m_ptMouseTaken{-1, -1};
 };
 
 // Period code of a period command (26390-26396), 0 for another id.

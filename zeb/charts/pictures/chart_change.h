@@ -3,8 +3,9 @@
 // new value of the newest bar recomputes the indicators and the pixels of
 // that bar only, a scroll the visible range, a resize the layout) and the
 // next paint redraws what they touch: the last bar's column and the titles
-// for the newest bar, the crosshair over the kept picture for the cursor,
-// the whole chart for anything else.
+// for the newest bar, the panes whose value scale it moved, the crosshair
+// over the chart's back layer for the cursor, the whole chart for anything
+// else.
 #pragma once
 #include <cstdint>
 
@@ -16,6 +17,7 @@ enum class EChartChange : uint8_t {
   kSize = 1 << 4,     // the rectangles
   kScheme = 1 << 5,   // colours and fonts
   kOverlay = 1 << 6,  // what lies over the chart: figures, marks, tips, the zoom box
+  kScale = 1 << 7,    // the value scale of a pane, moved by the newest bar (the chart knows which)
 };
 
 class CChartChanges {

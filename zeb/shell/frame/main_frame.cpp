@@ -10,6 +10,7 @@
 #include "formula/face/FormulaFace.h"
 #include "link/client_data_source.h"
 #include "platform/gbk.h"
+#include "platform/idle_work.h"
 #include "platform/input.h"
 #include "platform/msgbox.h"
 #include "zeb/scheme/sys_style.h"
@@ -90,6 +91,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
   Store()->SetMainWnd(GetSafeHwnd());
   Router()->SetFrame(this);
   if (Store()->IsAlarmListLoaded()) SetTimer(kAlarmTimer, kAlarmPeriodMs);
+  if (m_nDrawBarFollower == 0)
+    m_nDrawBarFollower = platform::AddIdleHandler([this] { FollowDrawToolBar(); });
   // Loaded afresh: a frame made again must not double the list.
   Store()->GetSelectedStocks().clear();
   Store()->LoadSelectedStocks(CPublic::GetSelectedStocksPath().c_str());
@@ -174,7 +177,6 @@ void CMainFrame::DropDownBlocks() {
 void CMainFrame::ShowDrawToolBar(bool show) {
   if (!show) {
     if (m_pDrawBar) {
-      KillTimer(kDrawBarTimer);
       m_pDrawBar->ShowWindow(SW_HIDE);
       m_pDrawBar->DestroyWindow();
       m_pDrawBar.reset();
@@ -195,7 +197,6 @@ void CMainFrame::ShowDrawToolBar(bool show) {
     m_pDrawBar = std::move(bar);
   }
   m_pDrawBar->SetClosed(false);
-  SetTimer(kDrawBarTimer, kDrawBarFollowMs);
   FollowDrawToolBar();
 }
 
@@ -230,6 +231,8 @@ void CMainFrame::OnDestroy() {
     m_pFullBar.reset();
   }
   ShowDrawToolBar(false);
+  platform::RemoveIdleHandler(m_nDrawBarFollower);
+  m_nDrawBarFollower = 0;
   CFormulaFace::ExitDefineTech();
   SetFormulaAccess(m_pPreviousFormula);
   UnregisterHotKey(GetSafeHwnd(), kHotKeyTray);
@@ -319,7 +322,6 @@ void CMainFrame::SendAlarmRequest() { m_traffic.SendAlarmRequest(); }
 
 void CMainFrame::OnTimer(UINT_PTR id) {
   if (id == kAlarmTimer) SendAlarmRequest();
-  if (id == kDrawBarTimer) FollowDrawToolBar();
 }
 
 void CMainFrame::OnSize(UINT type, int cx, int cy) {

@@ -38,9 +38,6 @@ constexpr int kMarketPaneMin = 100;
 constexpr int kMarketPaneIdeal = 400;
 // The room the menu bar and toolbar take from the frame's height.
 constexpr int kFrameBarsHeight = 50;
-// While the drawing toolbar is on, it follows the market pane's page.
-constexpr UINT kDrawBarTimer = 1001;
-constexpr UINT kDrawBarFollowMs = 200;
 
 class CMainFrame : public CFrameWnd, private IQuoteTrafficHost, private IRouterFrame {
  public:
@@ -144,6 +141,9 @@ class CMainFrame : public CFrameWnd, private IQuoteTrafficHost, private IRouterF
   std::unique_ptr<CToolBarXP> m_pToolBar;
   std::unique_ptr<CToolBarXP> m_pFullBar;
   std::unique_ptr<CMTToolBar> m_pDrawBar;
+  // While the drawing toolbar is on, it follows the market pane's page in
+  // the idle time after whatever the program handled; 0: not registered.
+  int m_nDrawBarFollower = 0;
   NOTIFYICONDATA m_tray;
   int m_nTray = 1;  // 1 shown, 0 hidden in the tray
   bool m_bFullScreen = false;

@@ -7,6 +7,7 @@
 #include "platform/menu.h"
 #include "platform/window.h"
 #include "zeb/messages.h"
+#include "zeb/painter/culling_painter.h"
 #include "zeb/store/public_store.h"
 #include "zeb/tables/base/table_keys.h"
 
@@ -144,63 +145,80 @@ int CAnalisysObj::RecalcLayout() {
 BOOL CAnalisysObj::HitTest(int x, int y) { return PtInRect(m_rect, POINT{x, y}); }
 
 int CAnalisysObj::Draw(CDC* dc) {
+  DrawBack(dc);
+  DrawOverlay(dc);
+  return 1;
+}
+
+void CAnalisysObj::DrawBack(CDC* dc, const std::vector<RECT>* areas) {
+  if (areas) {
+    if (m_nPage == kPageTechnical) m_hisTech.DrawBack(dc, areas);
+    return;
+  }
   switch (m_nPage) {
     case kPageTimeShare: m_priceVol.Draw(dc); break;
-    case kPageTechnical:
-      m_hisTech.DrawInPlace(dc, false, nullptr);
-      if (m_bIntervalShown) m_interval.Draw(dc);
-      if (IsCursorBoxDrawn()) m_cursorBox.Draw(dc);
-      break;
+    case kPageTechnical: m_hisTech.DrawBack(dc); break;
     case kPageDeals: m_deals.Draw(dc); break;
     case kPageDistribution: m_prices.Draw(dc); break;
     default: break;
   }
   m_tabs.Draw(dc);
-  m_bChartBare = IsChartBare();
-  m_bCursorReady = m_nPage == kPageTechnical && !m_bIntervalShown;
-  m_bBoxDrawn = m_bCursorReady && IsCursorBoxDrawn();
-  m_rcBoxDrawn = m_cursorBox.GetRect();
-  return 1;
+  TakeWholePaint();
 }
 
-bool CAnalisysObj::IsChartBare() const {
-  return m_nPage == kPageTechnical && !m_bIntervalShown &&
-         !(m_bCursorBoxShown && m_hisTech.IsInfoTableShown());
+void CAnalisysObj::DrawOverlay(CDC* dc, const std::vector<RECT>* areas) {
+  if (m_nPage != kPageTechnical || (areas && areas->empty())) return;
+  m_hisTech.DrawOverlay(dc, areas);
+  // The tables lie over the chart and its crosshair; each is drawn where
+  // an area reaches it.
+  const auto reached = [&](const RECT& table) {
+    if (!areas) return true;
+    RECT both;
+    return std::any_of(areas->begin(), areas->end(),
+                       [&](const RECT& r) { return IntersectRect(both, r, table) != 0; });
+  };
+  const bool interval = m_bIntervalShown && reached(m_interval.GetRect());
+  const bool box = IsCursorBoxDrawn() && reached(m_cursorBox.GetRect());
+  if (!interval && !box) return;
+  const int saved = areas ? ClipToAreas(dc, *areas) : 0;
+  if (interval) m_interval.Draw(dc);
+  if (box) m_cursorBox.Draw(dc);
+  if (areas) dc->RestoreDC(saved);
 }
 
-bool CAnalisysObj::ChangedAreas(std::vector<RECT>* areas) const {
-  return m_bChartBare && IsChartBare() && m_hisTech.ChangedAreas(areas);
+bool CAnalisysObj::HasOverlay() const {
+  return m_nPage == kPageTechnical &&
+         (m_hisTech.HasOverlay() || m_bIntervalShown || IsCursorBoxDrawn());
 }
 
-bool CAnalisysObj::DrawChanged(CDC* back, std::vector<RECT>* drawn) {
-  if (!ChangedAreas(nullptr)) return false;
-  return m_hisTech.DrawInPlace(back, true, drawn);
+void CAnalisysObj::TakeWholePaint() {
+  m_nPageTaken = m_nPage;
+  m_bIntervalTaken = m_bIntervalShown;
+  m_bBoxTaken = IsCursorBoxDrawn();
+  m_rcBoxTaken = m_cursorBox.GetRect();
 }
 
-std::vector<RECT> CAnalisysObj::CursorBoxAreas() const {
-  std::vector<RECT> areas;
-  if (m_bBoxDrawn) areas.push_back(m_rcBoxDrawn);
-  if (IsCursorBoxDrawn()) areas.push_back(m_cursorBox.GetRect());
-  return areas;
+bool CAnalisysObj::HasUntakenChanges() const {
+  return m_nPage != m_nPageTaken || (m_nPage == kPageTechnical && !m_hisTech.Unpainted().None());
 }
 
-bool CAnalisysObj::CursorAreas(std::vector<RECT>* areas) {
-  if (!m_bCursorReady || m_nPage != kPageTechnical || m_bIntervalShown ||
-      !m_hisTech.CursorAreas(areas))
+bool CAnalisysObj::TakeRepaint(SChartRepaint* out) {
+  out->Clear();
+  if (m_nPage != kPageTechnical || m_nPage != m_nPageTaken ||
+      m_bIntervalShown != m_bIntervalTaken || !m_hisTech.TakeRepaint(out)) {
+    out->whole = true;
     return false;
-  if (areas) {
-    const std::vector<RECT> boxes = CursorBoxAreas();
-    areas->insert(areas->end(), boxes.begin(), boxes.end());
   }
-  return true;
-}
-
-bool CAnalisysObj::DrawCursorChanged(CDC* back, std::vector<RECT>* drawn) {
-  if (!CursorAreas(nullptr) || !m_hisTech.DrawCursorInPlace(back, CursorBoxAreas(), drawn))
-    return false;
-  m_bBoxDrawn = IsCursorBoxDrawn();
-  if (m_bBoxDrawn) m_cursorBox.Draw(back);
-  m_rcBoxDrawn = m_cursorBox.GetRect();
+  // The cursor box follows the cursor and shows its bar's values: where it
+  // lay and lies, whenever the chart changed or the box did.
+  const bool box = IsCursorBoxDrawn();
+  const RECT& now = m_cursorBox.GetRect();
+  if (!out->Empty() || box != m_bBoxTaken || (box && !EqualRect(now, m_rcBoxTaken))) {
+    if (m_bBoxTaken) out->overlay.push_back(m_rcBoxTaken);
+    if (box) out->overlay.push_back(now);
+  }
+  m_bBoxTaken = box;
+  m_rcBoxTaken = now;
   return true;
 }
 

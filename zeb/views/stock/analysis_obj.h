@@ -45,23 +45,25 @@ class CAnalisysObj : public CBaseDrawObj {
   // Hands the packet to the pages that take its group; 1.
   int OnPacket(const CChartPacket& packet);
   BOOL HitTest(int x, int y) override;
-  // Draws into the view's back buffer (kept between paints, so the K-line
-  // chart keeps no picture of its own).
+  // The page in two layers, as the view paints it. The back layer: the
+  // page shown and the tab strip; on the technical page the K-line chart's
+  // back layer, redrawn only in the areas given when there are some. The
+  // overlay, over it, on the technical page only: the K-line chart's
+  // overlay, the interval table and the cursor box, everywhere or only
+  // within the areas given. Draw paints both whole.
   int Draw(CDC* dc) override;
-  // The areas of the back buffer a paint would change now, when only the
-  // K-line chart's ticks changed it since the last Draw; false otherwise.
-  bool ChangedAreas(std::vector<RECT>* areas) const;
-  // Redraws those areas in the back buffer that holds the last Draw and
-  // gives the areas drawn; false (nothing drawn) when a full Draw is needed.
-  bool DrawChanged(CDC* back, std::vector<RECT>* drawn);
-  // After mouse moves that moved only the K-line chart's cursor: the areas
-  // of the back buffer the crosshair, the titles and the cursor box take
-  // now and took at the last Draw; false when a full Draw is needed.
-  bool CursorAreas(std::vector<RECT>* areas);
-  // Redraws those areas in the back buffer that holds the last Draw (the
-  // crosshair over the chart's kept picture, the cursor box over both)
-  // and gives the areas drawn; false (nothing drawn) otherwise.
-  bool DrawCursorChanged(CDC* back, std::vector<RECT>* drawn);
+  void DrawBack(CDC* dc, const std::vector<RECT>* areas = nullptr);
+  void DrawOverlay(CDC* dc, const std::vector<RECT>* areas = nullptr);
+  // Something lies over the back layer (DrawOverlay would draw).
+  bool HasOverlay() const;
+  // What the changes since they were last taken ask the next paint to
+  // redraw, worked out once: on the technical page the K-line chart's
+  // areas, and the cursor box where it was and is; false when the page
+  // must be painted whole (another page, a page switch, the interval
+  // table shown or hidden, or a change the chart cannot redraw in areas).
+  bool TakeRepaint(SChartRepaint* out);
+  // Changes of what shows that no TakeRepaint took yet.
+  bool HasUntakenChanges() const;
   int OnKey(UINT key) override;
   int OnCommand(UINT id) override;
   int UpdateCommandUI(CCmdUI* ui) override;
@@ -119,12 +121,10 @@ class CAnalisysObj : public CBaseDrawObj {
   void OnKLineCursor(const SHistoryUnit* bar, const std::string& value);
   // The cursor box stands where the chart keeps it (the user may drag it).
   void PlaceCursorBox();
-  // The technical page shows the K-line chart with nothing drawn over it.
-  bool IsChartBare() const;
   bool IsCursorBoxDrawn() const { return m_bCursorBoxShown && m_hisTech.IsInfoTableShown(); }
-  // Where the cursor box was and is (the areas it takes from the chart).
-  std::vector<RECT> CursorBoxAreas() const;
-
+  // The whole paint's bookkeeping: the page, the tables over the chart and
+  // the cursor box as painted.
+  void TakeWholePaint();
   CPublic* m_store;
   SStockInfo* m_item = nullptr;
   int m_nPage = kPageTimeShare;
@@ -140,13 +140,12 @@ class CAnalisysObj : public CBaseDrawObj {
   CInfoTable m_cursorBox;
   bool m_bCursorBoxShown = false;
   bool m_bTablesReady = false;
-  // The last Draw showed the K-line chart with nothing drawn over it.
-  bool m_bChartBare = false;
-  // The last Draw showed the K-line chart with no interval table, and the
-  // cursor box there, if it drew it.
-  bool m_bCursorReady = false;
-  bool m_bBoxDrawn = false;
-  RECT m_rcBoxDrawn{};
+  // What the last whole paint or TakeRepaint saw: the page, the interval
+  // table shown, and the cursor box shown and where.
+  int m_nPageTaken = 0;
+  bool m_bIntervalTaken = false;
+  bool m_bBoxTaken = false;
+  RECT m_rcBoxTaken{};
   // The visible bars lent to the chip distribution; kept here because the
   // notice carries only its address.
   SHistoryInterval m_chipRange;

@@ -12,7 +12,6 @@
 #include "zeb/tables/base/table_keys.h"
 #include "zeb/tables/packets/kline_packets.h"
 #include "zeb/tables/chartinfo/chart_info_tables.h"
-#include "zeb/charts/kline/his_tech_kept_image.h"
 #include "zeb/painter/culling_painter.h"
 
 namespace {

@@ -37,7 +37,6 @@ void CStockView::OnInitialUpdate() {
   // Every paint covers what it was asked for from the back buffer, so the
   // frame need not fill the background under the view first.
   if (QWidget* widget = GetWidget()) widget->setAttribute(Qt::WA_OpaquePaintEvent);
-  m_nCrosshairTimer = SetTimer(kCrosshairTimer, kCrosshairPeriodMs);
   m_analysis.InitTabs();
   m_panel.InitParts();
   m_nRefreshTimer = SetTimer(kChartRefreshTimer, UINT(Store()->GetQuoteRefreshPeriod()));
@@ -45,9 +44,8 @@ void CStockView::OnInitialUpdate() {
 
 void CStockView::OnDestroy() {
   CBaseView::OnDestroy();
-  if (m_nCrosshairTimer) KillTimer(m_nCrosshairTimer);
   if (m_nRefreshTimer) KillTimer(m_nRefreshTimer);
-  m_nCrosshairTimer = m_nRefreshTimer = 0;
+  m_nRefreshTimer = 0;
   if (m_infoWindow && m_infoWindow->GetSafeHwnd()) m_infoWindow->DestroyWindow();
 }
 
@@ -86,78 +84,63 @@ bool CStockView::FitBackBuffer() {
   if (width <= 0 || height <= 0) return false;
   if (EqualRect(m_rcBack, r)) return true;
   m_bBackHolds = false;
+  m_rcBack = RECT{};
   // A new DC lets go of the old picture; a bitmap is created only once, so
   // the old one is released before the picture of the new size is made.
-  m_back.CreateCompatibleDC(nullptr);
-  m_backBitmap.DeleteObject();
-  if (!m_backBitmap.CreateBitmap(width, height) || !m_back.SelectObject(&m_backBitmap)) {
-    m_rcBack = RECT{};
-    return false;
+  for (auto [dc, bitmap] :
+       {std::pair{&m_back, &m_backBitmap}, std::pair{&m_front, &m_frontBitmap}}) {
+    dc->CreateCompatibleDC(nullptr);
+    bitmap->DeleteObject();
+    if (!bitmap->CreateBitmap(width, height) || !dc->SelectObject(bitmap)) return false;
+    dc->SetWindowOrg(r.left, r.top);
   }
-  m_back.SetWindowOrg(r.left, r.top);
   m_rcBack = r;
   return true;
 }
 
 void CStockView::Repaint() {
-  m_bFullPending = true;
-  m_bChartPending = m_bPanelPending = m_bCursorPending = false;
-  m_pending.clear();
-  m_panelAreas.clear();
+  m_pending.Clear();
+  m_pending.whole = true;
   CBaseView::Repaint();
 }
 
-void CStockView::AskForArea(const RECT& area) {
-  InvalidateRect(&area, FALSE);
-  m_pending.push_back(area);
+void CStockView::AskForAreas(const std::vector<RECT>& areas) {
+  for (const RECT& r : areas) InvalidateRect(&r, FALSE);
 }
 
-bool CStockView::AskForAreas(const std::function<bool(std::vector<RECT>*)>& areasOf) {
-  std::vector<RECT> areas;
-  if (m_bFullPending || !m_bBackHolds || !areasOf(&areas)) {
+void CStockView::TakeChanges() {
+  if (m_pending.whole) return;  // the paint takes them all in
+  SChartRepaint changed;
+  if (!m_bBackHolds || !m_analysis.TakeRepaint(&changed)) {
     Repaint();
-    return false;
+    return;
   }
-  for (const RECT& r : areas) AskForArea(r);
-  return true;
-}
-
-void CStockView::RepaintCursor() {
-  if (AskForAreas([this](std::vector<RECT>* areas) { return m_analysis.CursorAreas(areas); }))
-    m_bCursorPending = true;
+  AskForAreas(changed.back);
+  AskForAreas(changed.overlay);
+  m_pending.analysis.Add(changed);
 }
 
 void CStockView::RepaintPanel(bool whole) {
-  if (m_nPanelWidth == 0 || m_bFullPending) return;
-  const bool wholePending = m_bPanelPending && m_panelAreas.empty();
+  if (m_nPanelWidth == 0 || m_pending.whole || m_pending.panelWhole) return;
   std::vector<RECT> areas;
-  if (!whole && !wholePending && m_bBackHolds && m_panel.ChangedAreas(&areas)) {
+  if (!whole && m_bBackHolds && m_panel.ChangedAreas(&areas)) {
     // Found against the panel's last paint: they hold those asked before.
-    for (const RECT& r : areas) AskForArea(r);
-    if (!areas.empty()) m_bPanelPending = true;
-    m_panelAreas = std::move(areas);
+    AskForAreas(areas);
+    m_pending.panel = std::move(areas);
     return;
   }
-  m_bPanelPending = true;
-  m_panelAreas.clear();
-  AskForArea(m_panel.GetRect());
+  m_pending.panelWhole = true;
+  m_pending.panel.clear();
+  AskForAreas({m_panel.GetRect()});
 }
 
-void CStockView::RepaintChanged() {
-  if (!AskForAreas([this](std::vector<RECT>* areas) { return m_analysis.ChangedAreas(areas); }))
-    return;
-  m_bChartPending = true;
-  // The panel shows the packet's figures too.
-  RepaintPanel(false);
-}
-
-void CStockView::CopyToWindow(CDC* dc, const RECT& r) {
+void CStockView::Copy(CDC* to, CDC* from, const RECT& r) {
   // In bands of a few dozen rows: the raster engine hands a copy of more
   // rows to its thread pool, and for the narrow areas of a tick or a
   // crosshair the wake-ups cost more than the copy.
   constexpr int kBand = 64;
   for (int top = r.top; top < r.bottom; top += kBand)
-    dc->BitBlt(r.left, top, r.right - r.left, std::min<int>(kBand, r.bottom - top), &m_back, r.left,
+    to->BitBlt(r.left, top, r.right - r.left, std::min<int>(kBand, r.bottom - top), from, r.left,
                top, SRCCOPY);
 }
 
@@ -165,55 +148,52 @@ void CStockView::OnDraw(CDC* dc) {
   CBaseView::OnDraw(dc);
   if (!FitBackBuffer()) return;
   const RECT& layout = m_rcLayout;
-  const bool partial = !m_bFullPending && m_bBackHolds && !m_pending.empty();
-  std::vector<RECT> drawn;
-  std::vector<RECT> cursor;
-  if (partial && (!m_bChartPending || m_analysis.DrawChanged(&m_back, &drawn)) &&
-      (!m_bCursorPending || m_analysis.DrawCursorChanged(&m_back, &cursor))) {
-    drawn.insert(drawn.end(), cursor.begin(), cursor.end());
-    if (m_bPanelPending && m_nPanelWidth != 0 && !m_panelAreas.empty()) {
-      m_panel.DrawAreas(&m_back, m_panelAreas, dc->GetBkColor());
-      drawn.insert(drawn.end(), m_panelAreas.begin(), m_panelAreas.end());
-    } else if (m_bPanelPending && m_nPanelWidth != 0) {
+  const auto* paintDC = dynamic_cast<const CPaintDC*>(dc);
+  const RECT painted = paintDC ? paintDC->m_ps.rcPaint : layout;
+  // A paint nobody asked areas for (the window uncovered, a change made
+  // behind the view's back) draws everything anew, as do changes no one
+  // took and a back buffer that holds no paint yet.
+  const bool areasAsked = !m_pending.whole && !m_pending.Empty();
+  const bool whole = !areasAsked || !m_bBackHolds || m_analysis.HasUntakenChanges();
+  std::vector<RECT> areas;
+  if (whole) {
+    m_back.FillSolidRect(&layout, dc->GetBkColor());
+    m_panel.Draw(&m_back);
+    m_analysis.DrawBack(&m_back);
+    m_bBackHolds = true;
+  } else {
+    if (!m_pending.analysis.back.empty()) m_analysis.DrawBack(&m_back, &m_pending.analysis.back);
+    if (m_nPanelWidth != 0 && m_pending.panelWhole) {
       m_back.FillSolidRect(&m_panel.GetRect(), dc->GetBkColor());
       m_panel.Draw(&m_back);
-      drawn.push_back(m_panel.GetRect());
+    } else if (m_nPanelWidth != 0 && !m_pending.panel.empty()) {
+      m_panel.DrawAreas(&m_back, m_pending.panel, dc->GetBkColor());
     }
-    // The rest of the back buffer is current too: a paint reaching beyond
-    // the areas asked for (the window uncovered meanwhile) gets all of it.
-    RECT asked = m_pending[0];
-    for (const RECT& r : m_pending) UnionRect(asked, asked, r);
-    const auto* paint = dynamic_cast<const CPaintDC*>(dc);
-    const RECT* p = paint ? &paint->m_ps.rcPaint : nullptr;
-    if (!p || p->left < asked.left || p->top < asked.top || p->right > asked.right ||
-        p->bottom > asked.bottom) {
-      drawn.assign(1, layout);
-    } else {
-      // Areas asked for by moves the paint caught up with hold the current
-      // picture too.
-      for (const RECT& r : m_pending)
-        if (std::none_of(drawn.begin(), drawn.end(),
-                         [&](const RECT& d) { return EqualRect(d, r); }))
-          drawn.push_back(r);
-    }
-    for (const RECT& r : drawn) CopyToWindow(dc, r);
-    m_bChartPending = m_bPanelPending = m_bCursorPending = false;
-    m_pending.clear();
-    m_panelAreas.clear();
-    return;
+    areas = m_pending.Areas(m_panel.GetRect());
   }
-  m_back.FillSolidRect(&layout, dc->GetBkColor());
-  m_panel.Draw(&m_back);
-  m_analysis.Draw(&m_back);
-  m_bBackHolds = true;
-  dc->BitBlt(layout.left, layout.top, layout.right - layout.left, layout.bottom - layout.top,
-             &m_back, layout.left, layout.top, SRCCOPY);
+  // The rest of the back buffer is current too: a paint reaching beyond the
+  // areas asked for (the window uncovered meanwhile) gets all of it.
+  RECT asked = areas.empty() ? RECT{} : areas[0];
+  for (const RECT& r : areas) UnionRect(asked, asked, r);
+  const bool beyond = areas.empty() || painted.left < asked.left || painted.top < asked.top ||
+                      painted.right > asked.right || painted.bottom > asked.bottom;
+  // The overlay goes over the back layer in the front buffer (a memory DC
+  // draws its lines and texts far quicker than the window), which then goes
+  // on screen; without one the back layer goes straight there.
+  if (beyond) areas.assign(1, layout);
+  CDC* shown = &m_back;
+  if (m_analysis.HasOverlay()) {
+    for (const RECT& r : areas) Copy(&m_front, &m_back, r);
+    m_analysis.DrawOverlay(&m_front, beyond ? nullptr : &areas);
+    shown = &m_front;
+  }
+  for (const RECT& r : areas) Copy(dc, shown, r);
   // A paint of a few areas that had to draw everything: the rest follows
   // (drawn anew once more; the back buffer is current either way).
-  if (partial) CBaseView::Repaint();
-  m_bFullPending = m_bChartPending = m_bPanelPending = m_bCursorPending = false;
-  m_pending.clear();
-  m_panelAreas.clear();
+  const bool partOfWindow = painted.left > layout.left || painted.top > layout.top ||
+                            painted.right < layout.right || painted.bottom < layout.bottom;
+  m_pending.Clear();
+  if (whole && areasAsked && partOfWindow) CBaseView::Repaint();
 }
 
 // ---- Items and page codes ----
@@ -315,7 +295,9 @@ int CStockView::OnData(const void* body, int length) {
   PassToInfoWindow(packet);
   m_analysis.OnPacket(packet);
   m_panel.OnPacket(packet);
-  RepaintChanged();
+  TakeChanges();
+  // The panel shows the packet's figures too.
+  RepaintPanel(false);
   return 0;
 }
 
@@ -352,7 +334,10 @@ int CStockView::OnKey(UINT key, UINT data, UINT flags) {
   // (they zoom the K-line; on the time-share they scroll the big orders).
   const bool chartArrow = analysis && (key == kUp || key == kDown);
   const int panel = chartArrow ? 0 : m_panel.OnKey(key);
-  if (analysis || panel) Repaint();
+  // What the chart took repaints what it changed (the crosshair alone for
+  // a step of the cursor); what the panel took, everything.
+  if (panel) Repaint();
+  else if (analysis) TakeChanges();
   return analysis | panel;
 }
 
@@ -421,27 +406,8 @@ LRESULT CStockView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void CStockView::OnTimer(UINT_PTR id) {
   CBaseView::OnTimer(id);
-  if (id == m_nCrosshairTimer && m_nCrosshairTimer != 0) {
-    OnCrosshairTimer();
-  } else if (id == m_nRefreshTimer && m_nRefreshTimer != 0) {
-    if (GetCurItem()->page == kPageChart) m_analysis.Refresh();
-  }
-}
-
-void CStockView::OnCrosshairTimer() {
-  // A hidden view has no crosshair to move.
-  if (!IsWindowVisible()) return;
-  // Only while the user works in the main window (this view keeps the
-  // focus there once it is shown).
-  CWnd* focus = CWnd::GetFocus();
-  CWnd* top = focus ? focus->GetTopLevelParent() : nullptr;
-  if (!top || top->GetSafeHwnd() != MainWnd() || m_analysis.GetPage() >= kPageDeals) return;
-  POINT at{};
-  if (!::GetCursorPos(&at) || (at.x == m_ptLastCursor.x && at.y == m_ptLastCursor.y)) return;
-  m_ptLastCursor = at;
-  ScreenToClient(&at);
-  m_analysis.OnMouseMove(at.x, at.y);
-  RepaintCursor();
+  if (id == m_nRefreshTimer && m_nRefreshTimer != 0 && GetCurItem()->page == kPageChart)
+    m_analysis.Refresh();
 }
 
 void CStockView::OnLButtonDown(UINT flags, CPoint point) {
@@ -465,6 +431,23 @@ void CStockView::OnRButtonDown(UINT flags, CPoint point) {
 void CStockView::OnRButtonUp(UINT flags, CPoint point) { m_analysis.OnRButtonUp(point.x, point.y); }
 
 void CStockView::OnMouseMove(UINT flags, CPoint point) {
-  if (m_analysis.OnMouseMove(point.x, point.y)) RepaintCursor();
+  // The crosshair follows the view's own moves; the view hears when the
+  // mouse leaves it.
+  if (!m_bLeaveTracked) {
+    TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, GetSafeHwnd(), 0};
+    m_bLeaveTracked = TrackMouseEvent(&track) != FALSE;
+  }
+  if (m_analysis.OnMouseMove(point.x, point.y)) TakeChanges();
   CBaseView::OnMouseMove(flags, point);
+}
+
+void CStockView::OnMouseLeave() {
+  m_bLeaveTracked = false;
+  CBaseView::OnMouseLeave();
+  // Where the mouse went: out of the charts, their crosshair and cursor box
+  // go; under a window over the view (a menu), they stay.
+  POINT at{};
+  if (!::GetCursorPos(&at)) return;
+  ScreenToClient(&at);
+  if (m_analysis.OnMouseMove(at.x, at.y)) TakeChanges();
 }

@@ -2,22 +2,26 @@
 // charts: on the left the analysis object with its four pages, on the right
 // the 250-pixel information panel. The view draws only its background,
 // routes input to its two parts, paints both through one off-screen DC and
-// owns two timers: the crosshair follows the mouse (100, every 50 ms) and
-// the shown data are asked for again (200).
+// owns a timer that asks for the shown data again (200). The crosshair
+// follows the view's own mouse moves, and hides when the mouse leaves.
 //
 // The page code (SCurItem::mode): bits 4-7 the analysis page (0x10
 // time-share, 0x20 technical analysis, 0x30 deal details, 0x40
 // distribution); bits 0-3 the time-share chart's extra pane (0-4) or a
 // panel page to show (5-15).
 //
-// The view keeps its picture in a back buffer between paints. A packet
-// that changed only the K-line chart's newest bar invalidates just the
-// areas the chart reports changed, and the panel's rows it changed; a chip
-// notice of the K-line chart, just the panel while it shows the chips; a
-// mouse move of the chart's cursor, just the areas of the crosshair, the
-// titles and the cursor box; that paint redraws them in the back buffer
-// and copies only them to the window. Every other repaint draws the whole
-// picture anew.
+// The view paints in two layers. Its back buffer, kept between paints,
+// holds the back layer: the background, the panel, the analysis page with
+// its bars, lines and tables. The analysis object's overlay (the K-line
+// chart's crosshair and figures, the interval table and the cursor box) is
+// drawn over a copy of it in a front buffer as it goes on screen. After
+// every change the view asks its parts what changed and where (the
+// analysis object works it out once) and keeps one pending set
+// (pending_paint.h); the paint redraws those areas of the back layer, and
+// puts them and the overlay's old and new areas, the overlay drawn over
+// them, on screen. A pushed tick, a
+// crosshair move and a key that steps the cursor go this way; whatever a
+// part cannot name areas for is drawn anew whole.
 //
 // A double click on a K-line news mark opens the information window
 // (created once, then shown again); every 0x1100 reply's text goes to it.
@@ -26,16 +30,14 @@
 // group are read on first demand (chart_view_packet.h), and the analysis
 // object and the panel hand that one decode to their charts and tables.
 #pragma once
-#include <functional>
 #include <memory>
 #include <vector>
 
 #include "zeb/views/report/base_view.h"
 #include "zeb/views/stock/analysis_obj.h"
+#include "zeb/views/stock/pending_paint.h"
 #include "zeb/views/stock/stat_info_obj.h"
 
-constexpr UINT kCrosshairTimer = 100;
-constexpr UINT kCrosshairPeriodMs = 50;
 constexpr UINT kChartRefreshTimer = 200;
 // Commands the view answers.
 constexpr UINT kCmdTimeShare = 26369;
@@ -87,8 +89,8 @@ class CStockView : public CBaseView {
 
   // Asks for a paint of everything, drawn anew.
   void Repaint() override;
-  // The next paint redraws only the areas a packet changed.
-  bool IsPartialRepaintPending() const { return !m_bFullPending && !m_pending.empty(); }
+  // The next paint redraws only some areas.
+  bool IsPartialRepaintPending() const { return !m_pending.whole && !m_pending.Empty(); }
   CAnalisysObj& Analysis() { return m_analysis; }
   CStatInfoObj& Panel() { return m_panel; }
   const SStockInfo& Stock() const { return m_item; }
@@ -106,24 +108,19 @@ class CStockView : public CBaseView {
   void OnRButtonDown(UINT flags, CPoint point) override;
   void OnRButtonUp(UINT flags, CPoint point) override;
   void OnMouseMove(UINT flags, CPoint point) override;
+  void OnMouseLeave() override;
 
  private:
-  void OnCrosshairTimer();
-  // After a packet: only the changed areas when the chart can tell them.
-  void RepaintChanged();
-  // The panel alone, over the kept picture: the areas it changed, or
+  // After anything that may have changed the analysis page: what it
+  // changed and where, added to the pending set (or everything).
+  void TakeChanges();
+  // The panel alone, over the back buffer: the areas it changed, or
   // (whole, or when it cannot tell them) all of it.
   void RepaintPanel(bool whole);
-  // After the mouse moved the chart's cursor: the crosshair's areas when
-  // the chart can draw them over its kept picture.
-  void RepaintCursor();
-  void AskForArea(const RECT& area);
-  // Asks for the areas the analysis object names; for everything when it
-  // names none (false then).
-  bool AskForAreas(const std::function<bool(std::vector<RECT>*)>& areasOf);
-  // Copies an area of the back buffer to the window being painted.
-  void CopyToWindow(CDC* dc, const RECT& area);
-  // Makes the back buffer fit the layout; false when it is empty.
+  void AskForAreas(const std::vector<RECT>& areas);
+  // Copies an area between the buffers or to the window being painted.
+  static void Copy(CDC* to, CDC* from, const RECT& area);
+  // Makes the back and front buffers fit the layout; false when it is empty.
   bool FitBackBuffer();
   void ShowInfoList(const InfoTitleMap& titles, int date);
   // The information window's part of a packet.
@@ -134,18 +131,14 @@ class CStockView : public CBaseView {
   CAnalisysObj m_analysis;
   int m_nPanelWidth = kPanelWidth;
   SStockInfo m_item;
-  UINT_PTR m_nCrosshairTimer = 0;
-  POINT m_ptLastCursor{};
   UINT_PTR m_nRefreshTimer = 0;
+  bool m_bLeaveTracked = false;  // a mouse leave is asked for
   std::unique_ptr<CMineInfoDlg> m_infoWindow;
-  CDC m_back;
+  CDC m_back;  // the back layer
   CBitmap m_backBitmap;
-  RECT m_rcBack{};
-  bool m_bBackHolds = false;       // the back buffer holds the last full paint
-  bool m_bFullPending = true;      // a repaint of everything is asked for
-  bool m_bChartPending = false;    // the chart's changed areas are asked for
-  bool m_bPanelPending = false;    // the panel is asked for
-  bool m_bCursorPending = false;   // the chart's cursor areas are asked for
-  std::vector<RECT> m_pending;     // areas asked for since the last paint
-  std::vector<RECT> m_panelAreas;  // of the panel asked for; none: all of it
+  CDC m_front;  // the back layer with the overlay over it, as it goes on screen
+  CBitmap m_frontBitmap;
+  RECT m_rcBack{};            // the layout both buffers fit
+  bool m_bBackHolds = false;  // the back buffer holds the back layer of the last paint
+  SPendingPaint m_pending;    // what the next paint must do
 };
