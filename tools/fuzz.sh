@@ -56,8 +56,16 @@ grow_corpus() {
     echo "-- $name: merge FAILED"
     return 1
   }
-  find "$corpus" -maxdepth 1 -type f -delete
-  cp "$merged"/* "$corpus/" 2>/dev/null || true
+  # The merged set goes in first and only then what it left out goes, so a
+  # copy that fails (a full disk) leaves the committed corpus whole.
+  cp "$merged"/* "$corpus/" || {
+    echo "-- $name: copying the merged corpus FAILED; the corpus is as it was"
+    return 1
+  }
+  local kept
+  for kept in "$corpus"/*; do
+    [ -e "$merged/$(basename "$kept")" ] || rm -f -- "$kept"
+  done
   # shellcheck disable=SC2086
   "$fuzzer" -runs=0 $fuzz_flags "$corpus" >"$log.check" 2>&1 || true
   local inited files bytes

@@ -1,6 +1,5 @@
 // Arbitrary bytes as a profile file: reads never overrun the caller's
 // buffer, and a write keeps every line it does not touch.
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -14,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A memory file system where there is one: every write syncs. Removed
   // by its owner when the run ends.
   static const test_support::TempFolder folder("zeb_fuzz_profile",
-                                               access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp");
+                                               test_support::MemoryTempFolderBase());
   static const std::string path = folder.File("p.ini");
   std::string text(reinterpret_cast<const char*>(data), size);
   if (!platform::WriteFileAtomic(path, text)) return 0;

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A memory file system where there is one; removed by its owner when the
   // run ends.
   static const test_support::TempFolder folder("zeb_fuzz_favourites",
-                                               access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp");
+                                               test_support::MemoryTempFolderBase());
   static platform::ScopedRecordingBoxes boxes;
   const std::string path = folder.File("SelectedStock.DEX");
   const std::string aside = path + ".damaged";

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "settings/config_file.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -27,11 +28,6 @@ void ExpectSame(const CConfigFile& a, const CConfigFile& b) {
   }
 }
 
-std::string ScratchPath() {
-  const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-  return std::string(base) + "/fuzz_ui_config_file." + std::to_string(getpid()) + ".ini";
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -40,7 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t cut = text.rfind('\n');
   std::string newValue = cut == std::string::npos ? std::string() : text.substr(cut + 1);
 
-  static const std::string path = ScratchPath();
+  // A folder of the run's own, removed by its owner when the run ends.
+  static const test_support::TempFolder folder("zeb_fuzz_config_file",
+                                               test_support::MemoryTempFolderBase());
+  static const std::string path = folder.File("zeb.ini");
   {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return 0;

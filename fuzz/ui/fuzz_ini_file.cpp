@@ -8,18 +8,13 @@
 #include <vector>
 
 #include "settings/ini_file.h"
-
-namespace {
-
-std::string ScratchPath() {
-  const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-  return std::string(base) + "/fuzz_ui_ini_file." + std::to_string(getpid());
-}
-
-}  // namespace
+#include "support/temp_folder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = ScratchPath();
+  // A folder of the run's own, removed by its owner when the run ends.
+  static const test_support::TempFolder folder("zeb_fuzz_ini_file",
+                                               test_support::MemoryTempFolderBase());
+  static const std::string path = folder.File("file.ini");
   std::string text(reinterpret_cast<const char*>(data), size);
   // Input layout: file bytes, then after a 0x01 byte the operation words
   // separated by 0x02.

@@ -3,7 +3,6 @@
 // the page (web and mail addresses open outside), nothing is read from
 // files or the network, and escaping works on whole GBK characters.
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 #include <map>
@@ -19,6 +18,7 @@
 #include "platform/msgbox.h"
 #include "platform/testing/app.h"
 #include "platform/testing/find_ctl.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -149,8 +149,8 @@ TEST(HtmlCtrl, AppLinksRunCommandsAndOtherLinksNeverNavigate) {
 
 TEST(HtmlCtrl, NothingIsReadFromFilesOrTheNetwork) {
   NoticeScene s;
-  QTemporaryDir dir;
-  const QString file = dir.filePath("picture.png");
+  test_support::TempFolder dir("zeb_html");
+  const QString file = QString::fromStdString(dir.File("picture.png"));
   QImage(4, 4, QImage::Format_ARGB32).save(file);
   struct Case {
     QUrl url;

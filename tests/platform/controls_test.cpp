@@ -8,11 +8,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <functional>
 
 #include "controls_fixture.h"
 #include "platform/desktop.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -408,8 +408,8 @@ TEST(Controls, ImageListsDrawTheirMaskTransparentAtThePointGiven) {
       if (x < 8 && !middle) strip.setPixelColor(x, y, QColor(255, 0, 0));
       if (x >= 8) strip.setPixelColor(x, y, QColor(0, 0, 255));
     }
-  QTemporaryDir dir;
-  const std::string path = dir.filePath("strip.png").toStdString();
+  test_support::TempFolder dir("zeb_strip");
+  const std::string path = dir.File("strip.png");
   ASSERT_TRUE(strip.save(QString::fromStdString(path)));
   CImageList images;
   ASSERT_TRUE(images.Create(path.c_str(), 8, 0, RGB(0, 255, 0)));

@@ -137,6 +137,9 @@ TEST(TempFolderTest, RemovesOnlyAFolderItMadeUnderTheTemporaryFolder) {
       {"/tmp", "/", false},
       {"/zebrun_a1B2c3", "/", false},  // never straight under the root
       {"/tmp/zebrun_a1B2c3", "tmp", false},
+      {"/tmp/zebrun_a1B2c3", "/tmp/", true},  // TMPDIR given with its separator
+      {"/tmp/zebrun_a1B2c3", "/tmp/./", true},
+      {"/tmp/zebrun_a1B2c3", "/tmp/x/..", true},
   };
   for (const auto& c : cases)
     EXPECT_EQ(IsTempFolderPath(c.path, c.base, "zebrun"), c.owned) << c.path << " in " << c.base;

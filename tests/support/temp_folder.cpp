@@ -3,6 +3,7 @@
 #include "support/temp_folder.h"
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -23,14 +24,21 @@ constexpr size_t kUniqueChars = 6;  // what mkdtemp puts in place of XXXXXX
 
 bool IsTempFolderPath(const std::string& path, const std::string& base, const std::string& prefix) {
   if (prefix.empty() || prefix.find('/') != std::string::npos) return false;
-  const fs::path p(path), b(base);
+  const fs::path p(path);
+  // A base named with a trailing separator ($TMPDIR=/tmp/) is the same folder.
+  fs::path b = fs::path(base).lexically_normal();
+  if (!b.has_filename()) b = b.parent_path();
   if (!p.is_absolute() || !b.is_absolute()) return false;
-  if (p.lexically_normal() != p || b.lexically_normal() != b) return false;
+  if (p.lexically_normal() != p) return false;
   if (b.relative_path().empty()) return false;  // never directly under "/"
   if (p.parent_path() != b) return false;
   const std::string name = p.filename().string();
   return name.size() == prefix.size() + 1 + kUniqueChars &&
          name.compare(0, prefix.size(), prefix) == 0 && name[prefix.size()] == '_';
+}
+
+std::string MemoryTempFolderBase() {
+  return access("/dev/shm", W_OK) == 0 ? "/dev/shm" : fs::temp_directory_path().string();
 }
 
 TempFolder::TempFolder(const std::string& prefix)

@@ -46,6 +46,10 @@ class TempFolder {
 // characters. The check every removal passes first.
 bool IsTempFolderPath(const std::string& path, const std::string& base, const std::string& prefix);
 
+// Where a run that writes a file per input (the fuzzers) makes its folder:
+// a memory file system when one is writable, else the temporary folder.
+std::string MemoryTempFolderBase();
+
 // A whole file's bytes, written (replaced) or read; "" for a file not read.
 void WriteBytes(const std::string& path, const std::string& bytes);
 std::string ReadBytes(const std::string& path);

@@ -18,9 +18,16 @@ std::string WithSlash(std::string dir) {
   return dir;
 }
 
+// A folder named by the environment counts only when absolute: a relative
+// one would put the user's files, and the saves that replace them, wherever
+// the program happens to be started (the XDG rule, kept for ours too).
+const char* AbsoluteFromEnvironment(const char* var) {
+  const char* value = std::getenv(var);
+  return value && value[0] == '/' ? value : nullptr;
+}
+
 std::string HomeBased(const char* xdgVar, const char* fallback) {
-  const char* xdg = std::getenv(xdgVar);
-  if (xdg && *xdg) return WithSlash(xdg) + "zeb/";
+  if (const char* xdg = AbsoluteFromEnvironment(xdgVar)) return WithSlash(xdg) + "zeb/";
   const char* home = std::getenv("HOME");
   return WithSlash(home && *home ? home : "/tmp") + fallback;
 }
@@ -59,8 +66,7 @@ std::string GetAppDataDir() {
     std::lock_guard<std::mutex> lock(g_mutex);
     if (!g_appDataDir.empty()) return g_appDataDir;
   }
-  const char* own = std::getenv("ZEB_APPDATA");
-  if (own && *own) return WithSlash(own);
+  if (const char* own = AbsoluteFromEnvironment("ZEB_APPDATA")) return WithSlash(own);
   return HomeBased("XDG_DATA_HOME", ".local/share/zeb/");
 }
 
