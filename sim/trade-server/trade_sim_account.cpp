@@ -140,17 +140,19 @@ void CTradeSimAccount::Fill(SSimOrder& order, const SSimProduct& product, long q
   const double commission = Cents(amount * kCommissionRate);
   SSimHolding& h = holdings_[order.code];
   if (buy) {
-    funds_ -= amount + commission;
     h.cost = (h.cost * h.qty + amount) / (h.qty + qty);
     h.qty += qty;
   } else {
-    funds_ += amount - commission;
     h.qty -= qty;
   }
   order.dealt += qty;
   deals_.push_back({"D" + NextNumber(), order.no, order.code, order.type, date, NowTime(), price,
                     commission, qty});
+  // Each flow's balance is the money after that flow alone: the settlement
+  // first, then its commission.
+  funds_ += buy ? -amount : amount;
   Book(buy ? 'S' : 'T', buy ? -amount : amount, order.no, date);
+  funds_ -= commission;
   Book('5', -commission, order.no, date);
 }
 

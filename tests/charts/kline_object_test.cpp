@@ -770,6 +770,7 @@ TEST_F(KLineTest, TheRightClickMenuFollowsThePaneUnderTheMouse) {
       {2, kTitle, 4, false}, {3, kTitle, 4, false}, {2, kLine, 4, false},
   };
   for (const auto& c : cases) {
+    ASSERT_NE(obj->Pane(c.pane).GetPic(), nullptr) << "pane " << c.pane;
     const CTechAnalysisBasePic& pic = *obj->Pane(c.pane).GetPic();
     int px = x, py = 0;
     if (c.where == kTitle) {

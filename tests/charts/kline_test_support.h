@@ -4,6 +4,8 @@
 // formulas, loaded through the Formula library as the program loads it,
 // an INDEX.DEX, and builders of the K-line reply bodies.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -29,7 +31,12 @@ inline const char* TestFormulas() {
 
 inline std::string StandardList() {
   const char* src = std::getenv("ZEB_SOURCE_DIR");
-  std::ifstream in(std::string(src ? src : ".") + "/zeb/charts/indicators/standard_indicators.txt");
+  const std::string path =
+      std::string(src ? src : ".") + "/zeb/charts/indicators/standard_indicators.txt";
+  std::ifstream in(path);
+  // Without them the panes VOL, MACD and KDJ have no picture to test.
+  EXPECT_TRUE(in.good()) << "no standard indicators at " << path
+                         << " (ctest sets ZEB_SOURCE_DIR to the source tree)";
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 

@@ -28,10 +28,14 @@ class SimAccountTest : public ::testing::Test {
     auto it = account_.Holdings().find(code);
     return it == account_.Holdings().end() ? 0 : it->second.frozen;
   }
-  // The last flow's balance is the account's total after it.
+  // Each flow's balance is the one before it moved by its amount, and the
+  // last is the account's total after it.
   void ExpectFlowsBalance() {
     const auto flows = account_.Flows("", "");
     ASSERT_FALSE(flows.empty());
+    for (size_t i = 1; i < flows.size(); ++i)
+      EXPECT_NEAR(flows[i].balance, flows[i - 1].balance + flows[i].amount, 0.005)
+          << "flow " << flows[i].id << " of type " << flows[i].type;
     EXPECT_NEAR(flows.back().balance, Total(), 0.005);
   }
 
