@@ -16,10 +16,16 @@ int64_t Sum(const std::vector<int64_t>& values) {
   return sum;
 }
 
+// Times nothing whatever the machine's load: a row that measured its
+// clock around no work would, on a busy machine, time the preemptions of
+// its few iterations.
 void BM_TimesNothing(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(state.iterations());
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(state.iterations());
+    state.SetIterationTime(0);
+  }
 }
-BENCHMARK(BM_TimesNothing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TimesNothing)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 void BM_CountsNoWork(benchmark::State& state) {
   const std::vector<int64_t> values(20000, 3);
