@@ -172,6 +172,10 @@ int main(int argc, char** argv) {
           (std::string("Indicator/") + c.indicator + "/" + std::to_string(bars)).c_str(), Versus, c,
           bars)
           ->Unit(benchmark::kMillisecond)
+          // A fixed count (about half a second a repetition): with none the
+          // library's shorter calibration runs would call Versus too, and
+          // their ratios would join the repetitions' spread printed below.
+          ->Iterations(bench_smoke::Scaled(300, 2))
           ->Apply(side_by_side::Repetitions);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
