@@ -12,18 +12,15 @@ namespace {
 
 // Messages that change nothing a handler looks at: paints, and the mouse
 // merely moving over a window (with the cursor shape and hover it asks for).
-constexpr UINT kPaint = 0x000F, kSetCursor = 0x0020, kNcHitTest = 0x0084, kNcMouseMove = 0x00A0,
-               kMouseMove = 0x0200, kMouseHover = 0x02A1, kMouseLeave = 0x02A3;
-
 bool CountsAsWork(UINT message) {
   switch (message) {
-    case kPaint:
-    case kSetCursor:
-    case kNcHitTest:
-    case kNcMouseMove:
-    case kMouseMove:
-    case kMouseHover:
-    case kMouseLeave: return false;
+    case WM_PAINT:
+    case WM_SETCURSOR:
+    case WM_NCHITTEST:
+    case WM_NCMOUSEMOVE:
+    case WM_MOUSEMOVE:
+    case WM_MOUSEHOVER:
+    case WM_MOUSELEAVE: return false;
     default: return true;
   }
 }

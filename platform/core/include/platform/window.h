@@ -99,3 +99,6 @@ DWORD GetTickCount();
 constexpr UINT WM_NULL = 0x0000, WM_CREATE = 0x0001, WM_DESTROY = 0x0002, WM_SIZE = 0x0005,
                WM_PAINT = 0x000F, WM_CLOSE = 0x0010, WM_QUIT = 0x0012, WM_TIMER = 0x0113,
                WM_COMMAND = 0x0111, WM_KEYDOWN = 0x0100, WM_CHAR = 0x0102, WM_USER = 0x0400;
+// The pointer over a window: what the idle time does not count as work.
+constexpr UINT WM_SETCURSOR = 0x0020, WM_NCHITTEST = 0x0084, WM_NCMOUSEMOVE = 0x00A0,
+               WM_MOUSEMOVE = 0x0200, WM_MOUSEHOVER = 0x02A1, WM_MOUSELEAVE = 0x02A3;
