@@ -77,6 +77,13 @@ class ChartFrameTest : public ::testing::Test {
     return RegionArea(painted.intersected(Q(part)));
   }
   static int64_t Area(const RECT& r) { return int64_t(r.right - r.left) * (r.bottom - r.top); }
+  // Pixels of two pictures of one size that are not the same.
+  static int PixelsDiffering(const QImage& got, const QImage& want) {
+    int differing = 0;
+    for (int y = 0; y < want.height(); ++y)
+      for (int x = 0; x < want.width(); ++x) differing += got.pixel(x, y) != want.pixel(x, y);
+    return differing;
+  }
 
   CChartFrameRun run{1280, 800};
 };
@@ -107,10 +114,7 @@ TEST_F(ChartFrameTest, APushedTickRepaintsLessThanAThirdOfTheChart) {
     const QImage want = WindowPixels(run.View().GetWidget());
     ASSERT_EQ(got.size(), want.size());
     ASSERT_FALSE(got.isNull());
-    int differing = 0;
-    for (int y = 0; y < want.height(); ++y)
-      for (int x = 0; x < want.width(); ++x) differing += got.pixel(x, y) != want.pixel(x, y);
-    EXPECT_EQ(differing, 0) << price;
+    EXPECT_EQ(PixelsDiffering(got, want), 0) << price;
   }
 }
 
@@ -168,10 +172,7 @@ TEST_F(ChartFrameTest, TheCrosshairMovesOverTheKeptPictureWithTheSamePixels) {
     const QImage want = view.GetWidget()->grab().toImage();
     run.PaintPending();
     ASSERT_EQ(got.size(), want.size());
-    int differing = 0;
-    for (int y = 0; y < want.height(); ++y)
-      for (int x = 0; x < want.width(); ++x) differing += got.pixel(x, y) != want.pixel(x, y);
-    EXPECT_EQ(differing, 0) << to.x << "," << to.y;
+    EXPECT_EQ(PixelsDiffering(got, want), 0) << to.x << "," << to.y;
   }
   // What a move asks to repaint: a small part of the chart.
   const POINT to = at(price, 60, 40);
@@ -206,10 +207,7 @@ TEST_F(ChartFrameTest, KeysSteppingTheCursorRepaintTheCrosshairAlone) {
     run.PaintPending();
     const QImage want = WindowPixels(view.GetWidget());
     ASSERT_EQ(got.size(), want.size());
-    int differing = 0;
-    for (int y = 0; y < want.height(); ++y)
-      for (int x = 0; x < want.width(); ++x) differing += got.pixel(x, y) != want.pixel(x, y);
-    EXPECT_EQ(differing, 0) << key;
+    EXPECT_EQ(PixelsDiffering(got, want), 0) << key;
   }
 }
 
