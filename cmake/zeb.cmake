@@ -136,6 +136,23 @@ function(zeb_add_test name)
   endif()
 endfunction()
 
+# zeb_add_property_test(name SOURCES a.cpp LIBS lib1 [CASES n])
+# A GoogleTest program whose RC_GTEST_PROP cases search random event
+# sequences with RapidCheck. Under ctest every run uses one fixed seed and a
+# bounded count (CASES, 100 unless given), so CI is repeatable and bounded;
+# run the program directly with RC_PARAMS="max_success=5000" (and no seed,
+# or another) for a long search. A failure prints its shrunk case and the
+# seed that reproduces it.
+function(zeb_add_property_test name)
+  cmake_parse_arguments(P "" "CASES" "SOURCES;LIBS" ${ARGN})
+  if(NOT P_CASES)
+    set(P_CASES 100)
+  endif()
+  zeb_add_test(${name} SOURCES ${P_SOURCES} LIBS ${P_LIBS} rapidcheck rapidcheck_gtest)
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
+    "RC_PARAMS=seed=20261212 max_success=${P_CASES} noshrink=0 verbose_progress=0")
+endfunction()
+
 # zeb_add_fuzz(name SOURCES a.cpp LIBS lib1)
 # A libFuzzer target; built only in the fuzzing tree.
 function(zeb_add_fuzz name)
