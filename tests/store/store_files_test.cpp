@@ -35,8 +35,8 @@ TEST_F(StoreTest, FavouritesRoundTripThroughTheUserFolder) {
   EXPECT_EQ(other.GetSelectedStocks().size(), 4u);
 }
 
-// A favourites file that cannot be a list of items (not whole 6-byte
-// records, or a market id no market has) is taken in no part: it is moved
+// A favourites file that cannot be a list of items (less than a record, or
+// a whole record with a market id no market has) is taken in no part: it is moved
 // aside, whole, and said; the list starts empty and the next save writes a
 // new file without touching the one set aside.
 TEST_F(StoreTest, ADamagedFavouritesFileIsMovedAsideAndSaid) {
@@ -48,7 +48,7 @@ TEST_F(StoreTest, ADamagedFavouritesFileIsMovedAsideAndSaid) {
   } cases[] = {
       {"4,099 random bytes", random},
       {"whole records of random bytes", random.substr(0, 4098)},
-      {"a record and a half", Records({{4100, 600001}}) + "\x01\x02\x03"},
+      {"half a record", "\x01\x10\x03"},
       {"a list id in place of a market", Records({{4100, 600001}, {0x21FF, 600002}})},
   };
   for (const auto& c : cases) {
@@ -70,6 +70,34 @@ TEST_F(StoreTest, ADamagedFavouritesFileIsMovedAsideAndSaid) {
     EXPECT_EQ(store.SaveSelectedStocks(path.c_str()), 1);
     EXPECT_EQ(ReadBytes(path), Records({{4114, 602001}}));
     EXPECT_EQ(ReadBytes(path + ".damaged"), c.bytes);
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    std::filesystem::remove(path + ".damaged");
+  }
+}
+
+// A list whose last record was cut short keeps its whole records: the
+// original is moved aside whole and said, and the next save writes the
+// items the user still has.
+TEST_F(StoreTest, AFavouritesFileWithATornTailKeepsItsWholeRecords) {
+  const std::string path = CPublic::GetSelectedStocksPath();
+  const std::vector<SCodeInfo> two = {{4100, 600001}, {4114, 602003}};
+  for (const std::string& bytes :
+       {Records({two[0]}) + "\x01\x02\x03", Records(two) + std::string("\x12\x10\x93\x2F\x09")}) {
+    platform::ScopedRecordingBoxes boxes;
+    WriteBytes(path, bytes);
+    CPublic store;
+    EXPECT_TRUE(store.LoadSelectedStocks(path.c_str()));
+    const std::vector<SCodeInfo> whole(two.begin(), two.begin() + bytes.size() / 6);
+    EXPECT_EQ(store.GetSelectedStocks(), whole);
+    EXPECT_EQ(ReadBytes(path + ".damaged"), bytes);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    const std::string said = boxes.Boxes()[0].text;
+    EXPECT_NE(said.find(path + "\n"), std::string::npos) << said;
+    EXPECT_NE(said.find(path + ".damaged"), std::string::npos) << said;
+    EXPECT_NE(said.find(GBK("保留其中完整的记录")), std::string::npos) << said;
+
+    EXPECT_EQ(store.SaveSelectedStocks(path.c_str()), 1);
+    EXPECT_EQ(ReadBytes(path), Records(whole));
     EXPECT_EQ(boxes.Boxes().size(), 1u);
     std::filesystem::remove(path + ".damaged");
   }
