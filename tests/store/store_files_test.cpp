@@ -1,6 +1,9 @@
 // Favourites and alarm files: whole records only; a damaged favourites file
 // set aside and said, a failed save said, nothing written over.
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -8,6 +11,7 @@
 #include "enforced_permissions.h"
 #include "platform/msgbox.h"
 #include "store_test_support.h"
+#include "support/ordinary_user.h"
 #include "support/packet_bytes.h"
 
 using namespace store_test;
@@ -101,6 +105,53 @@ TEST_F(StoreTest, AFavouritesFileWithATornTailKeepsItsWholeRecords) {
     EXPECT_EQ(boxes.Boxes().size(), 1u);
     std::filesystem::remove(path + ".damaged");
   }
+}
+
+// A save killed before its rename (kill -9) leaves its temporary file
+// beside the list; the next start takes the whole list and removes it.
+TEST_F(StoreTest, TheNextStartRemovesWhatAKilledSaveLeft) {
+  const std::string path = CPublic::GetSelectedStocksPath();
+  const std::string mine = Records({{4114, 602001}});
+  WriteBytes(path, mine);
+  const pid_t child = fork();
+  if (child == 0) {
+    platform::AtomicFile file;
+    if (file.Open(path) && file.Write(Records({{4100, 600001}}))) kill(getpid(), SIGKILL);
+    _exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  const auto inFolder = [&] {
+    return std::distance(std::filesystem::directory_iterator(folders.AppDataDir() + "ZEB"), {});
+  };
+  ASSERT_EQ(inFolder(), 2);
+
+  platform::ScopedRecordingBoxes boxes;
+  CPublic next;
+  EXPECT_TRUE(next.LoadSelectedStocks(path.c_str()));
+  EXPECT_EQ(next.GetSelectedStocks(), (std::vector<SCodeInfo>{{4114, 602001}}));
+  EXPECT_EQ(inFolder(), 1);
+  EXPECT_EQ(ReadBytes(path), mine);
+  EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+// A list the user made read-only is not replaced by the save at exit: the
+// save is refused and said, naming the file. As an ordinary user.
+TEST_F(StoreTest, AReadOnlyFavouritesFileIsNotReplaced) {
+  if (test_support::RerunAsOrdinaryUser()) return;
+  const std::string path = CPublic::GetSelectedStocksPath();
+  const std::string mine = Records({{4114, 602001}});
+  WriteBytes(path, mine);
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  platform::ScopedRecordingBoxes boxes;
+  ASSERT_TRUE(store.LoadSelectedStocks(path.c_str()));
+  store.GetSelectedStocks().push_back({4100, 600001});
+  EXPECT_EQ(store.SaveSelectedStocks(path.c_str()), 0);
+  EXPECT_EQ(ReadBytes(path), mine);
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].text,
+            GBK("设置未能保存，原文件保持不变。无法写入文件：") + std::string("\n") + path);
 }
 
 // A name taken already is never replaced: the next free one is used.

@@ -75,6 +75,9 @@ std::string CPublic::GetSelectedStocksPath() {
 bool CPublic::LoadSelectedStocks(const char* path) {
   if (path == nullptr) return false;
   const std::string file = platform::ToNativePath(path);
+  // The list is loaded once, at the start: what a save killed halfway left
+  // beside it goes now.
+  platform::RemoveStaleTempFiles(file);
   std::string data;
   switch (platform::ReadWholeFile(file, data)) {
     case platform::FileRead::kMissing: return false;
