@@ -475,6 +475,13 @@ TEST(Files, AtomicWriteKeepsPermissionsAndLinks) {
   std::string data;
   ASSERT_TRUE(platform::ReadFile(secret, data));
   EXPECT_EQ(data, "via link");
+  // One another user made is not followed (he could point it anywhere).
+  ASSERT_EQ(lchown(link.c_str(), test_support::kNobody, test_support::kNobody), 0);
+  errno = 0;
+  EXPECT_FALSE(platform::WriteFileAtomic(link, "theirs"));
+  EXPECT_EQ(errno, EPERM);
+  ASSERT_TRUE(platform::ReadFile(secret, data));
+  EXPECT_EQ(data, "via link");
 }
 
 // A file the user made read-only is his decision: the save is refused
@@ -523,10 +530,9 @@ TEST(FilesOfAnOrdinaryUser, TheHomeIsAbsoluteOrThePasswordDatabasesOne) {
   }
 }
 
-// Nothing is saved into a folder someone else can write (he could plant a
-// link under the names a save uses, or swap the file), nor through a link
-// another user made; the file a link of the user's own names is saved.
-TEST(Files, NoSaveIntoAFolderOthersCanWriteNorThroughTheirLinks) {
+// Nothing is saved into a folder someone else can write: he could plant a
+// link under the names a save uses, or swap the file.
+TEST(Files, NoSaveIntoAFolderOthersCanWrite) {
   struct SCase {
     const char* name;
     mode_t mode;
@@ -552,17 +558,6 @@ TEST(Files, NoSaveIntoAFolderOthersCanWriteNorThroughTheirLinks) {
     if (!c.saved) EXPECT_EQ(errno, EPERM);
     EXPECT_EQ(platform::FileExists(dir + "/zeb.ini"), c.saved);
   }
-
-  const std::string dir = TempDir();
-  const std::string target = dir + "SelectedStock.DEX";
-  ASSERT_TRUE(platform::WriteFileAtomic(target, "mine"));
-  const std::string planted = dir + "planted";
-  ASSERT_EQ(symlink(target.c_str(), planted.c_str()), 0);
-  ASSERT_EQ(lchown(planted.c_str(), test_support::kNobody, test_support::kNobody), 0);
-  EXPECT_FALSE(platform::WriteFileAtomic(planted, "theirs"));
-  std::string data;
-  ASSERT_TRUE(platform::ReadFile(target, data));
-  EXPECT_EQ(data, "mine");
 }
 
 // A save killed before its rename leaves "<file>.tmp<pid>.<n>"; the next
