@@ -1,6 +1,7 @@
 // The store's settings in "zeb.ini": [UPDATE], [SYSTEM] and [QUOTE] read
-// once at start-up, SHOWTOOLBAR written back at exit. A damaged file is
-// said once at start-up and never written; a save that fails is said.
+// once at start-up, SHOWTOOLBAR written back at exit by a run that read
+// them. A damaged file is said once at start-up and never written; a save
+// that fails is said.
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -42,6 +43,7 @@ int TextToInt(const std::string& text) {
 std::string CPublic::ConfigPath() const { return m_strAppDir + "zeb.ini"; }
 
 void CPublic::LoadConfig() {
+  m_bConfigRead = true;
   CConfigFile file(ConfigPath().c_str(), 0);
   if (!file.IsLoaded()) {
     ReportConfigError();
@@ -72,6 +74,9 @@ void CPublic::LoadConfig() {
 }
 
 void CPublic::SaveConfig() {
+  // A run that ended before it read the settings (another run holds the
+  // user folder, the file could not be read) has nothing to write back.
+  if (!m_bConfigRead) return;
   CConfigFile file(ConfigPath().c_str(), 0);
   if (!file.IsLoaded()) {
     ReportConfigError();
