@@ -476,6 +476,8 @@ TEST(Files, AtomicWriteKeepsPermissionsAndLinks) {
   ASSERT_TRUE(platform::ReadFile(secret, data));
   EXPECT_EQ(data, "via link");
   // One another user made is not followed (he could point it anywhere).
+  // Only root can make a link another user's.
+  if (geteuid() != 0) return;
   ASSERT_EQ(lchown(link.c_str(), test_support::kNobody, test_support::kNobody), 0);
   errno = 0;
   EXPECT_FALSE(platform::WriteFileAtomic(link, "theirs"));
@@ -549,6 +551,8 @@ TEST(Files, NoSaveIntoAFolderOthersCanWrite) {
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.name);
+    // Only root can give a folder away.
+    if (geteuid() != 0 && (c.owner != geteuid() || c.group != getegid())) continue;
     const std::string dir = TempDir() + "folder";
     ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
     ASSERT_EQ(chown(dir.c_str(), c.owner, c.group), 0);
