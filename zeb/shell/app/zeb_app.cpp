@@ -48,8 +48,11 @@ const char* WhyUnreadable(const std::string& path) {
 
 CZEBApp::CZEBApp(const SZebAppOptions& options) {
   g_pApp = this;
+  // The user folder first: a second program on it loads nothing.
+  m_eUserFolder = m_folderLock.Take(platform::GetAppDataDir());
   m_bSettingsUnreadable = SettingsUnreadable(CPublic::GetInstance()->ConfigPath());
-  if (!options.skipTradeLibrary && !m_bSettingsUnreadable)
+  if (!options.skipTradeLibrary && m_eUserFolder != CUserFolderLock::ETake::kHeld &&
+      !m_bSettingsUnreadable)
     m_trade.Load(options.tradeLibraryFolder.empty() ? platform::GetProgramDir()
                                                     : options.tradeLibraryFolder);
 }
@@ -67,7 +70,7 @@ BOOL CZEBApp::InitInstance() {
   // Qt's own texts (box buttons, edit menus) in the program's language.
   platform::InstallQtChineseTexts();
   InstallShellWindows();
-  if (!TakeUserFolder()) return FALSE;
+  if (!HoldsUserFolder()) return FALSE;
   CPublic* store = CPublic::GetInstance();
   if (m_bSettingsUnreadable) {
     const std::string path = store->ConfigPath();
@@ -91,9 +94,9 @@ BOOL CZEBApp::InitInstance() {
   return m_nLoginResult == IDOK && m_pFrame && m_pFrame->IsCreated();
 }
 
-bool CZEBApp::TakeUserFolder() {
+bool CZEBApp::HoldsUserFolder() {
   const std::string folder = platform::GetAppDataDir();
-  switch (m_folderLock.Take(folder)) {
+  switch (m_eUserFolder) {
     case CUserFolderLock::ETake::kOwned:
       m_folderLock.OnRaiseRequest([this] { BringForward(); });
       return true;

@@ -75,13 +75,16 @@ class CZEBApp {
   std::chrono::steady_clock::time_point FrameShownAt() const { return m_frameShownAt; }
 
  private:
-  // The user folder's lock is held until the store has written its files.
-  bool TakeUserFolder();
+  // The user folder's lock, taken at construction, is held until the store
+  // has written its files. False when another program holds the folder
+  // (said, and that program asked to come forward).
+  bool HoldsUserFolder();
   void BringForward();
 
   CTradeLibrary m_trade;
   CZEBDoc m_doc;
   CUserFolderLock m_folderLock;
+  CUserFolderLock::ETake m_eUserFolder = CUserFolderLock::ETake::kNoLock;
   bool m_bSettingsUnreadable = false;
   std::unique_ptr<CAboutDlg> m_pStageDlg;
   std::unique_ptr<CClientDataSource> m_pLink;
