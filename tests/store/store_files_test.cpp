@@ -107,32 +107,42 @@ TEST_F(StoreTest, AFavouritesFileWithATornTailKeepsItsWholeRecords) {
   }
 }
 
-// A save killed before its rename (kill -9) leaves its temporary file
-// beside the list; the next start takes the whole list and removes it.
+// Saves killed before their rename (kill -9 at exit) leave their temporary
+// files beside the list and the settings; the next start reads both whole
+// and removes what was left.
 TEST_F(StoreTest, TheNextStartRemovesWhatAKilledSaveLeft) {
   const std::string path = CPublic::GetSelectedStocksPath();
-  const std::string mine = Records({{4114, 602001}});
+  const std::string ini = folders.ProgramDir() + "zeb.ini";
+  const std::string mine = Records({{4114, 602001}}), settings = "[SYSTEM]\r\nSHOWTOOLBAR=1\r\n";
   WriteBytes(path, mine);
+  WriteBytes(ini, settings);
   const pid_t child = fork();
   if (child == 0) {
-    platform::AtomicFile file;
-    if (file.Open(path) && file.Write(Records({{4100, 600001}}))) kill(getpid(), SIGKILL);
+    platform::AtomicFile list, config;
+    if (list.Open(path) && list.Write(Records({{4100, 600001}})) && config.Open(ini) &&
+        config.Write("[SYS"))
+      kill(getpid(), SIGKILL);
     _exit(1);
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFSIGNALED(status));
-  const auto inFolder = [&] {
-    return std::distance(std::filesystem::directory_iterator(folders.AppDataDir() + "ZEB"), {});
+  const auto inFolder = [](const std::string& folder) {
+    return std::distance(std::filesystem::directory_iterator(folder), {});
   };
-  ASSERT_EQ(inFolder(), 2);
+  ASSERT_EQ(inFolder(folders.AppDataDir() + "ZEB"), 2);
+  ASSERT_EQ(inFolder(folders.ProgramDir()), 2);
 
   platform::ScopedRecordingBoxes boxes;
   CPublic next;
+  next.LoadConfig();
+  EXPECT_TRUE(next.IsToolbarShown());
   EXPECT_TRUE(next.LoadSelectedStocks(path.c_str()));
   EXPECT_EQ(next.GetSelectedStocks(), (std::vector<SCodeInfo>{{4114, 602001}}));
-  EXPECT_EQ(inFolder(), 1);
+  EXPECT_EQ(inFolder(folders.AppDataDir() + "ZEB"), 1);
+  EXPECT_EQ(inFolder(folders.ProgramDir()), 1);
   EXPECT_EQ(ReadBytes(path), mine);
+  EXPECT_EQ(ReadBytes(ini), settings);
   EXPECT_TRUE(boxes.Boxes().empty());
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/gbk.h"
 #include "platform/msgbox.h"
+#include "platform/paths.h"
 #include "settings/config_file.h"
 #include "settings/file_report.h"
 #include "zeb/store/public_store.h"
@@ -44,6 +45,8 @@ std::string CPublic::ConfigPath() const { return m_strAppDir + "zeb.ini"; }
 
 void CPublic::LoadConfig() {
   m_bConfigRead = true;
+  // Read once, at the start: what an exit's save killed halfway left goes.
+  platform::RemoveStaleTempFiles(ConfigPath());
   CConfigFile file(ConfigPath().c_str(), 0);
   if (!file.IsLoaded()) {
     ReportConfigError();
