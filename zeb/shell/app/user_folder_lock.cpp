@@ -1,3 +1,7 @@
+// The user folder's lock and the second start's request to come forward:
+// QLockFile for the hold (a dead holder's lock taken over, a live one's
+// never), a request file and a folder watcher for the call, so nothing but
+// what Qt Core and the file system give is needed.
 #include "zeb/shell/app/user_folder_lock.h"
 
 #include <QFileSystemWatcher>
