@@ -117,6 +117,9 @@ int CFormulaEditorCore::GetResult(int& area, int& fixedAxis) const {
 }
 
 void CFormulaEditorCore::AppendMessage(const char* text) {
+  // The trace target is the library's one: a chart computing its indicators
+  // while the editor is open reports there too.
+  if (!testing_) return;
   fields_.messages += text;
   if (messageListener_) messageListener_();
 }
@@ -180,6 +183,9 @@ void CFormulaEditorCore::NewFormula() {
     newWithoutAsking_ = 0;
     working_ = SFormulaRecord();
     paramText_.clear();
+    // The fixed lines belong to the record: a new formula kept another's
+    // would be scaled to those lines instead of its own values.
+    fields_.gridLines.clear();
     fields_.formula = std::string(StartText()) + "\r\n";
     if (kind == FORMULA_SYSTEM)
       fields_.formula += GBK(
@@ -224,11 +230,15 @@ int CFormulaEditorCore::TestFormula() {
   working_.strFormula = body;
   // A new formula is tested under the rules of the kind it will be stored as.
   if (mode_ == 0) working_.nKind = int16_t(KindForNew());
-  if (!compiler_.LoadFormula(&working_)) {
+  testing_ = true;
+  const bool loaded = compiler_.LoadFormula(&working_);
+  const bool checked = loaded && compiler_.CheckFormula();
+  testing_ = false;
+  if (!loaded) {
     status_ = {GBK("公式输入有问题,可能是公式没有内容!"), kStatusRed};
     return 0;
   }
-  if (!compiler_.CheckFormula()) {
+  if (!checked) {
     status_ = {GBK("编译出错,具体见下边状态栏!"), kStatusRed};
     return 0;
   }

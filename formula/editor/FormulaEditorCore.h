@@ -8,8 +8,12 @@
 //
 // Guarantees:
 // - Testing compiles with the editor's own compiler, never the library's
-//   evaluator; compiler messages reach Fields().messages while the editor
-//   is open (between Open and Close) and go nowhere once it is closed.
+//   evaluator; its compiler's messages reach Fields().messages while the
+//   editor is open (between Open and Close) and go nowhere once it is
+//   closed. What the charts compile meanwhile is not shown: the message
+//   text is the tested formula's alone.
+// - A new formula starts from an empty record: nothing of the formula shown
+//   before (names, fixed Y-axis lines, messages) carries over into it.
 // - A parameter text longer than the record's field is refused with a
 //   message, never cut.
 // - Deleting a formula drops every pointer to it and to the records that
@@ -135,7 +139,7 @@ class CFormulaEditorCore {
   bool ImportFunction(int row);
   // The script editor's text changed (by the user).
   void OnFormulaChanged() { clean_ = 0; }
-  // WM_FORMULA_TRACE.
+  // WM_FORMULA_TRACE: kept while the editor's own test compiles.
   void AppendMessage(const char* text);
 
   // Tree menu: "公式分组" with the name the group dialog gave.
@@ -188,6 +192,7 @@ class CFormulaEditorCore {
   std::unique_ptr<TraceReceiver> trace_;
   std::function<void()> messageListener_;
   bool open_ = false;
+  bool testing_ = false;  // the editor's own compiler runs
 };
 
 }  // namespace formula

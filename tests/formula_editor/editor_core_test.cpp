@@ -186,6 +186,38 @@ TEST_F(EditorCore, NewFormulaStartTextByKind) {
   EXPECT_TRUE(editor.Fields().name.empty());
 }
 
+// 新建 after a formula with fixed Y-axis lines: the new formula is stored
+// without them (its pane scales to its own values), and the message box
+// holds its own test's lines only, not the shown formula's nor what a chart
+// compiles meanwhile.
+TEST_F(EditorCore, ANewFormulaKeepsNothingOfTheFormulaShownBefore) {
+  TheFormulaStore().LoadAll();
+  SFormulaRecord* shown = TheFormulaStore().Find(0, "ZB2Param");
+  ASSERT_NE(shown, nullptr);
+  std::strcpy(shown->szGridLines, "0");
+  TheFormulaStore().SaveAll();
+  editor.SetPresetName("ZB2Param");
+  editor.Open();
+  ASSERT_EQ(editor.Fields().gridLines, "0");
+  ASSERT_NE(editor.Fields().messages.find("T:"), std::string::npos);
+
+  editor.NewFormula();  // the recorded box answers Yes
+  EXPECT_EQ(editor.Fields().gridLines, "");
+  EXPECT_EQ(editor.Fields().messages, "");
+  EXPECT_EQ(TheCalcFace().SelectFormular(0, "TestZB"), 1);
+  EXPECT_EQ(editor.Fields().messages, "");
+
+  editor.Fields().name = "MYMA";
+  editor.Fields().chineseName = GBK("我的均线");
+  editor.Fields().formula = "M3:MA(CLOSE,3);\r\nM8:MA(CLOSE,8);";
+  ASSERT_EQ(editor.TestButton(), 1);
+  EXPECT_EQ(editor.Fields().messages, "M3:......OK\r\nM8:......OK\r\n");
+  ASSERT_EQ(editor.SubmitFormula(), ESubmitResult::Submitted);
+  const SFormulaRecord* made = TheFormulaStore().Find(0, "MYMA");
+  ASSERT_NE(made, nullptr);
+  EXPECT_STREQ(made->szGridLines, "");
+}
+
 TEST_F(EditorCore, ANewFormulaIsTestedUnderItsKindsRules) {
   TypeNewFormula("SYS", GBK("系统"), "X:CLOSE;");
   editor.Fields().kindSelection = 2;  // trading systems have no named outputs

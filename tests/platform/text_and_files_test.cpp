@@ -1,12 +1,15 @@
 #include <QString>
 #include <atomic>
 #include <chrono>
+#include <pwd.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -23,6 +26,7 @@
 #include "platform/registry.h"
 #include "platform/socket.h"
 #include "platform/types.h"
+#include "support/ordinary_user.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -471,6 +475,135 @@ TEST(Files, AtomicWriteKeepsPermissionsAndLinks) {
   std::string data;
   ASSERT_TRUE(platform::ReadFile(secret, data));
   EXPECT_EQ(data, "via link");
+  // One another user made is not followed (he could point it anywhere).
+  // Only root can make a link another user's.
+  if (geteuid() != 0) return;
+  ASSERT_EQ(lchown(link.c_str(), test_support::kNobody, test_support::kNobody), 0);
+  errno = 0;
+  EXPECT_FALSE(platform::WriteFileAtomic(link, "theirs"));
+  EXPECT_EQ(errno, EPERM);
+  ASSERT_TRUE(platform::ReadFile(secret, data));
+  EXPECT_EQ(data, "via link");
+}
+
+// A file the user made read-only is his decision: the save is refused
+// (EACCES), nothing is written, and no temporary file is left. Shown for
+// root, who may write anything, and as an ordinary user.
+TEST(FilesOfAnOrdinaryUser, AReadOnlyFileIsNotReplaced) {
+  const std::string dir = TempDir();
+  const std::string path = dir + "SYS.CLR";
+  ASSERT_TRUE(platform::WriteFileAtomic(path, "kept by the user"));
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  errno = 0;
+  EXPECT_FALSE(platform::WriteFileAtomic(path, "new"));
+  EXPECT_EQ(errno, EACCES);
+  std::string data;
+  ASSERT_TRUE(platform::ReadFile(path, data));
+  EXPECT_EQ(data, "kept by the user");
+  ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+  EXPECT_TRUE(platform::WriteFileAtomic(path, "new"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+  // The same again as the user, when this ran as root.
+  test_support::RerunAsOrdinaryUser();
+}
+
+// The user's folders come from an absolute home: a relative, empty or
+// missing HOME gives the home of the password database, never the folder
+// the program runs in nor "/tmp".
+TEST(FilesOfAnOrdinaryUser, TheHomeIsAbsoluteOrThePasswordDatabasesOne) {
+  if (test_support::RerunAsOrdinaryUser()) return;
+  const struct passwd* user = getpwuid(getuid());
+  ASSERT_NE(user, nullptr);
+  const std::string home = user->pw_dir;
+  for (const char* var : {"ZEB_APPDATA", "XDG_DATA_HOME", "XDG_CONFIG_HOME"}) unsetenv(var);
+  struct SCase {
+    const char* home;  // null: unset
+    std::string want;
+  } cases[] = {{"/home/collector", "/home/collector"},
+               {"relative/home", home},
+               {".", home},
+               {"", home},
+               {nullptr, home}};
+  for (const SCase& c : cases) {
+    if (c.home) setenv("HOME", c.home, 1);
+    else unsetenv("HOME");
+    EXPECT_EQ(platform::GetAppDataDir(), c.want + "/.local/share/zeb/") << (c.home ? c.home : "-");
+    EXPECT_EQ(platform::GetConfigDir(), c.want + "/.config/zeb/") << (c.home ? c.home : "-");
+  }
+}
+
+// Nothing is saved into a folder someone else can write: he could plant a
+// link under the names a save uses, or swap the file.
+TEST(Files, NoSaveIntoAFolderOthersCanWrite) {
+  struct SCase {
+    const char* name;
+    mode_t mode;
+    uid_t owner;
+    gid_t group;
+    bool saved;
+  } cases[] = {
+      {"the user's own", 0755, geteuid(), getegid(), true},
+      {"his group may write", 0775, geteuid(), getegid(), true},
+      {"another group may write", 0775, geteuid(), test_support::kNobody, false},
+      {"everyone may write", 0777, geteuid(), getegid(), false},
+      {"everyone, sticky as /tmp", 01777, geteuid(), getegid(), false},
+      {"another user's", 0755, test_support::kNobody, getegid(), false},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Only root can give a folder away.
+    if (geteuid() != 0 && (c.owner != geteuid() || c.group != getegid())) continue;
+    const std::string dir = TempDir() + "folder";
+    ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+    ASSERT_EQ(chown(dir.c_str(), c.owner, c.group), 0);
+    ASSERT_EQ(chmod(dir.c_str(), c.mode), 0);
+    errno = 0;
+    EXPECT_EQ(platform::WriteFileAtomic(dir + "/zeb.ini", "x"), c.saved);
+    if (!c.saved) EXPECT_EQ(errno, EPERM);
+    EXPECT_EQ(platform::FileExists(dir + "/zeb.ini"), c.saved);
+  }
+}
+
+// A save killed before its rename leaves "<file>.tmp<pid>.<n>"; the next
+// save of that file removes it once its process is gone, and nothing else:
+// not a running process's, not another file's, not a link, not a name of
+// another pattern.
+TEST(Files, StaleTemporaryFilesOfDeadProcessesAreRemoved) {
+  const std::string dir = TempDir();
+  const std::string path = dir + "SelectedStock.DEX";
+  ASSERT_TRUE(platform::WriteFileAtomic(path, "whole"));
+  const pid_t child = fork();
+  if (child == 0) {
+    platform::AtomicFile file;
+    if (file.Open(path) && file.Write("half")) kill(getpid(), SIGKILL);
+    _exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  const std::string dead = std::to_string(child);
+  std::string left;  // its sequence number is the one the child inherited
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    if (entry.path().string().rfind(path + ".tmp" + dead + ".", 0) == 0) left = entry.path();
+  ASSERT_FALSE(left.empty());
+  const std::vector<std::string> kept = {
+      path + ".tmp1.1",                                   // a process that runs
+      path + ".tmp" + std::to_string(getpid()) + ".900",  // this one
+      path + ".tmp" + dead + ".x",                        // not the pattern
+      path + ".tmp" + dead,                               // no sequence number
+      dir + "Other.DEX.tmp" + dead + ".1",                // another file's
+      path + "X.tmp" + dead + ".1",
+  };
+  for (const std::string& name : kept) ASSERT_TRUE(platform::WriteFileAtomic(name, "k"));
+  const std::string link = path + ".tmp" + dead + ".2";
+  ASSERT_EQ(symlink(path.c_str(), link.c_str()), 0);
+
+  ASSERT_TRUE(platform::WriteFileAtomic(path, "next"));
+  EXPECT_FALSE(platform::FileExists(left));
+  for (const std::string& name : kept) EXPECT_TRUE(platform::FileExists(name)) << name;
+  struct stat st;
+  EXPECT_EQ(lstat(link.c_str(), &st), 0);
+  EXPECT_EQ(platform::RemoveStaleTempFiles(path), 0);
 }
 
 }  // namespace

@@ -248,10 +248,11 @@ TEST_F(SysStyleTest, SavingWritesTheSchemeFiles) {
   EXPECT_EQ(style->GetFontList()->at(0).size, 20);
 }
 
-// The scheme's files are the user's: a save that could not be written, or
-// one into a file that is there but cannot be read, is named in a box and
-// changes neither the file nor the colours and fonts in use; a damaged file
-// is read as far as it goes and written whole at the next save.
+// The scheme's files are the user's: a save that could not be written, one
+// into a file that is there but cannot be read or that he made read-only,
+// is named in a box and changes neither the file nor the colours and fonts
+// in use; a damaged file is read as far as it goes and written whole at the
+// next save.
 TEST_F(SysStyleTest, SchemeSavesThatFailSaySoAndKeepTheFile) {
   WriteSchemeList({"s"}, "0");
   WriteBitmap("s");
@@ -268,6 +269,10 @@ TEST_F(SysStyleTest, SchemeSavesThatFailSaySoAndKeepTheFile) {
        [&](const std::string&) { chmod(folder.c_str(), 0555); }, "未能保存"},
       {"colours, an unreadable file", "CLR", [](const std::string& p) { chmod(p.c_str(), 0); },
        "无法读取"},
+      {"colours, a file the user made read-only", "CLR",
+       [](const std::string& p) { chmod(p.c_str(), 0444); }, "无法写入文件"},
+      {"fonts, a file the user made read-only", "FNT",
+       [](const std::string& p) { chmod(p.c_str(), 0444); }, "无法写入文件"},
       {"fonts, a folder in the file's place", "FNT",
        [](const std::string& p) {
          std::filesystem::remove(p);

@@ -1,11 +1,14 @@
-// program_run_probe [--failing-stage]
+// program_run_probe [--failing-stage] [--user-folder DIR]
 // One run of the real program, offscreen, against simulators started in
 // process, up to its main frame, then an ordinary exit: the smallest run of
 // the support the screenshot tool, the chart flood, the whole-program test
 // and the program benchmark share. With --failing-stage the quote server
 // named in the settings listens nowhere, so the run ends at a stage not
-// reached. Prints its run folder; exits 0 when the frame was shown, 1 when
-// a stage failed. The exit test runs it in a folder of its own.
+// reached; with --user-folder the run uses that user folder (the
+// whole-program test starts a second program on its own one). Prints its
+// run folder and each message box shown ("box: " and the text); exits 0
+// when the frame was shown, 1 when a stage failed. The exit test runs it in
+// a folder of its own.
 #include <QCoreApplication>
 #include <cstdio>
 #include <cstring>
@@ -17,10 +20,20 @@
 
 int main(int argc, char** argv) {
   platform::IgnoreBrokenPipe();
-  const bool failing = argc > 1 && std::strcmp(argv[1], "--failing-stage") == 0;
+  bool failing = false;
+  SProgramRunOptions options;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--failing-stage") == 0) {
+      failing = true;
+    } else if (std::strcmp(argv[i], "--user-folder") == 0 && i + 1 < argc) {
+      options.appDataDir = argv[++i];
+    } else {
+      std::fprintf(stderr, "usage: program_run_probe [--failing-stage] [--user-folder DIR]\n");
+      return 2;
+    }
+  }
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   platform::testing::EnsureApplication();
-  SProgramRunOptions options;
   options.frameOnly = true;
   options.tradePanels = false;
   if (failing) {
@@ -31,6 +44,7 @@ int main(int argc, char** argv) {
   }
   const SProgramRunResult result = RunProgramOnce(options);
   std::printf("run folder: %s\n", result.runFolder.c_str());
+  for (const std::string& box : result.boxes) std::printf("box: %s\n", box.c_str());
   if (!result.ok) std::printf("stage not reached: %s\n", result.failedStage.c_str());
   std::fflush(stdout);
   return result.ok ? 0 : 1;

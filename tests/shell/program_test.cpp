@@ -6,13 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QLockFile>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "enforced_permissions.h"
@@ -30,9 +35,11 @@
 #include "shell/program_test_support.h"
 #include "shell/router_test_support.h"
 #include "settings/config_file.h"
+#include "support/temp_folder.h"
 #include "tools/screenshot/program_run.h"
 #include "zeb/core/app/crash_handler.h"
 #include "zeb/core/app/shell_plugins.h"
+#include "zeb/shell/app/user_folder_lock.h"
 #include "zeb/shell/app/zeb_app.h"
 #include "zeb/shell/frame/main_frame.h"
 #include "zeb/shell/frame/shell_commands.h"
@@ -291,6 +298,116 @@ TEST(ProgramRunTest, ShowsTheLiveQuoteListOfEveryMarket) {
   EXPECT_GT(r.quoteListRows, 0);
   EXPECT_TRUE(checked);
   EXPECT_TRUE(r.boxes.empty()) << r.boxes.front();
+}
+
+// Starts a second program (the run probe) on the user folder and waits for
+// its end; its output, and its exit code (-1 when it did not end by itself).
+std::string RunSecondProgram(const std::string& userFolder, int* exitCode) {
+  const char* bin = std::getenv("ZEB_BIN_DIR");
+  if (!bin) return "no ZEB_BIN_DIR";
+  test_support::TempFolder logs("zeb_second");
+  const std::string out = logs.File("out"), probe = std::string(bin) + "/program_run_probe";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (!freopen(out.c_str(), "w", stdout)) _exit(126);
+    execl(probe.c_str(), probe.c_str(), "--user-folder", userFolder.c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  *exitCode =
+      pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream in(out, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Two programs on one user folder: the first holds it for its run. A
+// second start is told, in one box naming the folder, that the program is
+// already running there, brings the running window forward and ends
+// without writing anything; the favourites the first added are saved at
+// its exit.
+TEST(ProgramRunTest, ASecondStartOnTheSameUserFolderBringsTheRunningProgramForward) {
+  shell_test::ApplicationFirst app;
+  test_support::TempFolder user("zebuser");
+  const std::string folder = user.Path() + "/";
+  const std::string favourites = folder + "ZEB/SelectedStock.DEX";
+  ASSERT_TRUE(platform::MakeDirs(folder + "ZEB"));
+  ASSERT_TRUE(platform::WriteFileAtomic(favourites, Favourites({{4114, 602003}})));
+  SProgramRunOptions options;
+  options.frameOnly = true;
+  options.tradePanels = false;
+  options.appDataDir = folder;
+  std::string second;
+  int secondExit = -2;
+  bool cameForward = false;
+  options.whileRunning = [&](CMainFrame& frame) {
+    frame.ShowWindow(SW_MINIMIZE);
+    ASSERT_TRUE(platform::PumpUntil([&] { return frame.IsIconic() != FALSE; }, 10000));
+    CPublic::GetInstance()->GetSelectedStocks().push_back({4114, 602001});
+    second = RunSecondProgram(folder, &secondExit);
+    cameForward =
+        platform::PumpUntil([&] { return frame.IsWindowVisible() && !frame.IsIconic(); }, 30000);
+  };
+  const SProgramRunResult r = RunProgramOnce(options);
+  EXPECT_TRUE(r.ok) << r.failedStage;
+  EXPECT_EQ(secondExit, 1) << second;
+  const std::string box = "box: 程序已在此用户文件夹上运行：\n" + folder + "\n";
+  EXPECT_NE(second.find(box), std::string::npos) << second;
+  EXPECT_EQ(second.find("box: "), second.rfind("box: ")) << second;  // one box
+  EXPECT_TRUE(cameForward);
+  std::string saved;
+  ASSERT_TRUE(platform::ReadFile(favourites, saved));
+  EXPECT_EQ(saved, Favourites({{4114, 602003}, {4114, 602001}}));
+  EXPECT_FALSE(platform::FileExists(folder + "zeb.raise"));
+}
+
+// The folder's lock is held while its program runs, given up at its end,
+// and taken over from a program that was killed.
+TEST(UserFolderLockTest, HeldWhileItsProgramRunsAndTakenOverFromAKilledOne) {
+  shell_test::ApplicationFirst app;
+  test_support::TempFolder user("zebuser");
+  const std::string folder = user.Path() + "/";
+  const pid_t killed = fork();
+  if (killed == 0) {
+    QLockFile lock(QString::fromStdString(folder + "zeb.lock"));
+    if (lock.tryLock(0)) kill(getpid(), SIGKILL);
+    _exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(killed, &status, 0), killed);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_TRUE(platform::FileExists(folder + "zeb.lock"));
+
+  CUserFolderLock first, second;
+  EXPECT_EQ(first.Take(folder), CUserFolderLock::ETake::kOwned);
+  EXPECT_EQ(second.Take(folder), CUserFolderLock::ETake::kHeld);
+  first.Release();
+  EXPECT_EQ(second.Take(folder), CUserFolderLock::ETake::kOwned);
+}
+
+// A "zeb.ini" that cannot be read (a folder stands in its place) is said
+// once, naming the file and why, and the start ends there: neither the
+// trading library, the store, the login nor the exit reads it again.
+TEST(SettingsFileTest, AnUnreadableSettingsFileIsSaidOnceAndTheStartEnds) {
+  shell_test::ProgramFixture fixture;
+  const std::string ini = fixture.folders.Path("zeb.ini");
+  std::filesystem::remove(ini);
+  std::filesystem::create_directory(ini);
+  const char* bin = std::getenv("ZEB_BIN_DIR");
+  ASSERT_NE(bin, nullptr);
+  SZebAppOptions options;
+  options.tradeLibraryFolder = std::string(bin) + "/";
+  {
+    CZEBApp zeb(options);
+    EXPECT_FALSE(zeb.InitInstance());
+    EXPECT_FALSE(zeb.Trade().IsLoaded());
+    EXPECT_EQ(zeb.GetMainFrame(), nullptr);
+    zeb.ExitInstance();
+  }
+  EXPECT_EQ(fixture.BoxTexts(),
+            std::vector<std::string>{"文件存在但无法读取：\n" + ini +
+                                     "\n它是一个文件夹，不是文件。\n程序无法启动。"});
+  EXPECT_TRUE(std::filesystem::is_directory(ini));
 }
 
 struct AppTest : ::testing::Test, shell_test::ProgramFixture {

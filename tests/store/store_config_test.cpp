@@ -158,9 +158,16 @@ TEST(StoreSingleton, ReleaseWritesTheSettingsBack) {
   TempFolders folders;
   platform::ScopedRecordingBoxes boxes;
   WriteBytes(folders.ProgramDir() + "zeb.ini", "[SYSTEM]\r\nSHOWTOOLBAR=0\r\n");
+  // A run that ends before it read the settings (another run holds the
+  // user folder) leaves them as they are.
+  CPublic::GetInstance()->SetToolbarShown(true);
+  CPublic::ReleaseInstance();
+  EXPECT_EQ(ReadBytes(folders.ProgramDir() + "zeb.ini"), "[SYSTEM]\r\nSHOWTOOLBAR=0\r\n");
+
   CPublic* first = CPublic::GetInstance();
   EXPECT_EQ(first, CPublic::GetInstance());
   EXPECT_EQ(first->GetAppDir(), folders.ProgramDir());
+  first->LoadConfig();
   first->SetToolbarShown(true);
   CPublic::ReleaseInstance();
   CPublic::ReleaseInstance();  // a second release does nothing

@@ -1,6 +1,9 @@
 // Favourites and alarm files: whole records only; a damaged favourites file
 // set aside and said, a failed save said, nothing written over.
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -8,6 +11,7 @@
 #include "enforced_permissions.h"
 #include "platform/msgbox.h"
 #include "store_test_support.h"
+#include "support/ordinary_user.h"
 #include "support/packet_bytes.h"
 
 using namespace store_test;
@@ -35,8 +39,8 @@ TEST_F(StoreTest, FavouritesRoundTripThroughTheUserFolder) {
   EXPECT_EQ(other.GetSelectedStocks().size(), 4u);
 }
 
-// A favourites file that cannot be a list of items (not whole 6-byte
-// records, or a market id no market has) is taken in no part: it is moved
+// A favourites file that cannot be a list of items (less than a record, or
+// a whole record with a market id no market has) is taken in no part: it is moved
 // aside, whole, and said; the list starts empty and the next save writes a
 // new file without touching the one set aside.
 TEST_F(StoreTest, ADamagedFavouritesFileIsMovedAsideAndSaid) {
@@ -48,7 +52,7 @@ TEST_F(StoreTest, ADamagedFavouritesFileIsMovedAsideAndSaid) {
   } cases[] = {
       {"4,099 random bytes", random},
       {"whole records of random bytes", random.substr(0, 4098)},
-      {"a record and a half", Records({{4100, 600001}}) + "\x01\x02\x03"},
+      {"half a record", "\x01\x10\x03"},
       {"a list id in place of a market", Records({{4100, 600001}, {0x21FF, 600002}})},
   };
   for (const auto& c : cases) {
@@ -73,6 +77,91 @@ TEST_F(StoreTest, ADamagedFavouritesFileIsMovedAsideAndSaid) {
     EXPECT_EQ(boxes.Boxes().size(), 1u);
     std::filesystem::remove(path + ".damaged");
   }
+}
+
+// A list whose last record was cut short keeps its whole records: the
+// original is moved aside whole and said, and the next save writes the
+// items the user still has.
+TEST_F(StoreTest, AFavouritesFileWithATornTailKeepsItsWholeRecords) {
+  const std::string path = CPublic::GetSelectedStocksPath();
+  const std::vector<SCodeInfo> two = {{4100, 600001}, {4114, 602003}};
+  for (const std::string& bytes :
+       {Records({two[0]}) + "\x01\x02\x03", Records(two) + std::string("\x12\x10\x93\x2F\x09")}) {
+    platform::ScopedRecordingBoxes boxes;
+    WriteBytes(path, bytes);
+    CPublic store;
+    EXPECT_TRUE(store.LoadSelectedStocks(path.c_str()));
+    const std::vector<SCodeInfo> whole(two.begin(), two.begin() + bytes.size() / 6);
+    EXPECT_EQ(store.GetSelectedStocks(), whole);
+    EXPECT_EQ(ReadBytes(path + ".damaged"), bytes);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    const std::string said = boxes.Boxes()[0].text;
+    EXPECT_NE(said.find(path + "\n"), std::string::npos) << said;
+    EXPECT_NE(said.find(path + ".damaged"), std::string::npos) << said;
+    EXPECT_NE(said.find(GBK("保留其中完整的记录")), std::string::npos) << said;
+
+    EXPECT_EQ(store.SaveSelectedStocks(path.c_str()), 1);
+    EXPECT_EQ(ReadBytes(path), Records(whole));
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    std::filesystem::remove(path + ".damaged");
+  }
+}
+
+// Saves killed before their rename (kill -9 at exit) leave their temporary
+// files beside the list and the settings; the next start reads both whole
+// and removes what was left.
+TEST_F(StoreTest, TheNextStartRemovesWhatAKilledSaveLeft) {
+  const std::string path = CPublic::GetSelectedStocksPath();
+  const std::string ini = folders.ProgramDir() + "zeb.ini";
+  const std::string mine = Records({{4114, 602001}}), settings = "[SYSTEM]\r\nSHOWTOOLBAR=1\r\n";
+  WriteBytes(path, mine);
+  WriteBytes(ini, settings);
+  const pid_t child = fork();
+  if (child == 0) {
+    platform::AtomicFile list, config;
+    if (list.Open(path) && list.Write(Records({{4100, 600001}})) && config.Open(ini) &&
+        config.Write("[SYS"))
+      kill(getpid(), SIGKILL);
+    _exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  const auto inFolder = [](const std::string& folder) {
+    return std::distance(std::filesystem::directory_iterator(folder), {});
+  };
+  ASSERT_EQ(inFolder(folders.AppDataDir() + "ZEB"), 2);
+  ASSERT_EQ(inFolder(folders.ProgramDir()), 2);
+
+  platform::ScopedRecordingBoxes boxes;
+  CPublic next;
+  next.LoadConfig();
+  EXPECT_TRUE(next.IsToolbarShown());
+  EXPECT_TRUE(next.LoadSelectedStocks(path.c_str()));
+  EXPECT_EQ(next.GetSelectedStocks(), (std::vector<SCodeInfo>{{4114, 602001}}));
+  EXPECT_EQ(inFolder(folders.AppDataDir() + "ZEB"), 1);
+  EXPECT_EQ(inFolder(folders.ProgramDir()), 1);
+  EXPECT_EQ(ReadBytes(path), mine);
+  EXPECT_EQ(ReadBytes(ini), settings);
+  EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+// A list the user made read-only is not replaced by the save at exit: the
+// save is refused and said, naming the file. As an ordinary user.
+TEST_F(StoreTest, AReadOnlyFavouritesFileIsNotReplaced) {
+  if (test_support::RerunAsOrdinaryUser()) return;
+  const std::string path = CPublic::GetSelectedStocksPath();
+  const std::string mine = Records({{4114, 602001}});
+  WriteBytes(path, mine);
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  platform::ScopedRecordingBoxes boxes;
+  ASSERT_TRUE(store.LoadSelectedStocks(path.c_str()));
+  store.GetSelectedStocks().push_back({4100, 600001});
+  EXPECT_EQ(store.SaveSelectedStocks(path.c_str()), 0);
+  EXPECT_EQ(ReadBytes(path), mine);
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].text,
+            GBK("设置未能保存，原文件保持不变。无法写入文件：") + std::string("\n") + path);
 }
 
 // A name taken already is never replaced: the next free one is used.

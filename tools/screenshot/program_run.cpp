@@ -279,9 +279,15 @@ SProgramRunResult RunProgramOnce(const SProgramRunOptions& o) {
   const fs::path bin = binText.empty() ? fs::path(platform::GetProgramDir()) : fs::path(binText);
   const fs::path root = ProcessRoot();
   r.runFolder = root.string();
-  const fs::path prog = root / "prog", appdata = root / "appdata", config = root / "config";
+  const fs::path prog = root / "prog", config = root / "config";
+  std::string givenAppData = o.appDataDir;
+  while (givenAppData.size() > 1 && givenAppData.back() == '/') givenAppData.pop_back();
+  const fs::path appdata = givenAppData.empty() ? root / "appdata" : fs::path(givenAppData);
+  // The folders this run makes and removes (a user folder given is not one).
+  std::vector<fs::path> own = {prog, config};
+  if (o.appDataDir.empty()) own.push_back(appdata);
   std::error_code cleared;
-  for (const fs::path& p : {prog, appdata, config}) {
+  for (const fs::path& p : own) {
     fs::remove_all(p, cleared);
     fs::create_directories(p);
   }
@@ -480,8 +486,8 @@ SProgramRunResult RunProgramOnce(const SProgramRunOptions& o) {
       PictureFormulaDialogs(keep, &r.shell);
       watchdog.Enter("dialogs");
       PictureDialogs(*frame, keep, o.stageTimeoutMs);
-      if (o.whileRunning) o.whileRunning(*frame);
     }
+    if (r.failedStage.empty() && o.whileRunning) o.whileRunning(*frame);
     if (quoteSim) {
       r.quoteLogins = quoteSim->CountReceived(quotelink::PKT_LOGIN);
       r.quoteInitRequests = quoteSim->CountReceived(quotelink::PKT_INIT_DATA);
@@ -516,7 +522,7 @@ SProgramRunResult RunProgramOnce(const SProgramRunOptions& o) {
     PictureKLineYearEnd([&](const std::string& name, QWidget* w) { Picture(o, r, name, w); },
                         &r.yearEnd);
   }
-  for (const fs::path& p : {prog, appdata, config}) fs::remove_all(p, cleared);
+  for (const fs::path& p : own) fs::remove_all(p, cleared);
   r.ok = r.failedStage.empty();
   return r;
 }

@@ -50,9 +50,13 @@ struct SProgramRunOptions {
   bool frameOnly = false;
   // Each picture and stage, one line each.
   std::function<void(const std::string&)> report;
-  // Called with the running program's frame once the pictures are taken,
-  // before the close (tests look at the live program here).
+  // Called with the running program's frame once the pictures are taken
+  // (with frameOnly, once it is shown), before the close (tests look at
+  // the live program here).
   std::function<void(CMainFrame&)> whileRunning;
+  // The user folder (application data); empty: a fresh one of the run's
+  // own, removed after it. A folder given is used as it is and kept.
+  std::string appDataDir;
 };
 
 struct SProgramRunResult {

@@ -126,12 +126,13 @@ class CPublic {
 
   // The program directory, ending in a separator.
   std::string GetAppDir() const { return m_strAppDir; }
+  // Its settings file, "zeb.ini".
+  std::string ConfigPath() const;
 
  private:
   bool ParsePhases(const uint8_t* body, size_t len);
   void StoreMarketBlock(const uint8_t* records, uint16_t count);
   void RebuildIndex();
-  std::string ConfigPath() const;
 
   std::vector<CMarketInfo> m_arMarkets;
   std::vector<SPhase> m_arPhases;
@@ -153,6 +154,7 @@ class CPublic {
   std::string m_strSystemTitle;
   bool m_bNeedBalance = false;
   bool m_bShowToolbar = false;
+  bool m_bConfigRead = false;  // LoadConfig ran (whatever it found)
   std::string m_strProductInfoUrl;
 
   bool m_bAlarmListLoaded = false;

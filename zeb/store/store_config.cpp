@@ -1,12 +1,14 @@
 // The store's settings in "zeb.ini": [UPDATE], [SYSTEM] and [QUOTE] read
-// once at start-up, SHOWTOOLBAR written back at exit. A damaged file is
-// said once at start-up and never written; a save that fails is said.
+// once at start-up, SHOWTOOLBAR written back at exit by a run that read
+// them. A damaged file is said once at start-up and never written; a save
+// that fails is said.
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 
 #include "platform/gbk.h"
 #include "platform/msgbox.h"
+#include "platform/paths.h"
 #include "settings/config_file.h"
 #include "settings/file_report.h"
 #include "zeb/store/public_store.h"
@@ -42,6 +44,9 @@ int TextToInt(const std::string& text) {
 std::string CPublic::ConfigPath() const { return m_strAppDir + "zeb.ini"; }
 
 void CPublic::LoadConfig() {
+  m_bConfigRead = true;
+  // Read once, at the start: what an exit's save killed halfway left goes.
+  platform::RemoveStaleTempFiles(ConfigPath());
   CConfigFile file(ConfigPath().c_str(), 0);
   if (!file.IsLoaded()) {
     ReportConfigError();
@@ -72,6 +77,9 @@ void CPublic::LoadConfig() {
 }
 
 void CPublic::SaveConfig() {
+  // A run that ended before it read the settings (another run holds the
+  // user folder, the file could not be read) has nothing to write back.
+  if (!m_bConfigRead) return;
   CConfigFile file(ConfigPath().c_str(), 0);
   if (!file.IsLoaded()) {
     ReportConfigError();

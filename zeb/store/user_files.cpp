@@ -2,8 +2,9 @@
 // ("INDEX/ALARM.DEX"): headerless runs of packed records. Saving goes
 // through a temporary file so an interrupted save never leaves a damaged
 // list. The favourites are the user's own: a file that cannot be a list of
-// items is moved aside and said, never taken in or written over, and one
-// that cannot be read is left alone; every save that fails is said.
+// items is moved aside and said, never taken in or written over (one whose
+// last record was cut short keeps its whole records), and one that cannot
+// be read is left alone; every save that fails is said.
 #include <cstring>
 
 #include "platform/gbk.h"
@@ -27,9 +28,9 @@ bool AppendRecords(const std::string& data, std::vector<Record>& list) {
 // Whole 6-byte records, each of a market the quote server can have. An item
 // that today's market table does not list still counts: a market may be
 // missing for a day, and the user's list must not shrink with it.
-bool IsCodeList(const std::string& data) {
-  if (data.size() % sizeof(SCodeInfo) != 0) return false;
-  for (size_t at = 0; at < data.size(); at += sizeof(SCodeInfo)) {
+bool AllWholeRecordsAreItems(const std::string& data) {
+  const size_t whole = data.size() - data.size() % sizeof(SCodeInfo);
+  for (size_t at = 0; at < whole; at += sizeof(SCodeInfo)) {
     SCodeInfo item;
     std::memcpy(&item, data.data() + at, sizeof item);
     if (!IsMarketId(item.market)) return false;
@@ -37,17 +38,31 @@ bool IsCodeList(const std::string& data) {
   return true;
 }
 
+// A list of items exactly as the program writes it.
+bool IsCodeList(const std::string& data) {
+  return data.size() % sizeof(SCodeInfo) == 0 && AllWholeRecordsAreItems(data);
+}
+
+// A list whose last record was cut short (a save torn by a crash or a full
+// disk in an older version, a copy broken off): its whole records are the
+// user's items all the same.
+bool IsTornCodeList(const std::string& data) {
+  return data.size() > sizeof(SCodeInfo) && data.size() % sizeof(SCodeInfo) != 0 &&
+         AllWholeRecordsAreItems(data);
+}
+
 const char* StartEmpty() { return GBK("自选藏品从空列表开始。"); }
+const char* KeepWholeRecords() { return GBK("自选藏品保留其中完整的记录，末尾残缺的部分不采用。"); }
 
 // A damaged favourites file goes out of the way, so the next save neither
 // spreads it nor writes over it; where it cannot be moved it stays, and the
-// save is refused.
-void KeepAside(const std::string& path) {
+// save is refused. instead says what the list starts with.
+void KeepAside(const std::string& path, const char* instead) {
   const std::string aside = platform::MoveAside(path);
   if (aside.empty()) {
-    settings::ReportDamaged(path, StartEmpty());
+    settings::ReportDamaged(path, instead);
   } else {
-    settings::ReportMovedAside(path, aside, StartEmpty());
+    settings::ReportMovedAside(path, aside, instead);
   }
 }
 
@@ -60,6 +75,9 @@ std::string CPublic::GetSelectedStocksPath() {
 bool CPublic::LoadSelectedStocks(const char* path) {
   if (path == nullptr) return false;
   const std::string file = platform::ToNativePath(path);
+  // The list is loaded once, at the start: what a save killed halfway left
+  // beside it goes now.
+  platform::RemoveStaleTempFiles(file);
   std::string data;
   switch (platform::ReadWholeFile(file, data)) {
     case platform::FileRead::kMissing: return false;
@@ -69,8 +87,12 @@ bool CPublic::LoadSelectedStocks(const char* path) {
       return false;
     case platform::FileRead::kRead: break;
   }
-  if (!IsCodeList(data)) {
-    KeepAside(file);
+  if (IsTornCodeList(data)) {
+    // The original stays whole beside it for the user; the list goes on
+    // with what it holds.
+    KeepAside(file, KeepWholeRecords());
+  } else if (!IsCodeList(data)) {
+    KeepAside(file, StartEmpty());
     return false;
   }
   return AppendRecords(data, m_arSelectedStocks);

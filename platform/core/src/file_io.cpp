@@ -2,7 +2,9 @@
 // program is read and written: reads say why they failed, so a reader never
 // mistakes an unreadable file for a missing one and writes over it; reads
 // refuse files above the size cap; writes replace a file whole or not at all.
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,10 +13,85 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/paths.h"
 
 namespace platform {
+namespace {
+
+constexpr const char kTempMark[] = ".tmp";
+
+// The temporary file of one save: path + ".tmp<pid>.<n>".
+std::string TempName(const std::string& path, unsigned long n) {
+  return path + kTempMark + std::to_string(getpid()) + "." + std::to_string(n);
+}
+
+// The process id of a temporary name of base's saves, or 0 when name is
+// not one.
+pid_t TempNameProcess(const char* name, const std::string& base) {
+  const size_t mark = base.size() + sizeof kTempMark - 1;
+  if (std::strncmp(name, base.c_str(), base.size()) != 0 ||
+      std::strncmp(name + base.size(), kTempMark, sizeof kTempMark - 1) != 0)
+    return 0;
+  const char* at = name + mark;
+  unsigned long pid = 0;
+  size_t digits = 0;
+  for (; at[digits] >= '0' && at[digits] <= '9' && digits < 10; ++digits)
+    pid = pid * 10 + unsigned(at[digits] - '0');
+  if (digits == 0 || at[digits] != '.' || pid == 0 || pid > INT_MAX) return 0;
+  at += digits + 1;
+  if (*at == '\0') return 0;
+  for (; *at; ++at)
+    if (*at < '0' || *at > '9') return 0;
+  return pid_t(pid);
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A folder that someone besides the user (and root) can write: he could
+// plant a link under the names a save uses, or swap the file afterwards.
+bool FolderOthersCanWrite(const std::string& folder) {
+  struct stat st;
+  if (stat(folder.c_str(), &st) != 0) return false;  // the save fails on its own
+  if (st.st_uid != geteuid() && st.st_uid != 0) return true;
+  if (st.st_mode & S_IWOTH) return true;
+  return (st.st_mode & S_IWGRP) && st.st_gid != getegid();
+}
+
+// A file the user made read-only, or one he may not write: replacing it by
+// a rename would pass over his decision (the folder's write right is all a
+// rename needs).
+bool IsReadOnlyFor(const std::string& path, const struct stat& st) {
+  return (st.st_mode & 0222) == 0 || faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
+}
+
+}  // namespace
+
+int RemoveStaleTempFiles(const std::string& path) {
+  const std::string folder = FolderOf(path);
+  const std::string base = path.substr(path.rfind('/') + 1);
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return 0;
+  int removed = 0;
+  while (const dirent* entry = readdir(dir)) {
+    const pid_t pid = TempNameProcess(entry->d_name, base);
+    // A process that still runs may be saving right now (or holds the id
+    // again): its file stays.
+    if (pid == 0 || pid == getpid() || kill(pid, 0) == 0 || errno != ESRCH) continue;
+    struct stat st;
+    if (fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_uid != geteuid())
+      continue;
+    if (unlinkat(dirfd(dir), entry->d_name, 0) == 0) ++removed;
+  }
+  closedir(dir);
+  return removed;
+}
 
 AtomicFile::~AtomicFile() {
   if (fd_ < 0 && temp_.empty()) return;
@@ -29,19 +106,37 @@ bool AtomicFile::Open(const std::string& path, FileAccess access) {
     errno = EBUSY;
     return false;
   }
-  // A link is followed, so the file it names is replaced, not the link.
+  // A link of the user's own is followed, so the file it names is
+  // replaced, not the link; one another user made is not his.
   target_ = path;
   struct stat st;
+  if (FolderOthersCanWrite(FolderOf(path))) {
+    errno = EPERM;
+    return false;
+  }
   if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    if (st.st_uid != geteuid()) {
+      errno = EPERM;
+      return false;
+    }
     char resolved[PATH_MAX];
     if (!realpath(path.c_str(), resolved)) return false;
     target_ = resolved;
+    if (FolderOthersCanWrite(FolderOf(target_))) {
+      errno = EPERM;
+      return false;
+    }
   }
   // The new file keeps the old one's permissions: a private settings file
   // holding a key password must not become readable by others. A file made
   // anew gets its mode at creation, where the umask applies (a private one
   // never passes through a wider mode).
   const bool exists = stat(target_.c_str(), &st) == 0;
+  if (exists && S_ISREG(st.st_mode) && IsReadOnlyFor(target_, st)) {
+    errno = EACCES;
+    return false;
+  }
+  RemoveStaleTempFiles(target_);
   const mode_t existingMode = exists ? st.st_mode & 07777 : 0;
   const mode_t createMode = exists || access == FileAccess::kPrivate ? 0600 : 0666;
   // A temporary name of its own per call, created exclusively: two threads
@@ -49,8 +144,7 @@ bool AtomicFile::Open(const std::string& path, FileAccess access) {
   // opened or written through.
   static std::atomic<unsigned long> sequence{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name =
-        target_ + ".tmp" + std::to_string(getpid()) + "." + std::to_string(++sequence);
+    std::string name = TempName(target_, ++sequence);
     fd_ = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, createMode);
     if (fd_ >= 0) {
       temp_ = std::move(name);

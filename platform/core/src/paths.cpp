@@ -1,5 +1,6 @@
 #include "platform/paths.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,10 +27,25 @@ const char* AbsoluteFromEnvironment(const char* var) {
   return value && value[0] == '/' ? value : nullptr;
 }
 
+// The user's home: $HOME when it is absolute, else the password database's
+// entry for the user. A relative, empty or missing HOME is no home: the
+// user's files would land wherever the program was started, or in a folder
+// every user can write. A user without any home gets "/nonexistent" (the
+// database's own word for it), where every save fails and is said.
+std::string HomeDir() {
+  if (const char* home = AbsoluteFromEnvironment("HOME")) return home;
+  struct passwd entry;
+  struct passwd* found = nullptr;
+  char buffer[4096];
+  if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_dir &&
+      found->pw_dir[0] == '/')
+    return found->pw_dir;
+  return "/nonexistent";
+}
+
 std::string HomeBased(const char* xdgVar, const char* fallback) {
   if (const char* xdg = AbsoluteFromEnvironment(xdgVar)) return WithSlash(xdg) + "zeb/";
-  const char* home = std::getenv("HOME");
-  return WithSlash(home && *home ? home : "/tmp") + fallback;
+  return WithSlash(HomeDir()) + fallback;
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "zeb/shell/app/zeb_app.h"
 
 #include <QApplication>
+#include <sys/stat.h>
 
 #include "link/client_data_source.h"
+#include "platform/gbk.h"
+#include "platform/msgbox.h"
 #include "platform/paths.h"
 #include "platform/qt_texts.h"
 #include "platform/window.h"
@@ -14,16 +17,42 @@
 #include "zeb/shell/login/login_dlg.h"
 #include "zeb/messages.h"
 #include "zeb/core/router/cmd_dispatcher.h"
+#include "settings/file_report.h"
 #include "zeb/store/public_store.h"
 #include "zeb/core/update/update_check.h"
 
 namespace {
 CZEBApp* g_pApp = nullptr;
+
+// "zeb.ini" is there but cannot be read (a folder in its place, no right to
+// read it, far too large). It names the servers of the quotes, the trading
+// library and the login: each would fail on it in words of its own, so it is
+// said once, before any of them starts.
+bool SettingsUnreadable(const std::string& path) {
+  std::string data;
+  const platform::FileRead read = platform::ReadWholeFile(path, data);
+  return read == platform::FileRead::kUnreadable || read == platform::FileRead::kTooLarge;
+}
+
+const char* WhyUnreadable(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return GBK("无法打开它。");
+  if (S_ISDIR(st.st_mode)) return GBK("它是一个文件夹，不是文件。");
+  if (!S_ISREG(st.st_mode)) return GBK("它不是普通文件。");
+  if (static_cast<unsigned long long>(st.st_size) > platform::kMaxReadFileSize)
+    return GBK("文件过大。");
+  return GBK("没有读取它的权限。");
+}
+
 }  // namespace
 
 CZEBApp::CZEBApp(const SZebAppOptions& options) {
   g_pApp = this;
-  if (!options.skipTradeLibrary)
+  // The user folder first: a second program on it loads nothing.
+  m_eUserFolder = m_folderLock.Take(platform::GetAppDataDir());
+  m_bSettingsUnreadable = SettingsUnreadable(CPublic::GetInstance()->ConfigPath());
+  if (!options.skipTradeLibrary && m_eUserFolder != CUserFolderLock::ETake::kHeld &&
+      !m_bSettingsUnreadable)
     m_trade.Load(options.tradeLibraryFolder.empty() ? platform::GetProgramDir()
                                                     : options.tradeLibraryFolder);
 }
@@ -41,7 +70,14 @@ BOOL CZEBApp::InitInstance() {
   // Qt's own texts (box buttons, edit menus) in the program's language.
   platform::InstallQtChineseTexts();
   InstallShellWindows();
+  if (!HoldsUserFolder()) return FALSE;
   CPublic* store = CPublic::GetInstance();
+  if (m_bSettingsUnreadable) {
+    const std::string path = store->ConfigPath();
+    settings::ReportUnreadable(
+        path, (std::string(WhyUnreadable(path)) + "\n" + GBK("程序无法启动。")).c_str());
+    return FALSE;
+  }
   store->LoadConfig();
   CheckForUpdate();
 
@@ -56,6 +92,33 @@ BOOL CZEBApp::InitInstance() {
   m_pLoginDlg = nullptr;
   // Only a login that ended with the main frame up lets the loop run.
   return m_nLoginResult == IDOK && m_pFrame && m_pFrame->IsCreated();
+}
+
+bool CZEBApp::HoldsUserFolder() {
+  const std::string folder = platform::GetAppDataDir();
+  switch (m_eUserFolder) {
+    case CUserFolderLock::ETake::kOwned:
+      m_folderLock.OnRaiseRequest([this] { BringForward(); });
+      return true;
+    case CUserFolderLock::ETake::kNoLock: return true;
+    case CUserFolderLock::ETake::kHeld: break;
+  }
+  const std::string text = std::string(GBK("程序已在此用户文件夹上运行：")) + "\n" +
+                           platform::Utf8ToGbk(folder) + "\n" +
+                           GBK("两个程序同时使用一个用户文件夹会互相丢失自选藏品，"
+                               "请使用已经打开的窗口。");
+  AfxMessageBox(text.c_str(), MB_OK | MB_ICONINFORMATION);
+  CUserFolderLock::RequestRaise(folder);
+  return false;
+}
+
+void CZEBApp::BringForward() {
+  if (m_pFrame && m_pFrame->IsCreated()) {
+    m_pFrame->BringForward();
+  } else if (m_pLoginDlg) {
+    m_pLoginDlg->raise();
+    m_pLoginDlg->activateWindow();
+  }
 }
 
 int CZEBApp::Run() { return QApplication::exec(); }
@@ -76,6 +139,8 @@ int CZEBApp::ExitInstance() {
     m_pStageDlg.reset();
   }
   m_pLink.reset();
+  // Every file of the user folder is written: another run may have it.
+  m_folderLock.Release();
   return 0;
 }
 

@@ -1,5 +1,7 @@
 // CZEBApp: the application object. It fixes the order in which the
-// program comes up (store and settings, update check, the hidden stage
+// program comes up (the user folder taken for this run, or the running
+// program on it brought forward; "zeb.ini" readable, or said once and the
+// start ends; store and settings, update check, the hidden stage
 // dialog, the link object, the modal login dialog, during which the main
 // frame is created hidden and then shown) and goes down (settings written,
 // store freed, stage dialog and link object gone, trading library unloaded
@@ -14,6 +16,7 @@
 
 #include "platform/types.h"
 #include "zeb/core/app/trade_library.h"
+#include "zeb/shell/app/user_folder_lock.h"
 
 class CAboutDlg;
 class CClientDataSource;
@@ -72,8 +75,17 @@ class CZEBApp {
   std::chrono::steady_clock::time_point FrameShownAt() const { return m_frameShownAt; }
 
  private:
+  // The user folder's lock, taken at construction, is held until the store
+  // has written its files. False when another program holds the folder
+  // (said, and that program asked to come forward).
+  bool HoldsUserFolder();
+  void BringForward();
+
   CTradeLibrary m_trade;
   CZEBDoc m_doc;
+  CUserFolderLock m_folderLock;
+  CUserFolderLock::ETake m_eUserFolder = CUserFolderLock::ETake::kNoLock;
+  bool m_bSettingsUnreadable = false;
   std::unique_ptr<CAboutDlg> m_pStageDlg;
   std::unique_ptr<CClientDataSource> m_pLink;
   std::unique_ptr<CMainFrame> m_pFrame;

@@ -55,6 +55,9 @@ class CMainFrame : public CFrameWnd, private IQuoteTrafficHost, private IRouterF
   void RecalcLayout();
   // The close sequence without the question (the frame the user never saw).
   void CloseWithoutAsking();
+  // Shown, out of the tray or the task bar, above the other windows (a
+  // second start on the same user folder asks for it).
+  void BringForward() { RestoreFromTray(); }
 
   ST_SplitterWnd& Splitter() { return m_wndSplitter; }
   CQuoteTraffic& Traffic() { return m_traffic; }

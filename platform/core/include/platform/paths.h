@@ -11,7 +11,10 @@ std::string GetProgramDir();
 void SetProgramDirOverride(const std::string& dir);  // "" removes the override
 bool HasProgramDirOverride();
 
-// $ZEB_APPDATA, else $XDG_DATA_HOME/zeb, else ~/.local/share/zeb; or the override.
+// $ZEB_APPDATA, else $XDG_DATA_HOME/zeb, else ~/.local/share/zeb; or the
+// override. A folder from the environment counts only when absolute; the
+// home is $HOME when absolute, else the user's home in the password
+// database.
 std::string GetAppDataDir();
 void SetAppDataDirOverride(const std::string& dir);
 
@@ -44,10 +47,15 @@ enum class FileAccess { kShared, kPrivate };
 // temporary file of its own in the same folder, created exclusively (a link
 // planted under its name is never written through) with the old file's
 // permissions, or those access gives a new file; Commit syncs it and
-// renames it over the file, or over the file a link names (the link
-// stays). Dropped without a successful Commit, the temporary file is
-// removed and the file is left as it was. Every failure returns false with
-// errno telling why.
+// renames it over the file, or over the file a link of the user's own names
+// (the link stays). Dropped without a successful Commit, the temporary file
+// is removed and the file is left as it was. Every failure returns false
+// with errno telling why.
+// Refused, nothing written: a file the user may not write or that nobody
+// may write (the user made it read-only: EACCES, also for root); a link
+// another user made, or a file in a folder another user can write or owns
+// (EPERM: he could plant links or swap the file). Open also removes what
+// saves of the same file left when their process died (RemoveStaleTempFiles).
 class AtomicFile {
  public:
   AtomicFile() = default;
@@ -63,6 +71,11 @@ class AtomicFile {
   std::string target_, temp_;
   int fd_ = -1;
 };
+
+// Removes the temporary files of AtomicFile saves of path whose process no
+// longer runs (killed during a save): path + ".tmp<pid>.<n>", regular files
+// of this user beside it, and nothing else. The number removed.
+int RemoveStaleTempFiles(const std::string& path);
 
 // AtomicFile in one call: a crash or a failure never leaves a truncated
 // file. False on any failure (the old file is then untouched).
