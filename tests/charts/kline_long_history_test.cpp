@@ -1,0 +1,94 @@
+// Older history joins the held bars however long a span they cover: a
+// year and more of minute bars repeats every mmddhhmm of the reply among
+// the held bars, yet a reply to "the bars before the first held one" goes
+// before them, each bar once, and only a server that runs out of bars ends
+// the scrolling back. Every period, spans of days to three years.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "kline_history_server.h"
+#include "platform/virtual_keys.h"
+#include "zeb/charts/kline/his_tech_obj.h"
+
+namespace charts_test {
+namespace {
+
+using namespace std::chrono;
+
+struct LongHistoryCase {
+  const char* what;
+  int period;
+  int heldDays;   // calendar days of bars the chart holds
+  int olderDays;  // calendar days of bars the server has before them
+};
+
+class KLineLongHistory : public ChartsTest, public ::testing::WithParamInterface<LongHistoryCase> {
+ protected:
+  static constexpr sys_days kLast = sys_days{year{2026} / May / 29};
+};
+
+TEST_P(KLineLongHistory, OlderBarsGoBeforeTheHeldOnesEachOnce) {
+  const LongHistoryCase& c = GetParam();
+  const HistoryServer server(c.period, kLast - days{c.heldDays + c.olderDays}, kLast);
+  const std::string table = server.MarketTable();
+  ASSERT_EQ(store.ParseMarketTable(table.data(), int(table.size())), 0);
+  int heldFrom = 0;
+  while (server.Bar(heldFrom).day <= DayNumber(kLast - days{c.heldDays})) ++heldFrom;
+  const int count = server.Count();
+
+  CHisTechObj obj(&store);
+  obj.SetPeriod(c.period);
+  obj.SetRect(0, 0, 1000, 600);
+  obj.SetStock(item);
+  obj.RequestKLine();
+  const std::string first = server.Body(0x0500, heldFrom, count);
+  ASSERT_EQ(obj.OnData(first.data(), int(first.size())), 1);
+  ASSERT_EQ(int(obj.Raw().size()), count - heldFrom);
+
+  obj.OnKey(VK_HOME);
+  obj.OnKey(VK_LEFT);
+  ASSERT_TRUE(obj.IsRequestPending());
+  const auto [from, to] = server.Answer(frame.requests.back().bytes);
+  ASSERT_EQ(to, heldFrom);
+  const int asked = int(platform::ReadU32(frame.requests.back().bytes.data() + 26));
+  const std::string older = server.Body(0x0600, from, to);
+  ASSERT_EQ(obj.OnData(older.data(), int(older.size())), 1);
+
+  // Every bar of the server from the reply's oldest on, in order, once.
+  ASSERT_EQ(int(obj.Raw().size()), count - from) << c.what;
+  for (int i = from; i < count; ++i)
+    ASSERT_EQ(uint32_t(obj.Raw()[size_t(i - from)].nDate), server.Bar(i).word)
+        << c.what << ": bar " << i << " of " << count;
+  // "No more" when the server sent fewer bars than asked, and only then.
+  EXPECT_EQ(obj.HistoryState() == 3, to - from < asked) << c.what;
+  if (obj.HistoryState() == 3) return;
+  obj.OnKey(VK_HOME);
+  obj.OnKey(VK_LEFT);
+  EXPECT_EQ(platform::ReadU32(frame.requests.back().bytes.data() + 20), uint32_t(count - from))
+      << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spans, KLineLongHistory,
+    ::testing::Values(LongHistoryCase{"60 minutes, 200 days, a short reply", 60, 200, 30},
+                      LongHistoryCase{"60 minutes, 300 days, a short reply", 60, 300, 30},
+                      LongHistoryCase{"60 minutes, 380 days, a short reply", 60, 380, 30},
+                      LongHistoryCase{"60 minutes, 400 days, a short reply", 60, 400, 31},
+                      LongHistoryCase{"60 minutes, 500 days, a short reply", 60, 500, 30},
+                      LongHistoryCase{"60 minutes, 800 days, a short reply", 60, 800, 30},
+                      LongHistoryCase{"60 minutes, 400 days, a full reply", 60, 400, 400},
+                      LongHistoryCase{"5 minutes, 380 days, a short reply", 5, 380, 11},
+                      LongHistoryCase{"30 minutes, three years, a full reply", 30, 1100, 200},
+                      LongHistoryCase{"day lines, three years, a full reply", kPeriodDay, 1100,
+                                      1500},
+                      LongHistoryCase{"week lines, three years, a short reply", kPeriodWeek,
+                                      1100, 100}),
+    [](const ::testing::TestParamInfo<LongHistoryCase>& info) {
+      return "Case" + std::to_string(info.index);
+    });
+
+}  // namespace
+}  // namespace charts_test
