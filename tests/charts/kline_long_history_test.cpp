@@ -71,6 +71,35 @@ TEST_P(KLineLongHistory, OlderBarsGoBeforeTheHeldOnesEachOnce) {
       << c.what;
 }
 
+// Keys pressed while older bars are on their way ask for nothing more: the
+// reply is measured against what its own request asked, so a full one
+// never reads as the end of the server's history.
+TEST_F(KLineLongHistory, KeysWaitForTheOlderBarsAsked) {
+  const HistoryServer server(kPeriodDay, kLast - days{1000}, kLast);
+  const std::string table = server.MarketTable();
+  ASSERT_EQ(store.ParseMarketTable(table.data(), int(table.size())), 0);
+  CHisTechObj obj(&store);
+  obj.SetPeriod(kPeriodDay);
+  obj.SetRect(0, 0, 1000, 600);
+  obj.SetStock(item);
+  obj.RequestKLine();
+  const int count = server.Count();
+  const std::string first = server.Body(0x0500, count - 200, count);
+  ASSERT_EQ(obj.OnData(first.data(), int(first.size())), 1);
+  obj.OnKey(VK_DOWN);  // zooming out past the oldest bar asks for a few more
+  const tables_test::RequestRecorder::Request asked = frame.requests.back();
+  const size_t requests = frame.requests.size();
+  obj.OnKey(VK_HOME);
+  obj.OnKey(VK_LEFT);
+  EXPECT_EQ(frame.requests.size(), requests);
+  const auto [from, to] = server.Answer(asked.bytes);
+  ASSERT_EQ(to, count - 200);
+  const std::string older = server.Body(0x0600, from, to);
+  ASSERT_EQ(obj.OnData(older.data(), int(older.size())), 1);
+  EXPECT_EQ(int(obj.Raw().size()), count - from);
+  EXPECT_NE(obj.HistoryState(), 3);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Spans, KLineLongHistory,
     ::testing::Values(LongHistoryCase{"60 minutes, 200 days, a short reply", 60, 200, 30},

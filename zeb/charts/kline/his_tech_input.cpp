@@ -33,10 +33,7 @@ void CHisTechObj::ZoomOut() {
   const int want = n * 11 / 10;
   const int first = m_nEnd - want;
   if (first < 0 && MayHaveOlder()) {
-    m_nBarsWanted = -first;
-    m_nScrollMode = 0;
-    m_nFirst = 0;
-    RequestKLine();
+    if (RequestOlder(-first, 0)) m_nFirst = 0;
     return;
   }
   m_nFirst = std::max(0, first);
@@ -44,14 +41,23 @@ void CHisTechObj::ZoomOut() {
   Recompute(EChartChange::kRange);
 }
 
+bool CHisTechObj::RequestOlder(int wanted, int scrollMode) {
+  // One request at a time: its reply is measured against the count it
+  // asked for (fewer means the server has no more), and a second one's
+  // reply would find no request waiting.
+  if (m_bRequestPending) return false;
+  m_nBarsWanted = wanted;
+  m_nScrollMode = scrollMode;
+  RequestKLine();
+  return true;
+}
+
 void CHisTechObj::PageLeft() {
   const int n = m_nEnd - m_nFirst;
   const int span =
       std::max(n, ToPixel((m_rcDateAxis.right - m_rcDateAxis.left) / std::max(0.01f, m_fBarWidth)));
   if (m_nFirst <= MinFirst() && MayHaveOlder()) {
-    m_nBarsWanted = span;
-    m_nScrollMode = 2;
-    RequestKLine();
+    RequestOlder(span, 2);
     return;
   }
   m_nFirst = std::max(m_nFirst - span, 0);
@@ -107,9 +113,7 @@ void CHisTechObj::CursorLeft() {
   } else if (m_nCursor > 0) {
     MoveCursorTo(m_nCursor - 1);
   } else if (m_nFirst <= MinFirst() && MayHaveOlder()) {
-    m_nBarsWanted = visible;
-    m_nScrollMode = 1;
-    RequestKLine();
+    RequestOlder(visible, 1);
   } else if (m_nFirst > 0) {
     const bool full = visible >= static_cast<int>(m_x.size());
     --m_nFirst;

@@ -303,6 +303,9 @@ class CHisTechObj : public CBaseDrawObj {
   int LargestPaneNeed() const;
   int MinFirst() const { return LargestPaneNeed(); }
   bool MayHaveOlder() const { return m_nHistoryState != 3; }
+  // Asks for older bars (that many, the scroll mode their reply keeps)
+  // unless a history request is still unanswered; true when asked.
+  bool RequestOlder(int wanted, int scrollMode);
   void ZoomIn();
   void ZoomOut();
   void PageLeft();
