@@ -403,10 +403,10 @@ int CHisTechObj::OnLButtonDown(int x, int y) {
     return 1;
   }
   if (m_nIntervalState == 1) {
-    int start = BarOfKey(m_nIntervalStartKey), end = m_nFirst + std::max(0, m_nCursor) + 1;
-    if (end < start) std::swap(start, end);
-    start = std::max(0, start);
-    end = std::min<int>(end, static_cast<int>(m_raw.size()));
+    // Both clicked bars and those between, whichever was clicked first.
+    const int marked = BarOfKey(m_nIntervalStartKey), clicked = m_nFirst + std::max(0, m_nCursor);
+    const int start = std::max(0, std::min(marked, clicked));
+    const int end = std::min<int>(std::max(marked, clicked) + 1, static_cast<int>(m_raw.size()));
     m_nIntervalStartKey = KeyOfBar(start);
     m_nIntervalEndKey = KeyOfBar(end - 1);
     m_nIntervalState = 2;
