@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "kline_cursor_witness.h"
 #include "kline_history_server.h"
 #include "platform/virtual_keys.h"
 #include "zeb/charts/kline/his_tech_obj.h"
@@ -98,6 +99,51 @@ TEST_F(KLineLongHistory, KeysWaitForTheOlderBarsAsked) {
   ASSERT_EQ(obj.OnData(older.data(), int(older.size())), 1);
   EXPECT_EQ(int(obj.Raw().size()), count - from);
   EXPECT_NE(obj.HistoryState(), 3);
+}
+
+// The cursor stepped left past the oldest held day bar: the older bars
+// come into view under it, and the information box, the date label and
+// the crosshair all show the bar it now stands on.
+TEST_F(KLineLongHistory, TheCursorShowsOneBarAsOlderBarsJoin) {
+  const HistoryServer server(kPeriodDay, kLast - days{1000}, kLast);
+  const std::string table = server.MarketTable();
+  ASSERT_EQ(store.ParseMarketTable(table.data(), int(table.size())), 0);
+  CHisTechObj obj(&store);
+  tables_test::RecordingOwner owner;
+  obj.SetOwner(&owner);
+  CursorWatch watch;
+  CHisTechObj::SHooks hooks;
+  watch.Watch(&hooks);
+  obj.SetHooks(hooks);
+  obj.SetPeriod(kPeriodDay);
+  obj.SetRect(0, 0, 1000, 600);
+  obj.SetStock(item);
+  obj.RequestKLine();
+  auto answer = [&] {
+    const auto [from, to] = server.Answer(frame.requests.back().bytes);
+    const std::string body =
+        server.Body(obj.Raw().empty() ? 0x0500 : 0x0600, from, to);
+    ASSERT_EQ(obj.OnData(body.data(), int(body.size())), 1);
+  };
+  answer();
+  int joins = 0;
+  for (int press = 1; press <= 180; ++press) {
+    const size_t held = obj.Raw().size();
+    obj.OnKey(VK_LEFT);
+    if (obj.IsRequestPending()) {
+      answer();
+      ++joins;
+      // The older bars come into view: the cursor stands on one of them.
+      ASSERT_LT(obj.First() + obj.CursorOffset(), int(obj.Raw().size() - held)) << press;
+    }
+    const CursorWitnesses w = watch.Read(obj);
+    const int bar = CursorWatch::CursorBarDate(obj);
+    ASSERT_NE(bar, -1) << press;
+    EXPECT_EQ(w.box, bar) << "press " << press;
+    EXPECT_EQ(w.label, bar) << "press " << press;
+    EXPECT_EQ(w.crosshair, bar) << "press " << press;
+  }
+  EXPECT_GT(joins, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

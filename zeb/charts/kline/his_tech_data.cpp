@@ -73,7 +73,6 @@ void CHisTechObj::SetStock(SStockInfo* item) {
   m_pShown = nullptr;
   m_nFirst = m_nEnd = 0;
   m_nCursor = -1;
-  m_nCursorDate = -1;
   m_bCursorShown = false;
   m_nScrollMode = 0;
   m_nAccumulator = 0;
@@ -602,9 +601,9 @@ bool CHisTechObj::RecomputeLastBar() {
   GiveChipBars(false);
   // The cursor box shows the values of the bar under the cursor, and the
   // value at its height on the scales.
-  const int cursorBar = m_nFirst + m_nCursor;
-  if (m_hooks.cursorInfo && m_nCursor >= 0 && (cursorBar >= count - 1 || rescaled))
-    m_hooks.cursorInfo(&m_pShown[std::min(cursorBar, count - 1)], ValueAtCursor());
+  const int cursorBar = CursorBar();
+  if (m_hooks.cursorInfo && cursorBar >= 0 && (cursorBar >= count - 1 || rescaled))
+    m_hooks.cursorInfo(&m_pShown[cursorBar], ValueAtCursor());
   return true;
 }
 

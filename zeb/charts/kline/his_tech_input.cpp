@@ -63,7 +63,6 @@ void CHisTechObj::PageLeft() {
   m_nFirst = std::max(m_nFirst - span, 0);
   m_nEnd = std::min<int>(m_nFirst + span, static_cast<int>(m_raw.size()));
   m_nCursor = -1;
-  m_nCursorDate = -1;
   Recompute(EChartChange::kRange);
 }
 
@@ -81,10 +80,8 @@ void CHisTechObj::MoveCursorTo(int offset) {
   // Hidden, the cursor shows nowhere (the titles give the newest bar).
   if (m_bCursorShown) Changed(EChartChange::kCursor);
   m_nCursor = offset;
-  const int bar =
-      std::min<int>(m_nFirst + offset * m_nBarsPerColumn, static_cast<int>(m_raw.size()) - 1);
-  if (bar >= 0 && m_pShown) {
-    m_nCursorDate = m_pShown[bar].nDate & 0x7FFFFFFF;
+  const int bar = CursorBar();
+  if (bar >= 0) {
     // The crosshair stays at its height in whichever pane it stands; only
     // off every pane does it go to the close.
     const bool inPane = std::any_of(m_panes.begin(), m_panes.end(), [&](const auto& pane) {
@@ -365,6 +362,17 @@ bool CHisTechObj::AnyToolBusy() const {
   return false;
 }
 
+int CHisTechObj::CursorBar() const {
+  const int count = static_cast<int>(m_raw.size());
+  if (m_nCursor < 0 || !m_pShown || count == 0) return -1;
+  return std::clamp(std::min(m_nFirst + m_nCursor, m_nEnd - 1), 0, count - 1);
+}
+
+int CHisTechObj::CursorDate() const {
+  const int bar = CursorBar();
+  return bar < 0 ? -1 : m_pShown[bar].nDate & 0x7FFFFFFF;
+}
+
 BarKey CHisTechObj::KeyOfBar(int bar) const {
   if (!m_pShown || m_keys.empty()) return 0;
   return m_keys[static_cast<size_t>(std::clamp(bar, 0, static_cast<int>(m_keys.size()) - 1))];
@@ -377,8 +385,7 @@ int CHisTechObj::BarOfKey(BarKey key) const {
 BOOL CHisTechObj::HitTest(int x, int y) { return PtInRect(m_rect, POINT{x, y}); }
 
 bool CHisTechObj::IsInfoTableShown() const {
-  return m_bCursorShown && m_bMouseIn && m_nCursor >= 0 && m_nCursorDate >= 0 &&
-         m_pShown != nullptr;
+  return m_bCursorShown && m_bMouseIn && CursorBar() >= 0;
 }
 
 void CHisTechObj::PlaceInfoTable(int left, int top) {
@@ -560,15 +567,13 @@ int CHisTechObj::OnLButtonDblClk(int x, int y) {
     return 1;
   }
   if (!m_panes.empty() && m_panes[0]->HitTest(x, y) == 2 &&
-      m_titles.count(static_cast<uint32_t>(m_nCursorDate))) {
-    if (m_hooks.infoList) m_hooks.infoList(m_titles, m_nCursorDate);
+      m_titles.count(static_cast<uint32_t>(CursorDate()))) {
+    if (m_hooks.infoList) m_hooks.infoList(m_titles, CursorDate());
     return 1;
   }
-  if (m_nPeriod == kDayPeriod && m_nCursor >= 0 && m_pShown) {
+  if (m_nPeriod == kDayPeriod && CursorBar() >= 0) {
     if (m_hooks.mainCommand) m_hooks.mainCommand(kline_cmd::kDayTraceView);
-    const int bar =
-        std::min<int>(m_nFirst + m_nCursor * m_nBarsPerColumn, static_cast<int>(m_raw.size()) - 1);
-    RequestDayTrace(m_pShown[bar].nDate);
+    RequestDayTrace(m_pShown[CursorBar()].nDate);
   }
   return 1;
 }
