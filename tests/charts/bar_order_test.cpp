@@ -94,6 +94,15 @@ TEST(BarOrder, OlderBarsTakeTheYearsThatFitTheHeldBars) {
   for (const auto& r : runs)
     EXPECT_EQ(RepeatedAtHeldStart(r.older, BarKeysOf(r.held, 20260105)), r.repeated)
         << r.older.size() << " older, " << r.held.size() << " held";
+  // A reply of held bars only, anywhere among them, is told from bars a
+  // year older by more than their words.
+  const std::vector<BarIdentity> held = {
+      {12311500, 10, 1}, {1051030, 11, 2}, {1051130, 12, 3}, {12311500, 13, 4}};
+  EXPECT_TRUE(RepeatsHeldRun({{1051030, 11, 2}, {1051130, 12, 3}}, held));
+  EXPECT_TRUE(RepeatsHeldRun({{12311500, 13, 4}}, held));
+  EXPECT_FALSE(RepeatsHeldRun({{12311500, 9, 1}}, held));
+  EXPECT_FALSE(RepeatsHeldRun({{1051030, 11, 2}, {12311500, 13, 4}}, held));
+  EXPECT_FALSE(RepeatsHeldRun({}, held));
   // Day lines keep their dates.
   EXPECT_EQ(OlderBarKeys({20251231}, {20260102}), std::vector<BarKey>{20251231});
 }

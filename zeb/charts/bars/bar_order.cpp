@@ -21,6 +21,36 @@ int32_t NewestYear(int32_t date, int32_t tradeDate) {
   return MonthDay(date) > tradeDate % 10000 + 1 ? year - 1 : year;
 }
 
+// A run of values scanned for in a sequence (prefix function over the run,
+// then the sequence through it): linear, however many values repeat. found:
+// the whole run occurs in the sequence; endState: how long a start of the
+// run the sequence ends with.
+struct SScan {
+  bool found = false;
+  size_t endState = 0;
+};
+template <typename T>
+SScan ScanFor(const std::vector<T>& run, const std::vector<T>& sequence) {
+  SScan scan;
+  const size_t m = run.size();
+  if (m == 0) return scan;
+  std::vector<size_t> fallback(m, 0);
+  for (size_t i = 1, k = 0; i < m; ++i) {
+    while (k > 0 && !(run[i] == run[k])) k = fallback[k - 1];
+    if (run[i] == run[k]) ++k;
+    fallback[i] = k;
+  }
+  size_t matched = 0;
+  for (const T& value : sequence) {
+    if (matched == m) matched = fallback[m - 1];
+    while (matched > 0 && !(value == run[matched])) matched = fallback[matched - 1];
+    if (value == run[matched]) ++matched;
+    scan.found = scan.found || matched == m;
+  }
+  scan.endState = matched;
+  return scan;
+}
+
 }  // namespace
 
 bool IsMinuteDate(int32_t date) { return Masked(date) < kFirstDay; }
@@ -68,24 +98,16 @@ BarKey NextBarKey(BarKey previous, int32_t date) {
 
 size_t RepeatedAtHeldStart(const std::vector<int32_t>& dates, const std::vector<BarKey>& held) {
   // The longest stretch of the held bars' first date words that ends the
-  // reply (prefix function over those words, then the reply run through
-  // it): linear, however many words repeat.
+  // reply.
   const size_t m = std::min(dates.size(), held.size());
-  if (m == 0) return 0;
-  auto heldDate = [&](size_t i) { return Masked(DateOfBarKey(held[i])); };
-  std::vector<size_t> fallback(m, 0);
-  for (size_t i = 1, k = 0; i < m; ++i) {
-    while (k > 0 && heldDate(i) != heldDate(k)) k = fallback[k - 1];
-    if (heldDate(i) == heldDate(k)) ++k;
-    fallback[i] = k;
-  }
-  size_t matched = 0;
-  for (int32_t date : dates) {
-    if (matched == m) matched = fallback[m - 1];
-    while (matched > 0 && Masked(date) != heldDate(matched)) matched = fallback[matched - 1];
-    if (Masked(date) == heldDate(matched)) ++matched;
-  }
-  return matched;
+  std::vector<int32_t> first(m), words(dates.size());
+  for (size_t i = 0; i < m; ++i) first[i] = Masked(DateOfBarKey(held[i]));
+  std::transform(dates.begin(), dates.end(), words.begin(), Masked);
+  return ScanFor(first, words).endState;
+}
+
+bool RepeatsHeldRun(const std::vector<BarIdentity>& older, const std::vector<BarIdentity>& held) {
+  return !older.empty() && ScanFor(older, held).found;
 }
 
 std::vector<BarKey> OlderBarKeys(const std::vector<int32_t>& dates,

@@ -40,6 +40,19 @@ BarKey NextBarKey(BarKey previous, int32_t date);
 // first held bars' date words that the reply ends with, 0 when none.
 size_t RepeatedAtHeldStart(const std::vector<int32_t>& dates, const std::vector<BarKey>& held);
 
+// What tells one bar from another of the same date word a year apart:
+// its date word, volume and amount, which a server sends alike each time.
+struct BarIdentity {
+  int32_t date = 0;
+  uint32_t volume = 0;
+  uint32_t amount = 0;
+  bool operator==(const BarIdentity&) const = default;
+};
+// Whether older bars (a history reply, oldest first) are all held bars
+// already, a run of them alike in every identity: a server that gained
+// more bars since it was asked than it was asked for sends such a reply.
+bool RepeatsHeldRun(const std::vector<BarIdentity>& older, const std::vector<BarIdentity>& held);
+
 // The keys of older bars (a history reply to a request for the bars before
 // the first held bar, oldest first) as they join the held bars of keys held
 // (ascending, not empty): the reply's newest bars take the keys of the held

@@ -23,6 +23,21 @@ constexpr int kMinutesPerDay = 1440;
 
 bool Missing(float v) { return v < 0.001f; }
 
+std::vector<BarIdentity> IdentitiesOf(const std::vector<SHistoryRecord>& records) {
+  std::vector<BarIdentity> out;
+  out.reserve(records.size());
+  for (const SHistoryRecord& r : records)
+    out.push_back(BarIdentity{static_cast<int32_t>(r.date), r.volume, static_cast<uint32_t>(r.amount)});
+  return out;
+}
+
+std::vector<BarIdentity> IdentitiesOf(const std::vector<SHistoryUnit>& bars) {
+  std::vector<BarIdentity> out;
+  out.reserve(bars.size());
+  for (const SHistoryUnit& b : bars) out.push_back(BarIdentity{b.nDate, b.nVolume, b.nAmount});
+  return out;
+}
+
 }  // namespace
 
 int PeriodOfCommand(UINT id) {
@@ -211,7 +226,9 @@ int CHisTechObj::OnHistory(const SHistoryPacket* read) {
   // (by their order keys, so minute bars compare across the year's end)
   // are left out, so no bar is held twice; of week and month lines also
   // those of the first held bar's week or month, unless that bar is the
-  // only one held (today's bar, folded into its week below).
+  // only one held (today's bar, folded into its week below). A reply that
+  // is a run of held bars, each alike (a server that gained more bars
+  // than were asked for since), brings nothing.
   if (held > 0) {
     const std::vector<BarKey> heldKeys = BarKeysOf(m_raw.data(), held, m_store->GetTradeDate());
     std::vector<int32_t> dates;
@@ -228,6 +245,7 @@ int CHisTechObj::OnHistory(const SHistoryPacket* read) {
       return false;
     };
     while (n > 0 && overlaps(n - 1)) --n;
+    if (n > 0 && RepeatsHeldRun(IdentitiesOf(reply.records), IdentitiesOf(m_raw))) n = 0;
   }
   // Held bars are bounded: the newest of the reply that fit are taken,
   // and no older history is asked for after that.
