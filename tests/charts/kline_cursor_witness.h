@@ -1,8 +1,10 @@
 // What shows the K-line cursor's bar, each read from what the chart hands
 // out or draws: the information box (the bar the cursor hook was given
-// last), the date label under the crosshair, and the bar the crosshair's
-// vertical line runs through. One cursor shows one bar: the three agree
-// with the bar at the cursor's offset in the visible range.
+// last), the date label under the crosshair, and where the crosshair's
+// vertical line runs. One cursor shows one bar: the box and the label give
+// the date of the bar at the cursor's offset in the visible range, and the
+// line runs through that bar's centre (bars narrower than a pixel share
+// their column with others).
 #pragma once
 #include <cstdlib>
 #include <string>
@@ -15,7 +17,7 @@ namespace charts_test {
 struct CursorWitnesses {
   int box = -1;        // date word of the bar in the information box, -1 none
   int label = -1;      // the date label's date, -1 none drawn
-  int crosshair = -1;  // date word of the bar under the vertical line, -1 none
+  int crosshairX = -1;  // x of the vertical line, -1 none drawn
 };
 
 class CursorWatch {
@@ -40,9 +42,7 @@ class CursorWatch {
       // the K-line area's foot); drawn in pieces, the last one ends there.
       if (d.kind == Kind::kLine && d.inverted && d.rect.left == d.rect.right &&
           d.rect.bottom == axis.top)
-        for (size_t k = 0; k < obj.XPositions().size(); ++k)
-          if (obj.XPositions()[k] + obj.CandleWidth() / 2 == d.rect.left)
-            w.crosshair = int(obj.Shown()[obj.First() + int(k)].nDate & 0x7FFFFFFF);
+        w.crosshairX = d.rect.left;
     }
     return w;
   }
@@ -51,6 +51,12 @@ class CursorWatch {
     const int bar = obj.First() + obj.CursorOffset();
     if (obj.CursorOffset() < 0 || bar >= obj.End()) return -1;
     return int(obj.Shown()[bar].nDate & 0x7FFFFFFF);
+  }
+  // The centre of the bar at the cursor's offset, -1 without a cursor.
+  static int CursorBarCentre(const CHisTechObj& obj) {
+    const int offset = obj.CursorOffset();
+    if (offset < 0 || size_t(offset) >= obj.XPositions().size()) return -1;
+    return obj.XPositions()[size_t(offset)] + obj.CandleWidth() / 2;
   }
 
  private:

@@ -69,10 +69,13 @@ class HistoryServer {
   int Period() const { return period_; }
   int Count() const { return int(bars_.size()); }
   const ServedBar& Bar(int i) const { return bars_[size_t(i)]; }
-  // The first trading day after the newest bar: the store's trade date.
+  // The store's trade date: a day, week or month bar's newest bar is the
+  // trade date's own (ticks move it); minute bars end on the trading day
+  // before it (ticks open the trade date's bars).
   int32_t TradeDate() const {
     using namespace std::chrono;
     const int32_t last = bars_.back().day;
+    if (!IsMinutePeriod(period_)) return last;
     sys_days d = year{last / 10000} / month(unsigned(last / 100 % 100)) / day(unsigned(last % 100));
     do d += days{1};
     while (!IsTradingDay(d));

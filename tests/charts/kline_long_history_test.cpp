@@ -101,6 +101,34 @@ TEST_F(KLineLongHistory, KeysWaitForTheOlderBarsAsked) {
   EXPECT_NE(obj.HistoryState(), 3);
 }
 
+// A server that gained more bars since the request than it was asked for
+// answers with held bars only: a year on from bars of the same words, they
+// are still the held ones, and nothing joins.
+TEST_F(KLineLongHistory, AReplyOfHeldBarsOnlyBringsNothing) {
+  const HistoryServer server(kPeriod60, kLast - days{800}, kLast);
+  const std::string table = server.MarketTable();
+  ASSERT_EQ(store.ParseMarketTable(table.data(), int(table.size())), 0);
+  CHisTechObj obj(&store);
+  obj.SetPeriod(kPeriod60);
+  obj.SetRect(0, 0, 1000, 600);
+  obj.SetStock(item);
+  obj.RequestKLine();
+  const int count = server.Count(), heldFrom = count - 1600;
+  const std::string first = server.Body(0x0500, heldFrom, count);
+  ASSERT_EQ(obj.OnData(first.data(), int(first.size())), 1);
+  obj.OnKey(VK_DOWN);
+  ASSERT_TRUE(obj.IsRequestPending());
+  const int asked = int(platform::ReadU32(frame.requests.back().bytes.data() + 26));
+  const auto [from, to] = server.Answer(frame.requests.back().bytes, asked + 30);
+  ASSERT_GT(from, heldFrom);
+  const std::string older = server.Body(0x0600, from, to);
+  obj.OnData(older.data(), int(older.size()));
+  ASSERT_EQ(int(obj.Raw().size()), count - heldFrom);
+  for (int i = heldFrom; i < count; ++i)
+    ASSERT_EQ(uint32_t(obj.Raw()[size_t(i - heldFrom)].nDate), server.Bar(i).word) << i;
+  EXPECT_NE(obj.HistoryState(), 3);
+}
+
 // The cursor stepped left past the oldest held day bar: the older bars
 // come into view under it, and the information box, the date label and
 // the crosshair all show the bar it now stands on.
@@ -141,7 +169,7 @@ TEST_F(KLineLongHistory, TheCursorShowsOneBarAsOlderBarsJoin) {
     ASSERT_NE(bar, -1) << press;
     EXPECT_EQ(w.box, bar) << "press " << press;
     EXPECT_EQ(w.label, bar) << "press " << press;
-    EXPECT_EQ(w.crosshair, bar) << "press " << press;
+    EXPECT_EQ(w.crosshairX, CursorWatch::CursorBarCentre(obj)) << "press " << press;
   }
   EXPECT_GT(joins, 0);
 }

@@ -33,7 +33,12 @@ void CHisTechObj::ZoomOut() {
   const int want = n * 11 / 10;
   const int first = m_nEnd - want;
   if (first < 0 && MayHaveOlder()) {
-    if (RequestOlder(-first, 0)) m_nFirst = 0;
+    // All the held bars show while the older ones are on their way: the
+    // positions, the cursor's bar and what shows it follow the range now.
+    if (RequestOlder(-first, 0)) {
+      m_nFirst = 0;
+      Recompute(EChartChange::kRange);
+    }
     return;
   }
   m_nFirst = std::max(0, first);
