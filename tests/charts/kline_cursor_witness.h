@@ -15,8 +15,8 @@
 namespace charts_test {
 
 struct CursorWitnesses {
-  int box = -1;        // date word of the bar in the information box, -1 none
-  int label = -1;      // the date label's date, -1 none drawn
+  int box = -1;         // date word of the bar in the information box, -1 none
+  int label = -1;       // the date label's date, -1 none drawn
   int crosshairX = -1;  // x of the vertical line, -1 none drawn
 };
 

@@ -20,7 +20,6 @@
 #include <string>
 #include <vector>
 
-#include "kline_cursor_witness.h"
 #include "kline_history_server.h"
 #include "platform/virtual_keys.h"
 #include "sharecode/mythread.h"
@@ -85,9 +84,8 @@ rc::Gen<Event> Events() {
       rc::gen::build<Event>(
           kind(EventKind::kAnswer),
           rc::gen::set(&Event::repeated,
-                       rc::gen::weightedOneOf<int>({{3, rc::gen::just(0)},
-                                                    {2, inRange(1, 8)},
-                                                    {1, inRange(8, 3000)}})),
+                       rc::gen::weightedOneOf<int>(
+                           {{3, rc::gen::just(0)}, {2, inRange(1, 8)}, {1, inRange(8, 3000)}})),
           rc::gen::set(&Event::cut, rc::gen::weightedOneOf<int>(
                                         {{4, rc::gen::just(0)}, {1, inRange(1, 2000)}}))),
       rc::gen::build<Event>(kind(EventKind::kResend)),
@@ -109,7 +107,7 @@ int MinuteOfDay(int tradingMinute) {
 }
 
 // The chart and what the server told it, by full date and time.
-class HistoryRun : public ChartsTest {
+class HistoryRun : public ServedChartTest {
  protected:
   HistoryRun() {
     WritePaneFile("2", "KLINE,VOL,");
@@ -122,23 +120,7 @@ class HistoryRun : public ChartsTest {
   // first request with every bar of the held days.
   void Open(const Scenario& s) {
     const sys_days newest = NewestDay(s.newestShift);
-    server = std::make_unique<HistoryServer>(
-        s.period, newest - days{s.heldDays + s.olderDays}, newest);
-    const std::string table = server->MarketTable();
-    RC_ASSERT(store.ParseMarketTable(table.data(), int(table.size())) == 0);
-    obj = std::make_unique<CHisTechObj>(&store);
-    obj->SetOwner(&owner);
-    CHisTechObj::SHooks hooks;
-    watch.Watch(&hooks);
-    hooks.intervalStat = [this](const SStockInfo*, const SHistoryUnit* bars, int n, const RECT&) {
-      statBars = bars;
-      statCount = n;
-    };
-    obj->SetHooks(hooks);
-    obj->SetPeriod(s.period);
-    obj->SetRect(0, 0, 900, 600);
-    obj->SetStock(item);
-    obj->RequestKLine();
+    OpenChart(s.period, newest - days{s.heldDays + s.olderDays}, newest);
     lo = hi = server->Count();
     while (lo > 0 && server->Bar(lo - 1).day > DayNumber(newest - days{s.heldDays})) --lo;
     Reply(lo, hi);
@@ -146,14 +128,25 @@ class HistoryRun : public ChartsTest {
 
   // Sends the server's bars [from, to) as the reply to the waiting request.
   void Reply(int from, int to) {
-    const int asked = int(platform::ReadU32(frame.requests.back().bytes.data() + 26));
-    last = server->Body(obj->Raw().empty() ? 0x0500 : 0x0600, from, to);
-    obj->OnData(last.data(), int(last.size()));
+    const int asked = Asked();
+    Send(from, to);
     if (to > from) {
       // The reply joins the held bars' oldest end or repeats some of them.
       RC_ASSERT(to >= lo || lo == hi);
       lo = std::min(lo, from);
       noMore = noMore || to - from < asked;
+    }
+  }
+
+  // Opens the chart on a random history, then runs random events, each
+  // followed by the check.
+  template <typename Check>
+  void Run(Check check) {
+    Open(*Scenarios());
+    check();
+    for (const Event& e : *rc::gen::container<std::vector<Event>>(Events())) {
+      Apply(e);
+      check();
     }
   }
 
@@ -165,10 +158,8 @@ class HistoryRun : public ChartsTest {
         // The server counts back from its newest bar, the trade date's
         // bars among them; it repeats what it gained since the request
         // only from its history (the quotes' bars are the chart's own).
-        const int start = int(platform::ReadU32(frame.requests.back().bytes.data() + 20));
-        const int wanted = int(platform::ReadU32(frame.requests.back().bytes.data() + 26));
-        const int to = std::clamp(hi + int(tickBars.size()) - start + e.repeated, 0, hi);
-        const int from = std::max(0, to - wanted);
+        const int to = std::clamp(hi + int(tickBars.size()) - AskedStart() + e.repeated, 0, hi);
+        const int from = std::max(0, to - Asked());
         Reply(std::min(to, from + e.cut), to);
         break;
       }
@@ -238,43 +229,22 @@ class HistoryRun : public ChartsTest {
     return reached;
   }
 
-  tables_test::RecordingOwner owner;
-  CursorWatch watch;
-  std::unique_ptr<HistoryServer> server;
-  std::unique_ptr<CHisTechObj> obj;
   int lo = 0, hi = 0;  // the server's bars the chart holds
   bool noMore = false;
   std::vector<uint32_t> tickBars;  // the date words of the quotes' bars
   int tickMinute = 0, tickSlot = -1;
-  std::string last;  // the last reply sent
-  const SHistoryUnit* statBars = nullptr;
-  int statCount = -1;
 };
 
 RC_GTEST_FIXTURE_PROP(HistoryRun, HeldBarsAreTheServersFromTheOldestSent, ()) {
-  const Scenario s = *Scenarios();
-  Open(s);
-  ExpectHeld();
-  const std::vector<Event> events = *rc::gen::container<std::vector<Event>>(Events());
-  for (const Event& e : events) {
-    Apply(e);
-    ExpectHeld();
-  }
+  Run([this] { ExpectHeld(); });
 }
 
 RC_GTEST_FIXTURE_PROP(HistoryRun, TheCursorShowsOneBar, ()) {
-  const Scenario s = *Scenarios();
-  Open(s);
-  const std::vector<Event> events = *rc::gen::container<std::vector<Event>>(Events());
-  for (const Event& e : events) {
-    Apply(e);
-    ExpectOneCursorBar();
-  }
+  Run([this] { ExpectOneCursorBar(); });
 }
 
 RC_GTEST_FIXTURE_PROP(HistoryRun, IntervalStatisticsTakeTheSameBarsInEitherOrder, ()) {
-  const Scenario s = *Scenarios();
-  Open(s);
+  Open(*Scenarios());
   const int visible = obj->End() - obj->First();
   RC_PRE(visible > 0);
   const int a = *rc::gen::inRange(0, visible), b = *rc::gen::inRange(0, visible);

@@ -5,25 +5,29 @@
 // end the given count back from its newest, as many as asked, fewer where
 // its history ends), and can answer as a server that gained bars since
 // (repeating some at the newest end of the reply). The tests check what the
-// chart holds against these bars, not against the chart's own keys.
+// chart holds against these bars, not against the chart's own keys; a
+// fixture opens a chart on them.
 #pragma once
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "kline_cursor_witness.h"
 #include "kline_test_support.h"
 #include "platform/le_bytes.h"
 #include "sim/market/market_table_builder.h"
+#include "zeb/charts/kline/his_tech_obj.h"
 #include "zeb/charts/pictures/chart_types.h"
 
 namespace charts_test {
 
 struct ServedBar {
-  int64_t full;     // yyyymmddhhmm of the bar's end on minute bars, yyyymmdd else
-  uint32_t word;    // as it travels: mmddhhmm on minute bars, yyyymmdd else
-  int32_t day;      // yyyymmdd
+  int64_t full;   // yyyymmddhhmm of the bar's end on minute bars, yyyymmdd else
+  uint32_t word;  // as it travels: mmddhhmm on minute bars, yyyymmdd else
+  int32_t day;    // yyyymmdd
 };
 
 inline bool IsTradingDay(std::chrono::sys_days d) {
@@ -56,12 +60,12 @@ class HistoryServer {
         bars_.push_back(ServedBar{day, uint32_t(day), day});
         continue;
       }
-      for (const auto& [open, close] : {std::pair{kMorningOpen, kMorningClose},
-                                        std::pair{kNoonOpen, kNoonClose}})
+      for (const auto& [open, close] :
+           {std::pair{kMorningOpen, kMorningClose}, std::pair{kNoonOpen, kNoonClose}})
         for (int m = open + period; m <= close; m += period) {
           const int hhmm = m / 60 * 100 + m % 60;
-          bars_.push_back(ServedBar{int64_t{day} * 10000 + hhmm,
-                                    uint32_t(day % 10000 * 10000 + hhmm), day});
+          bars_.push_back(
+              ServedBar{int64_t{day} * 10000 + hhmm, uint32_t(day % 10000 * 10000 + hhmm), day});
         }
     }
   }
@@ -97,7 +101,8 @@ class HistoryServer {
   // a server that gained that many bars since the chart counted its own.
   std::pair<int, int> Answer(const std::string& request, int repeated = 0) const {
     const int start = int(platform::ReadU32(reinterpret_cast<const uint8_t*>(request.data()) + 20));
-    const int wanted = int(platform::ReadU32(reinterpret_cast<const uint8_t*>(request.data()) + 26));
+    const int wanted =
+        int(platform::ReadU32(reinterpret_cast<const uint8_t*>(request.data()) + 26));
     const int to = std::clamp(Count() - start + repeated, 0, Count());
     return {std::max(0, to - wanted), to};
   }
@@ -118,8 +123,8 @@ class HistoryServer {
     if (period_ == kPeriodMonth)
       return day / 100 == int(ymd.year()) * 100 + int(unsigned(ymd.month()));
     if (period_ != kPeriodWeek) return false;
-    const sys_days held =
-        year{day / 10000} / month(unsigned(day / 100 % 100)) / std::chrono::day(unsigned(day % 100));
+    const sys_days held = year{day / 10000} / month(unsigned(day / 100 % 100)) /
+                          std::chrono::day(unsigned(day % 100));
     // Weeks begin on Monday.
     auto monday = [](sys_days x) { return x - (weekday{x} - Monday); };
     return monday(held) == monday(d);
@@ -127,6 +132,55 @@ class HistoryServer {
 
   int period_;
   std::vector<ServedBar> bars_;
+};
+
+// A K-line chart on a server's history: the store on the server's trade
+// date, the chart laid out, its cursor watched and its interval statistics
+// kept, its first request sent.
+class ServedChartTest : public ChartsTest {
+ protected:
+  void OpenChart(int period, std::chrono::sys_days first, std::chrono::sys_days last) {
+    server = std::make_unique<HistoryServer>(period, first, last);
+    const std::string table = server->MarketTable();
+    ASSERT_EQ(store.ParseMarketTable(table.data(), int(table.size())), 0);
+    obj = std::make_unique<CHisTechObj>(&store);
+    obj->SetOwner(&owner);
+    CHisTechObj::SHooks hooks;
+    watch.Watch(&hooks);
+    hooks.intervalStat = [this](const SStockInfo*, const SHistoryUnit* bars, int n, const RECT&) {
+      statBars = bars;
+      statCount = n;
+    };
+    obj->SetHooks(hooks);
+    obj->SetPeriod(period);
+    obj->SetRect(0, 0, 1000, 600);
+    obj->SetStock(item);
+    obj->RequestKLine();
+  }
+  // The start and the count of bars the last request asked for.
+  int AskedStart() const { return int(platform::ReadU32(frame.requests.back().bytes.data() + 20)); }
+  int Asked() const { return int(platform::ReadU32(frame.requests.back().bytes.data() + 26)); }
+  // The server's bars [from, to) as the reply to the chart's request;
+  // what the chart answers.
+  int Send(int from, int to) {
+    last = server->Body(obj->Raw().empty() ? 0x0500 : 0x0600, from, to);
+    return obj->OnData(last.data(), int(last.size()));
+  }
+  // The chart holds the server's bars [from, to), in order, each once.
+  void ExpectServed(int from, int to) const {
+    ASSERT_EQ(int(obj->Raw().size()), to - from);
+    for (int i = from; i < to; ++i)
+      ASSERT_EQ(uint32_t(obj->Raw()[size_t(i - from)].nDate), server->Bar(i).word)
+          << "bar " << i << " of " << server->Count();
+  }
+
+  tables_test::RecordingOwner owner;
+  CursorWatch watch;
+  std::unique_ptr<HistoryServer> server;
+  std::unique_ptr<CHisTechObj> obj;
+  std::string last;  // the last reply sent
+  const SHistoryUnit* statBars = nullptr;
+  int statCount = -1;
 };
 
 }  // namespace charts_test

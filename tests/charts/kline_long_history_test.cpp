@@ -9,10 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "kline_cursor_witness.h"
 #include "kline_history_server.h"
 #include "platform/virtual_keys.h"
-#include "zeb/charts/kline/his_tech_obj.h"
 
 namespace charts_test {
 namespace {
@@ -26,169 +24,119 @@ struct LongHistoryCase {
   int olderDays;  // calendar days of bars the server has before them
 };
 
-class KLineLongHistory : public ChartsTest, public ::testing::WithParamInterface<LongHistoryCase> {
+class KLineLongHistory : public ServedChartTest,
+                         public ::testing::WithParamInterface<LongHistoryCase> {
  protected:
   static constexpr sys_days kLast = sys_days{year{2026} / May / 29};
 };
 
 TEST_P(KLineLongHistory, OlderBarsGoBeforeTheHeldOnesEachOnce) {
   const LongHistoryCase& c = GetParam();
-  const HistoryServer server(c.period, kLast - days{c.heldDays + c.olderDays}, kLast);
-  const std::string table = server.MarketTable();
-  ASSERT_EQ(store.ParseMarketTable(table.data(), int(table.size())), 0);
+  OpenChart(c.period, kLast - days{c.heldDays + c.olderDays}, kLast);
   int heldFrom = 0;
-  while (server.Bar(heldFrom).day <= DayNumber(kLast - days{c.heldDays})) ++heldFrom;
-  const int count = server.Count();
+  while (server->Bar(heldFrom).day <= DayNumber(kLast - days{c.heldDays})) ++heldFrom;
+  const int count = server->Count();
+  ASSERT_EQ(Send(heldFrom, count), 1);
+  ExpectServed(heldFrom, count);
 
-  CHisTechObj obj(&store);
-  obj.SetPeriod(c.period);
-  obj.SetRect(0, 0, 1000, 600);
-  obj.SetStock(item);
-  obj.RequestKLine();
-  const std::string first = server.Body(0x0500, heldFrom, count);
-  ASSERT_EQ(obj.OnData(first.data(), int(first.size())), 1);
-  ASSERT_EQ(int(obj.Raw().size()), count - heldFrom);
-
-  obj.OnKey(VK_HOME);
-  obj.OnKey(VK_LEFT);
-  ASSERT_TRUE(obj.IsRequestPending());
-  const auto [from, to] = server.Answer(frame.requests.back().bytes);
+  obj->OnKey(VK_HOME);
+  obj->OnKey(VK_LEFT);
+  ASSERT_TRUE(obj->IsRequestPending());
+  const auto [from, to] = server->Answer(frame.requests.back().bytes);
   ASSERT_EQ(to, heldFrom);
-  const int asked = int(platform::ReadU32(frame.requests.back().bytes.data() + 26));
-  const std::string older = server.Body(0x0600, from, to);
-  ASSERT_EQ(obj.OnData(older.data(), int(older.size())), 1);
+  const int asked = Asked();
+  ASSERT_EQ(Send(from, to), 1);
 
   // Every bar of the server from the reply's oldest on, in order, once.
-  ASSERT_EQ(int(obj.Raw().size()), count - from) << c.what;
-  for (int i = from; i < count; ++i)
-    ASSERT_EQ(uint32_t(obj.Raw()[size_t(i - from)].nDate), server.Bar(i).word)
-        << c.what << ": bar " << i << " of " << count;
+  ExpectServed(from, count);
   // "No more" when the server sent fewer bars than asked, and only then.
-  EXPECT_EQ(obj.HistoryState() == 3, to - from < asked) << c.what;
-  if (obj.HistoryState() == 3) return;
-  obj.OnKey(VK_HOME);
-  obj.OnKey(VK_LEFT);
-  EXPECT_EQ(platform::ReadU32(frame.requests.back().bytes.data() + 20), uint32_t(count - from))
-      << c.what;
+  EXPECT_EQ(obj->HistoryState() == 3, to - from < asked) << c.what;
+  if (obj->HistoryState() == 3) return;
+  obj->OnKey(VK_HOME);
+  obj->OnKey(VK_LEFT);
+  EXPECT_EQ(AskedStart(), count - from) << c.what;
 }
 
 // Keys pressed while older bars are on their way ask for nothing more: the
 // reply is measured against what its own request asked, so a full one
 // never reads as the end of the server's history.
 TEST_F(KLineLongHistory, KeysWaitForTheOlderBarsAsked) {
-  const HistoryServer server(kPeriodDay, kLast - days{1000}, kLast);
-  const std::string table = server.MarketTable();
-  ASSERT_EQ(store.ParseMarketTable(table.data(), int(table.size())), 0);
-  CHisTechObj obj(&store);
-  obj.SetPeriod(kPeriodDay);
-  obj.SetRect(0, 0, 1000, 600);
-  obj.SetStock(item);
-  obj.RequestKLine();
-  const int count = server.Count();
-  const std::string first = server.Body(0x0500, count - 200, count);
-  ASSERT_EQ(obj.OnData(first.data(), int(first.size())), 1);
-  obj.OnKey(VK_DOWN);  // zooming out past the oldest bar asks for a few more
+  OpenChart(kPeriodDay, kLast - days{1000}, kLast);
+  const int count = server->Count();
+  ASSERT_EQ(Send(count - 200, count), 1);
+  obj->OnKey(VK_DOWN);  // zooming out past the oldest bar asks for a few more
   const tables_test::RequestRecorder::Request asked = frame.requests.back();
   const size_t requests = frame.requests.size();
-  obj.OnKey(VK_HOME);
-  obj.OnKey(VK_LEFT);
+  obj->OnKey(VK_HOME);
+  obj->OnKey(VK_LEFT);
   EXPECT_EQ(frame.requests.size(), requests);
-  const auto [from, to] = server.Answer(asked.bytes);
+  const auto [from, to] = server->Answer(asked.bytes);
   ASSERT_EQ(to, count - 200);
-  const std::string older = server.Body(0x0600, from, to);
-  ASSERT_EQ(obj.OnData(older.data(), int(older.size())), 1);
-  EXPECT_EQ(int(obj.Raw().size()), count - from);
-  EXPECT_NE(obj.HistoryState(), 3);
+  ASSERT_EQ(Send(from, to), 1);
+  ExpectServed(from, count);
+  EXPECT_NE(obj->HistoryState(), 3);
 }
 
 // A server that gained more bars since the request than it was asked for
 // answers with held bars only: a year on from bars of the same words, they
 // are still the held ones, and nothing joins.
 TEST_F(KLineLongHistory, AReplyOfHeldBarsOnlyBringsNothing) {
-  const HistoryServer server(kPeriod60, kLast - days{800}, kLast);
-  const std::string table = server.MarketTable();
-  ASSERT_EQ(store.ParseMarketTable(table.data(), int(table.size())), 0);
-  CHisTechObj obj(&store);
-  obj.SetPeriod(kPeriod60);
-  obj.SetRect(0, 0, 1000, 600);
-  obj.SetStock(item);
-  obj.RequestKLine();
-  const int count = server.Count(), heldFrom = count - 1600;
-  const std::string first = server.Body(0x0500, heldFrom, count);
-  ASSERT_EQ(obj.OnData(first.data(), int(first.size())), 1);
-  obj.OnKey(VK_DOWN);
-  ASSERT_TRUE(obj.IsRequestPending());
-  const int asked = int(platform::ReadU32(frame.requests.back().bytes.data() + 26));
-  const auto [from, to] = server.Answer(frame.requests.back().bytes, asked + 30);
+  OpenChart(kPeriod60, kLast - days{800}, kLast);
+  const int count = server->Count(), heldFrom = count - 1600;
+  ASSERT_EQ(Send(heldFrom, count), 1);
+  obj->OnKey(VK_DOWN);
+  ASSERT_TRUE(obj->IsRequestPending());
+  const auto [from, to] = server->Answer(frame.requests.back().bytes, Asked() + 30);
   ASSERT_GT(from, heldFrom);
-  const std::string older = server.Body(0x0600, from, to);
-  obj.OnData(older.data(), int(older.size()));
-  ASSERT_EQ(int(obj.Raw().size()), count - heldFrom);
-  for (int i = heldFrom; i < count; ++i)
-    ASSERT_EQ(uint32_t(obj.Raw()[size_t(i - heldFrom)].nDate), server.Bar(i).word) << i;
-  EXPECT_NE(obj.HistoryState(), 3);
+  Send(from, to);
+  ExpectServed(heldFrom, count);
+  EXPECT_NE(obj->HistoryState(), 3);
 }
 
 // The cursor stepped left past the oldest held day bar: the older bars
 // come into view under it, and the information box, the date label and
 // the crosshair all show the bar it now stands on.
 TEST_F(KLineLongHistory, TheCursorShowsOneBarAsOlderBarsJoin) {
-  const HistoryServer server(kPeriodDay, kLast - days{1000}, kLast);
-  const std::string table = server.MarketTable();
-  ASSERT_EQ(store.ParseMarketTable(table.data(), int(table.size())), 0);
-  CHisTechObj obj(&store);
-  tables_test::RecordingOwner owner;
-  obj.SetOwner(&owner);
-  CursorWatch watch;
-  CHisTechObj::SHooks hooks;
-  watch.Watch(&hooks);
-  obj.SetHooks(hooks);
-  obj.SetPeriod(kPeriodDay);
-  obj.SetRect(0, 0, 1000, 600);
-  obj.SetStock(item);
-  obj.RequestKLine();
+  OpenChart(kPeriodDay, kLast - days{1000}, kLast);
   auto answer = [&] {
-    const auto [from, to] = server.Answer(frame.requests.back().bytes);
-    const std::string body =
-        server.Body(obj.Raw().empty() ? 0x0500 : 0x0600, from, to);
-    ASSERT_EQ(obj.OnData(body.data(), int(body.size())), 1);
+    const auto [from, to] = server->Answer(frame.requests.back().bytes);
+    ASSERT_EQ(Send(from, to), 1);
   };
   answer();
   int joins = 0;
   for (int press = 1; press <= 180; ++press) {
-    const size_t held = obj.Raw().size();
-    obj.OnKey(VK_LEFT);
-    if (obj.IsRequestPending()) {
+    const size_t held = obj->Raw().size();
+    obj->OnKey(VK_LEFT);
+    if (obj->IsRequestPending()) {
       answer();
       ++joins;
       // The older bars come into view: the cursor stands on one of them.
-      ASSERT_LT(obj.First() + obj.CursorOffset(), int(obj.Raw().size() - held)) << press;
+      ASSERT_LT(obj->First() + obj->CursorOffset(), int(obj->Raw().size() - held)) << press;
     }
-    const CursorWitnesses w = watch.Read(obj);
-    const int bar = CursorWatch::CursorBarDate(obj);
+    const CursorWitnesses w = watch.Read(*obj);
+    const int bar = CursorWatch::CursorBarDate(*obj);
     ASSERT_NE(bar, -1) << press;
     EXPECT_EQ(w.box, bar) << "press " << press;
     EXPECT_EQ(w.label, bar) << "press " << press;
-    EXPECT_EQ(w.crosshairX, CursorWatch::CursorBarCentre(obj)) << "press " << press;
+    EXPECT_EQ(w.crosshairX, CursorWatch::CursorBarCentre(*obj)) << "press " << press;
   }
   EXPECT_GT(joins, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Spans, KLineLongHistory,
-    ::testing::Values(LongHistoryCase{"60 minutes, 200 days, a short reply", 60, 200, 30},
-                      LongHistoryCase{"60 minutes, 300 days, a short reply", 60, 300, 30},
-                      LongHistoryCase{"60 minutes, 380 days, a short reply", 60, 380, 30},
-                      LongHistoryCase{"60 minutes, 400 days, a short reply", 60, 400, 31},
-                      LongHistoryCase{"60 minutes, 500 days, a short reply", 60, 500, 30},
-                      LongHistoryCase{"60 minutes, 800 days, a short reply", 60, 800, 30},
-                      LongHistoryCase{"60 minutes, 400 days, a full reply", 60, 400, 400},
-                      LongHistoryCase{"5 minutes, 380 days, a short reply", 5, 380, 11},
-                      LongHistoryCase{"30 minutes, three years, a full reply", 30, 1100, 200},
-                      LongHistoryCase{"day lines, three years, a full reply", kPeriodDay, 1100,
-                                      1500},
-                      LongHistoryCase{"week lines, three years, a short reply", kPeriodWeek,
-                                      1100, 100}),
+    ::testing::Values(
+        LongHistoryCase{"60 minutes, 200 days, a short reply", 60, 200, 30},
+        LongHistoryCase{"60 minutes, 300 days, a short reply", 60, 300, 30},
+        LongHistoryCase{"60 minutes, 380 days, a short reply", 60, 380, 30},
+        LongHistoryCase{"60 minutes, 400 days, a short reply", 60, 400, 31},
+        LongHistoryCase{"60 minutes, 500 days, a short reply", 60, 500, 30},
+        LongHistoryCase{"60 minutes, 800 days, a short reply", 60, 800, 30},
+        LongHistoryCase{"60 minutes, 400 days, a full reply", 60, 400, 400},
+        LongHistoryCase{"5 minutes, 380 days, a short reply", 5, 380, 11},
+        LongHistoryCase{"30 minutes, three years, a full reply", 30, 1100, 200},
+        LongHistoryCase{"day lines, three years, a full reply", kPeriodDay, 1100, 1500},
+        LongHistoryCase{"week lines, three years, a short reply", kPeriodWeek, 1100, 100}),
     [](const ::testing::TestParamInfo<LongHistoryCase>& info) {
       return "Case" + std::to_string(info.index);
     });

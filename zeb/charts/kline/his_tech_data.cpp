@@ -27,7 +27,8 @@ std::vector<BarIdentity> IdentitiesOf(const std::vector<SHistoryRecord>& records
   std::vector<BarIdentity> out;
   out.reserve(records.size());
   for (const SHistoryRecord& r : records)
-    out.push_back(BarIdentity{static_cast<int32_t>(r.date), r.volume, static_cast<uint32_t>(r.amount)});
+    out.push_back(
+        BarIdentity{static_cast<int32_t>(r.date), r.volume, static_cast<uint32_t>(r.amount)});
   return out;
 }
 
