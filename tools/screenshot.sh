@@ -20,7 +20,9 @@
 # in a lower pane, KDJ on 5-minute bars and the chart view after a resize
 # of the main window and a split-bar drag (16-*.png), and the K-line's
 # 5-minute bars across 1 January with interval marks and a line drawn on a
-# stretched price axis (17-*.png) into OUTDIR, one line per picture; then
+# stretched price axis (17-*.png), and a 60-minute K-line zoomed out until
+# its bars span more than a year or the simulator has no more (18-*.png)
+# into OUTDIR, one line per picture; then
 # the list's and the panel's volume ratios of the list's first five items
 # and the count of the program's trace lines that refused a pushed quote.
 # Exits non-zero when a stage is not reached in time.

@@ -57,12 +57,16 @@ TEST(BarOrder, OlderBarsTakeTheYearsThatFitTheHeldBars) {
        {12311455, 12311500, 1020935, 1020940},
        {12311450, 12311455, 12311500, 1020935, 1020940},
        {2025, 2025, 2025, 2026, 2026}},
-      // Held bars over most of a year: a reply ending on the newest held bar
-      // lies eight months after the first, not four before it.
-      {"the newest held bars sent again",
+      // More than a year held: a reply's words recur among the held bars a
+      // year on, yet it answers for the bars before the first held one.
+      {"older bars whose words recur a year on",
+       {1051030, 5121030, 8151030, 12301500, 12311500, 1051030},
+       {12301500, 12311500},
+       {2024, 2024}},
+      {"the first held bars sent again",
        {5121030, 8151030, 12311500, 1051030},
-       {12311500, 1051030},
-       {2025, 2026}},
+       {5091500, 5111030, 5121030, 8151030},
+       {2025, 2025, 2025, 2025}},
       {"older bars before a long held stretch",
        {5121030, 8151030, 12311500, 1051030},
        {5091500, 5111030},
@@ -75,6 +79,30 @@ TEST(BarOrder, OlderBarsTakeTheYearsThatFitTheHeldBars) {
     for (size_t i = 0; i < keys.size(); ++i)
       EXPECT_EQ(keys[i], BarKeyOf(c.older[i], c.years[i])) << c.what << " " << i;
   }
+  // The run of first held bars a reply ends with, found past false starts.
+  const struct {
+    std::vector<int32_t> held, older;
+    size_t repeated;
+  } runs[] = {
+      {{1021000, 1021100}, {12311400, 12311500}, 0},
+      {{1021000, 1021100}, {12311500, 1021000}, 1},
+      {{1021000, 1021100}, {12311500, 1021000, 1021100}, 2},
+      {{1021000, 1021000, 1021100}, {1021000, 1021000, 1021000, 1021100}, 3},
+      {{1021000, 1021000, 1021100}, {1021000, 1021100, 1021000}, 1},
+      {{1021000, 1021100, 1021000}, {1021000, 1021100, 1021000, 1021100}, 2},
+  };
+  for (const auto& r : runs)
+    EXPECT_EQ(RepeatedAtHeldStart(r.older, BarKeysOf(r.held, 20260105)), r.repeated)
+        << r.older.size() << " older, " << r.held.size() << " held";
+  // A reply of held bars only, anywhere among them, is told from bars a
+  // year older by more than their words.
+  const std::vector<BarIdentity> held = {
+      {12311500, 10, 1}, {1051030, 11, 2}, {1051130, 12, 3}, {12311500, 13, 4}};
+  EXPECT_TRUE(RepeatsHeldRun({{1051030, 11, 2}, {1051130, 12, 3}}, held));
+  EXPECT_TRUE(RepeatsHeldRun({{12311500, 13, 4}}, held));
+  EXPECT_FALSE(RepeatsHeldRun({{12311500, 9, 1}}, held));
+  EXPECT_FALSE(RepeatsHeldRun({{1051030, 11, 2}, {12311500, 13, 4}}, held));
+  EXPECT_FALSE(RepeatsHeldRun({}, held));
   // Day lines keep their dates.
   EXPECT_EQ(OlderBarKeys({20251231}, {20260102}), std::vector<BarKey>{20251231});
 }

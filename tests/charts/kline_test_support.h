@@ -60,6 +60,31 @@ inline std::string HistoryBody(uint16_t type, const std::vector<SHistoryRecord>&
   return b.Bytes();
 }
 
+// A push of records (item, minute of the day, last price, level count);
+// the u16 at +9 counts them, as the server sends.
+struct PushRecord {
+  SCodeInfo code;
+  int minute;
+  uint32_t last;
+  uint8_t levels = 0;
+  uint32_t dayVolume = 1000;
+};
+inline std::string Push(const std::vector<PushRecord>& records, uint16_t type = 0x0B00) {
+  tables_test::PacketBytes b;
+  b.U16(0, type).U16(2, 1).U8(4, 1).U16(9, uint16_t(records.size()));
+  size_t at = 15 + 16;
+  b.Size(at);
+  for (const PushRecord& r : records) {
+    b.U32(at, (uint32_t(r.code.market - 0x1000) << 24) | uint32_t(r.code.code))
+        .U16(at + 4, uint16_t(r.minute));
+    b.U32(at + 6, r.last).U32(at + 10, r.last).U32(at + 14, r.last).U32(at + 18, r.last);
+    b.U32(at + 26, r.dayVolume).U32(at + 30, 5).U32(at + 34, 0).U8(at + 46, r.levels);
+    at += 51 + 8u * r.levels;
+    b.Size(at);
+  }
+  return b.Bytes();
+}
+
 // n daily bars, 28 a month from January 2020 on, closes wandering upward.
 inline uint32_t DayOf(int i) {
   const int month = i / 28;

@@ -111,8 +111,8 @@ class KLineYearEnd : public ChartsTest, public ::testing::WithParamInterface<int
   std::unique_ptr<CHisTechObj> obj;
 };
 
-// Marks on two bars give statistics over the bars between them and a line
-// down through each, wherever 1 January falls.
+// Marks on two bars, clicked in either order, give statistics over both and the
+// bars between them and a line down through each, wherever 1 January falls.
 TEST_P(KLineYearEnd, IntervalStatisticsAndMarksHoldTheBarsMarked) {
   Open(-60, 66);  // the year's first bar at offset 60
   const SHistoryUnit* given = nullptr;
@@ -126,13 +126,12 @@ TEST_P(KLineYearEnd, IntervalStatisticsAndMarksHoldTheBarsMarked) {
   obj->OnCommand(kline_cmd::kIntervalStat);
   const struct {
     int a, b;  // the bars clicked, in order
-  } cases[] = {{55, 65}, {10, 20}, {100, 110}, {70, 40}, {59, 60}};
+  } cases[] = {{55, 65}, {10, 20}, {100, 110}, {70, 40}, {59, 60}, {110, 100}, {50, 20}, {60, 59}};
   for (const auto& c : cases) {
     Click(c.a);
     Click(c.b);
-    // The second click marks the end one past its bar; the two are then
-    // put in order (a backward pair leaves both clicked bars out).
-    const int first = std::min(c.a, c.b + 1), last = std::max(c.a, c.b + 1) - 1;
+    // Both clicked bars and those between, in either order.
+    const int first = std::min(c.a, c.b), last = std::max(c.a, c.b);
     EXPECT_EQ(count, last - first + 1) << c.a << "->" << c.b;
     EXPECT_EQ(given, obj->Shown() + obj->First() + first) << c.a << "->" << c.b;
     obj->OnMouseMove(2000, 150);  // no crosshair over the marks

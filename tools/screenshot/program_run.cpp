@@ -521,6 +521,9 @@ SProgramRunResult RunProgramOnce(const SProgramRunOptions& o) {
     watchdog.Enter("k-line across the year");
     PictureKLineYearEnd([&](const std::string& name, QWidget* w) { Picture(o, r, name, w); },
                         &r.yearEnd);
+    watchdog.Enter("k-line scrolled back past a year");
+    PictureKLineLongHistory([&](const std::string& name, QWidget* w) { Picture(o, r, name, w); },
+                            &r.longHistory);
   }
   for (const fs::path& p : own) fs::remove_all(p, cleared);
   r.ok = r.failedStage.empty();

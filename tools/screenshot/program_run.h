@@ -25,6 +25,7 @@
 #include "tools/screenshot/kline_pictures.h"
 #include "tools/screenshot/shell_pictures.h"
 #include "tools/screenshot/view_focus_pictures.h"
+#include "tools/screenshot/long_history_pictures.h"
 #include "tools/screenshot/year_end_pictures.h"
 #include "tools/screenshot/volume_ratios.h"
 
@@ -82,6 +83,7 @@ struct SProgramRunResult {
   SViewFocusRun viewFocus;                 // where the keys went, and the chart view after a resize
   SIntervalPictures interval;              // the interval statistics of the last days
   SYearEndPictures yearEnd;                // the K-line across 1 January (with pictures only)
+  SLongHistoryPictures longHistory;        // 60-minute bars scrolled back (with pictures only)
   std::vector<SVolumeRatio> volumeRatios;  // of the first items of the list
   // Trace lines of the program that refused a pushed quote, and all trace
   // lines that refused anything.

@@ -79,5 +79,11 @@ int main(int argc, char** argv) {
                "drawn at vertical scale %.3f lies %d rows off the mouse\n",
                year.bars, year.expectedBars, year.intervalBars, year.verticalScale,
                year.figureOffRows);
+  const SLongHistoryPictures& longHistory = result.longHistory;
+  std::fprintf(stderr,
+               "60-minute bars scrolled back: %d held from %lld to %lld after %d requests%s\n",
+               longHistory.bars, static_cast<long long>(longHistory.oldest),
+               static_cast<long long>(longHistory.newest), longHistory.requests,
+               longHistory.serverEnded ? "; the simulator had no more" : "");
   return 0;
 }

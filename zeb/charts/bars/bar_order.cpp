@@ -8,12 +8,6 @@ namespace {
 constexpr uint32_t kDateBits = 0x0FFFFFFF;
 constexpr int32_t kFirstDay = 19000101;
 constexpr BarKey kYear = 100000000;  // one year of mmddhhmm keys
-// A reply is tried against the latest years of the held bars only, by its
-// newest bars only: held bars of a server that lets every bar fall back
-// (a new year each) cost no more than real ones.
-constexpr int32_t kMostYears = 64;
-constexpr size_t kMostScored = 64;
-
 int32_t Masked(int32_t date) {
   return static_cast<int32_t>(static_cast<uint32_t>(date) & kDateBits);
 }
@@ -25,6 +19,36 @@ int32_t NewestYear(int32_t date, int32_t tradeDate) {
   // A night session's minutes after midnight count on the trade date's day.
   const int32_t year = tradeDate / 10000;
   return MonthDay(date) > tradeDate % 10000 + 1 ? year - 1 : year;
+}
+
+// A run of values scanned for in a sequence (prefix function over the run,
+// then the sequence through it): linear, however many values repeat. found:
+// the whole run occurs in the sequence; endState: how long a start of the
+// run the sequence ends with.
+struct SScan {
+  bool found = false;
+  size_t endState = 0;
+};
+template <typename T>
+SScan ScanFor(const std::vector<T>& run, const std::vector<T>& sequence) {
+  SScan scan;
+  const size_t m = run.size();
+  if (m == 0) return scan;
+  std::vector<size_t> fallback(m, 0);
+  for (size_t i = 1, k = 0; i < m; ++i) {
+    while (k > 0 && !(run[i] == run[k])) k = fallback[k - 1];
+    if (run[i] == run[k]) ++k;
+    fallback[i] = k;
+  }
+  size_t matched = 0;
+  for (const T& value : sequence) {
+    if (matched == m) matched = fallback[m - 1];
+    while (matched > 0 && !(value == run[matched])) matched = fallback[matched - 1];
+    if (value == run[matched]) ++matched;
+    scan.found = scan.found || matched == m;
+  }
+  scan.endState = matched;
+  return scan;
 }
 
 }  // namespace
@@ -72,40 +96,38 @@ BarKey NextBarKey(BarKey previous, int32_t date) {
   return BarKeyOf(date, year);
 }
 
+size_t RepeatedAtHeldStart(const std::vector<int32_t>& dates, const std::vector<BarKey>& held) {
+  // The longest stretch of the held bars' first date words that ends the
+  // reply.
+  const size_t m = std::min(dates.size(), held.size());
+  std::vector<int32_t> first(m), words(dates.size());
+  for (size_t i = 0; i < m; ++i) first[i] = Masked(DateOfBarKey(held[i]));
+  std::transform(dates.begin(), dates.end(), words.begin(), Masked);
+  return ScanFor(first, words).endState;
+}
+
+bool RepeatsHeldRun(const std::vector<BarIdentity>& older, const std::vector<BarIdentity>& held) {
+  return !older.empty() && ScanFor(older, held).found;
+}
+
 std::vector<BarKey> OlderBarKeys(const std::vector<int32_t>& dates,
                                  const std::vector<BarKey>& held) {
   // The reply's own order, its newest bar in year 0.
   std::vector<BarKey> keys = BarKeysOf(dates, 0);
   if (keys.empty() || held.empty() || !IsMinuteDate(dates.back())) return keys;
   const BarKey newest = Masked(dates.back());
-  // The reply's newest bars that coincide with held bars when its newest
-  // lies at key at.
-  const size_t scored = std::min(keys.size(), kMostScored);
-  auto coinciding = [&](BarKey at) {
-    int n = 0;
-    for (size_t i = keys.size() - scored; i < keys.size(); ++i)
-      n += std::binary_search(held.begin(), held.end(), keys[i] + at - newest);
-    return n;
-  };
-  // The year that puts the newest bar in the year before the first held
-  // bar stays unless one that puts it among the held bars (the latest
-  // years first) makes more bars coincide.
-  const int32_t firstYear = YearOfBarKey(held.front());
-  BarKey best = BarKey{firstYear} * kYear + newest;
-  if (best >= held.front()) best -= kYear;
-  int bestCount = coinciding(best);
-  const int32_t lastYear = YearOfBarKey(held.back());
-  for (int32_t year = lastYear; year > lastYear - kMostYears && year >= firstYear; --year) {
-    const BarKey at = BarKey{year} * kYear + newest;
-    if (at < held.front() || at > held.back()) continue;
-    const int count = coinciding(at);
-    if (count > bestCount) {
-      best = at;
-      bestCount = count;
-    }
+  // Asked for the bars before the first held one, a server repeats no
+  // bar but those it gained since: the reply's newest bars then are the
+  // first held ones. Otherwise its newest bar lies just before the first
+  // held bar, in that bar's year or the one before.
+  const size_t repeated = RepeatedAtHeldStart(dates, held);
+  BarKey at = held[repeated > 0 ? repeated - 1 : 0];
+  if (repeated == 0) {
+    at = BarKey{YearOfBarKey(held.front())} * kYear + newest;
+    if (at >= held.front()) at -= kYear;
   }
   for (size_t i = 0; i < keys.size(); ++i)
-    if (IsMinuteDate(dates[i])) keys[i] += best - newest;
+    if (IsMinuteDate(dates[i])) keys[i] += at - newest;
   return keys;
 }
 

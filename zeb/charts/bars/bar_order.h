@@ -12,6 +12,7 @@
 // in the year), so a bar keeps its key when older bars are put before it
 // or newer ones after it.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -34,12 +35,29 @@ std::vector<BarKey> BarKeysOf(const SHistoryUnit* bars, int count, int32_t trade
 // The key of a bar that follows the bar of key previous.
 BarKey NextBarKey(BarKey previous, int32_t date);
 
-// The keys of older bars (a history reply, oldest first) as they stand
-// before the held bars of keys held (ascending, not empty), or over them
-// where the reply repeats some: of the years its newest bar may lie in
-// (among the held bars' latest 64), the one that makes the most of its
-// newest 64 bars coincide with held bars, and without any, the one that
-// puts its newest bar just before the first held bar.
+// How many of the held bars (keys held, ascending) a history reply
+// (date words, oldest first) repeats at its end: the longest run of the
+// first held bars' date words that the reply ends with, 0 when none.
+size_t RepeatedAtHeldStart(const std::vector<int32_t>& dates, const std::vector<BarKey>& held);
+
+// What tells one bar from another of the same date word a year apart:
+// its date word, volume and amount, which a server sends alike each time.
+struct BarIdentity {
+  int32_t date = 0;
+  uint32_t volume = 0;
+  uint32_t amount = 0;
+  bool operator==(const BarIdentity&) const = default;
+};
+// Whether older bars (a history reply, oldest first) are all held bars
+// already, a run of them alike in every identity: a server that gained
+// more bars since it was asked than it was asked for sends such a reply.
+bool RepeatsHeldRun(const std::vector<BarIdentity>& older, const std::vector<BarIdentity>& held);
+
+// The keys of older bars (a history reply to a request for the bars before
+// the first held bar, oldest first) as they join the held bars of keys held
+// (ascending, not empty): the reply's newest bars take the keys of the held
+// bars it repeats (RepeatedAtHeldStart); repeating none, its newest bar lies
+// just before the first held bar. Day lines keep their dates.
 std::vector<BarKey> OlderBarKeys(const std::vector<int32_t>& dates,
                                  const std::vector<BarKey>& held);
 

@@ -34,9 +34,9 @@ bool CHisTechObj::CrosshairAt(CChartPainter& p, SCrosshair* at) const {
   at->valueBox = RECT{m_rect.left + 66 - s.cx - 6, m_nCursorY - s.cy / 2 - 1, m_rect.left + 66,
                       m_nCursorY + s.cy / 2 + 1};
   at->date.clear();
-  if (m_nCursorDate >= 0) {
+  if (const int cursorDate = CursorDate(); cursorDate >= 0) {
     char date[16];
-    std::snprintf(date, sizeof date, "%08d", m_nCursorDate);
+    std::snprintf(date, sizeof date, "%08d", cursorDate);
     at->date = date;
     s = p.TextExtent(at->date, font);
     const int left = std::min<int>(at->x, m_rcDateAxis.right - s.cx - 4);

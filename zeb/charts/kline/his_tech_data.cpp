@@ -23,6 +23,22 @@ constexpr int kMinutesPerDay = 1440;
 
 bool Missing(float v) { return v < 0.001f; }
 
+std::vector<BarIdentity> IdentitiesOf(const std::vector<SHistoryRecord>& records) {
+  std::vector<BarIdentity> out;
+  out.reserve(records.size());
+  for (const SHistoryRecord& r : records)
+    out.push_back(
+        BarIdentity{static_cast<int32_t>(r.date), r.volume, static_cast<uint32_t>(r.amount)});
+  return out;
+}
+
+std::vector<BarIdentity> IdentitiesOf(const std::vector<SHistoryUnit>& bars) {
+  std::vector<BarIdentity> out;
+  out.reserve(bars.size());
+  for (const SHistoryUnit& b : bars) out.push_back(BarIdentity{b.nDate, b.nVolume, b.nAmount});
+  return out;
+}
+
 }  // namespace
 
 int PeriodOfCommand(UINT id) {
@@ -73,7 +89,6 @@ void CHisTechObj::SetStock(SStockInfo* item) {
   m_pShown = nullptr;
   m_nFirst = m_nEnd = 0;
   m_nCursor = -1;
-  m_nCursorDate = -1;
   m_bCursorShown = false;
   m_nScrollMode = 0;
   m_nAccumulator = 0;
@@ -212,7 +227,9 @@ int CHisTechObj::OnHistory(const SHistoryPacket* read) {
   // (by their order keys, so minute bars compare across the year's end)
   // are left out, so no bar is held twice; of week and month lines also
   // those of the first held bar's week or month, unless that bar is the
-  // only one held (today's bar, folded into its week below).
+  // only one held (today's bar, folded into its week below). A reply that
+  // is a run of held bars, each alike (a server that gained more bars
+  // than were asked for since), brings nothing.
   if (held > 0) {
     const std::vector<BarKey> heldKeys = BarKeysOf(m_raw.data(), held, m_store->GetTradeDate());
     std::vector<int32_t> dates;
@@ -229,6 +246,7 @@ int CHisTechObj::OnHistory(const SHistoryPacket* read) {
       return false;
     };
     while (n > 0 && overlaps(n - 1)) --n;
+    if (n > 0 && RepeatsHeldRun(IdentitiesOf(reply.records), IdentitiesOf(m_raw))) n = 0;
   }
   // Held bars are bounded: the newest of the reply that fit are taken,
   // and no older history is asked for after that.
@@ -602,9 +620,9 @@ bool CHisTechObj::RecomputeLastBar() {
   GiveChipBars(false);
   // The cursor box shows the values of the bar under the cursor, and the
   // value at its height on the scales.
-  const int cursorBar = m_nFirst + m_nCursor;
-  if (m_hooks.cursorInfo && m_nCursor >= 0 && (cursorBar >= count - 1 || rescaled))
-    m_hooks.cursorInfo(&m_pShown[std::min(cursorBar, count - 1)], ValueAtCursor());
+  const int cursorBar = CursorBar();
+  if (m_hooks.cursorInfo && cursorBar >= 0 && (cursorBar >= count - 1 || rescaled))
+    m_hooks.cursorInfo(&m_pShown[cursorBar], ValueAtCursor());
   return true;
 }
 

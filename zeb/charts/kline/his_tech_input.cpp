@@ -33,10 +33,12 @@ void CHisTechObj::ZoomOut() {
   const int want = n * 11 / 10;
   const int first = m_nEnd - want;
   if (first < 0 && MayHaveOlder()) {
-    m_nBarsWanted = -first;
-    m_nScrollMode = 0;
-    m_nFirst = 0;
-    RequestKLine();
+    // All the held bars show while the older ones are on their way: the
+    // positions, the cursor's bar and what shows it follow the range now.
+    if (RequestOlder(-first, 0)) {
+      m_nFirst = 0;
+      Recompute(EChartChange::kRange);
+    }
     return;
   }
   m_nFirst = std::max(0, first);
@@ -44,20 +46,28 @@ void CHisTechObj::ZoomOut() {
   Recompute(EChartChange::kRange);
 }
 
+bool CHisTechObj::RequestOlder(int wanted, int scrollMode) {
+  // One request at a time: its reply is measured against the count it
+  // asked for (fewer means the server has no more), and a second one's
+  // reply would find no request waiting.
+  if (m_bRequestPending) return false;
+  m_nBarsWanted = wanted;
+  m_nScrollMode = scrollMode;
+  RequestKLine();
+  return true;
+}
+
 void CHisTechObj::PageLeft() {
   const int n = m_nEnd - m_nFirst;
   const int span =
       std::max(n, ToPixel((m_rcDateAxis.right - m_rcDateAxis.left) / std::max(0.01f, m_fBarWidth)));
   if (m_nFirst <= MinFirst() && MayHaveOlder()) {
-    m_nBarsWanted = span;
-    m_nScrollMode = 2;
-    RequestKLine();
+    RequestOlder(span, 2);
     return;
   }
   m_nFirst = std::max(m_nFirst - span, 0);
   m_nEnd = std::min<int>(m_nFirst + span, static_cast<int>(m_raw.size()));
   m_nCursor = -1;
-  m_nCursorDate = -1;
   Recompute(EChartChange::kRange);
 }
 
@@ -75,10 +85,8 @@ void CHisTechObj::MoveCursorTo(int offset) {
   // Hidden, the cursor shows nowhere (the titles give the newest bar).
   if (m_bCursorShown) Changed(EChartChange::kCursor);
   m_nCursor = offset;
-  const int bar =
-      std::min<int>(m_nFirst + offset * m_nBarsPerColumn, static_cast<int>(m_raw.size()) - 1);
-  if (bar >= 0 && m_pShown) {
-    m_nCursorDate = m_pShown[bar].nDate & 0x7FFFFFFF;
+  const int bar = CursorBar();
+  if (bar >= 0) {
     // The crosshair stays at its height in whichever pane it stands; only
     // off every pane does it go to the close.
     const bool inPane = std::any_of(m_panes.begin(), m_panes.end(), [&](const auto& pane) {
@@ -107,9 +115,7 @@ void CHisTechObj::CursorLeft() {
   } else if (m_nCursor > 0) {
     MoveCursorTo(m_nCursor - 1);
   } else if (m_nFirst <= MinFirst() && MayHaveOlder()) {
-    m_nBarsWanted = visible;
-    m_nScrollMode = 1;
-    RequestKLine();
+    RequestOlder(visible, 1);
   } else if (m_nFirst > 0) {
     const bool full = visible >= static_cast<int>(m_x.size());
     --m_nFirst;
@@ -361,6 +367,17 @@ bool CHisTechObj::AnyToolBusy() const {
   return false;
 }
 
+int CHisTechObj::CursorBar() const {
+  const int count = static_cast<int>(m_raw.size());
+  if (m_nCursor < 0 || !m_pShown || count == 0) return -1;
+  return std::clamp(std::min(m_nFirst + m_nCursor, m_nEnd - 1), 0, count - 1);
+}
+
+int CHisTechObj::CursorDate() const {
+  const int bar = CursorBar();
+  return bar < 0 ? -1 : m_pShown[bar].nDate & 0x7FFFFFFF;
+}
+
 BarKey CHisTechObj::KeyOfBar(int bar) const {
   if (!m_pShown || m_keys.empty()) return 0;
   return m_keys[static_cast<size_t>(std::clamp(bar, 0, static_cast<int>(m_keys.size()) - 1))];
@@ -373,8 +390,7 @@ int CHisTechObj::BarOfKey(BarKey key) const {
 BOOL CHisTechObj::HitTest(int x, int y) { return PtInRect(m_rect, POINT{x, y}); }
 
 bool CHisTechObj::IsInfoTableShown() const {
-  return m_bCursorShown && m_bMouseIn && m_nCursor >= 0 && m_nCursorDate >= 0 &&
-         m_pShown != nullptr;
+  return m_bCursorShown && m_bMouseIn && CursorBar() >= 0;
 }
 
 void CHisTechObj::PlaceInfoTable(int left, int top) {
@@ -399,10 +415,10 @@ int CHisTechObj::OnLButtonDown(int x, int y) {
     return 1;
   }
   if (m_nIntervalState == 1) {
-    int start = BarOfKey(m_nIntervalStartKey), end = m_nFirst + std::max(0, m_nCursor) + 1;
-    if (end < start) std::swap(start, end);
-    start = std::max(0, start);
-    end = std::min<int>(end, static_cast<int>(m_raw.size()));
+    // Both clicked bars and those between, whichever was clicked first.
+    const int marked = BarOfKey(m_nIntervalStartKey), clicked = m_nFirst + std::max(0, m_nCursor);
+    const int start = std::max(0, std::min(marked, clicked));
+    const int end = std::min<int>(std::max(marked, clicked) + 1, static_cast<int>(m_raw.size()));
     m_nIntervalStartKey = KeyOfBar(start);
     m_nIntervalEndKey = KeyOfBar(end - 1);
     m_nIntervalState = 2;
@@ -556,15 +572,13 @@ int CHisTechObj::OnLButtonDblClk(int x, int y) {
     return 1;
   }
   if (!m_panes.empty() && m_panes[0]->HitTest(x, y) == 2 &&
-      m_titles.count(static_cast<uint32_t>(m_nCursorDate))) {
-    if (m_hooks.infoList) m_hooks.infoList(m_titles, m_nCursorDate);
+      m_titles.count(static_cast<uint32_t>(CursorDate()))) {
+    if (m_hooks.infoList) m_hooks.infoList(m_titles, CursorDate());
     return 1;
   }
-  if (m_nPeriod == kDayPeriod && m_nCursor >= 0 && m_pShown) {
+  if (m_nPeriod == kDayPeriod && CursorBar() >= 0) {
     if (m_hooks.mainCommand) m_hooks.mainCommand(kline_cmd::kDayTraceView);
-    const int bar =
-        std::min<int>(m_nFirst + m_nCursor * m_nBarsPerColumn, static_cast<int>(m_raw.size()) - 1);
-    RequestDayTrace(m_pShown[bar].nDate);
+    RequestDayTrace(m_pShown[CursorBar()].nDate);
   }
   return 1;
 }

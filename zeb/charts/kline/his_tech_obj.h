@@ -303,6 +303,9 @@ class CHisTechObj : public CBaseDrawObj {
   int LargestPaneNeed() const;
   int MinFirst() const { return LargestPaneNeed(); }
   bool MayHaveOlder() const { return m_nHistoryState != 3; }
+  // Asks for older bars (that many, the scroll mode their reply keeps)
+  // unless a history request is still unanswered; true when asked.
+  bool RequestOlder(int wanted, int scrollMode);
   void ZoomIn();
   void ZoomOut();
   void PageLeft();
@@ -310,6 +313,13 @@ class CHisTechObj : public CBaseDrawObj {
   void CursorLeft();
   void CursorRight();
   void MoveCursorTo(int offset);
+  // The one bar the cursor stands on, whatever shows it (the information
+  // box, the crosshair and its date label, the titles, a double click): the
+  // bar at the cursor's offset in the visible range as it is now, so a join,
+  // a tick or a key that moves the range moves them all alike; -1 without a
+  // cursor. CursorDate: that bar's date word without its top bit, -1 none.
+  int CursorBar() const;
+  int CursorDate() const;
   // A cursor shown on a bar.
   bool HasCursor() const { return m_bCursorShown && m_nCursor >= 0; }
   // Puts the table's top-left corner at (left, top), inside the chart.
@@ -373,7 +383,6 @@ class CHisTechObj : public CBaseDrawObj {
   POINT m_ptGrab{};  // the pressed point, from the table's top-left corner
   int m_nCursor = -1;
   int m_nCursorY = 0;
-  int m_nCursorDate = -1;
   bool m_bCursorShown = false;
   bool m_bMouseIn = false;
   bool m_bRequestPending = false;

@@ -1,0 +1,186 @@
+// A quote server's history of one item for the chart tests, kept by full
+// date and time: every bar of one period over the weekdays (1 January
+// closed) between two days, with the date word each bar travels with. It
+// answers the chart's history requests as the server does (the bars that
+// end the given count back from its newest, as many as asked, fewer where
+// its history ends), and can answer as a server that gained bars since
+// (repeating some at the newest end of the reply). The tests check what the
+// chart holds against these bars, not against the chart's own keys; a
+// fixture opens a chart on them.
+#pragma once
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kline_cursor_witness.h"
+#include "kline_test_support.h"
+#include "platform/le_bytes.h"
+#include "sim/market/market_table_builder.h"
+#include "zeb/charts/kline/his_tech_obj.h"
+#include "zeb/charts/pictures/chart_types.h"
+
+namespace charts_test {
+
+struct ServedBar {
+  int64_t full;   // yyyymmddhhmm of the bar's end on minute bars, yyyymmdd else
+  uint32_t word;  // as it travels: mmddhhmm on minute bars, yyyymmdd else
+  int32_t day;    // yyyymmdd
+};
+
+inline bool IsTradingDay(std::chrono::sys_days d) {
+  using namespace std::chrono;
+  const weekday wd{d};
+  const year_month_day ymd{d};
+  return wd != Saturday && wd != Sunday && !(ymd.month() == January && ymd.day() == day{1});
+}
+
+inline int32_t DayNumber(std::chrono::sys_days d) {
+  const std::chrono::year_month_day ymd{d};
+  return int(ymd.year()) * 10000 + int(unsigned(ymd.month())) * 100 + int(unsigned(ymd.day()));
+}
+
+// The sessions the store's market table and the server's bars share.
+constexpr int kMorningOpen = 570, kMorningClose = 690, kNoonOpen = 780, kNoonClose = 900;
+
+class HistoryServer {
+ public:
+  // The bars of a period from the first day through the last.
+  HistoryServer(int period, std::chrono::sys_days first, std::chrono::sys_days last)
+      : period_(period) {
+    using namespace std::chrono;
+    for (sys_days d = first; d <= last; d += days{1}) {
+      if (!IsTradingDay(d)) continue;
+      const int32_t day = DayNumber(d);
+      if (!IsMinutePeriod(period)) {
+        // Week and month bars carry the day of their last trading day.
+        if (!bars_.empty() && SameSpan(bars_.back().day, d)) bars_.pop_back();
+        bars_.push_back(ServedBar{day, uint32_t(day), day});
+        continue;
+      }
+      for (const auto& [open, close] :
+           {std::pair{kMorningOpen, kMorningClose}, std::pair{kNoonOpen, kNoonClose}})
+        for (int m = open + period; m <= close; m += period) {
+          const int hhmm = m / 60 * 100 + m % 60;
+          bars_.push_back(
+              ServedBar{int64_t{day} * 10000 + hhmm, uint32_t(day % 10000 * 10000 + hhmm), day});
+        }
+    }
+  }
+
+  int Period() const { return period_; }
+  int Count() const { return int(bars_.size()); }
+  const ServedBar& Bar(int i) const { return bars_[size_t(i)]; }
+  // The store's trade date: a day, week or month bar's newest bar is the
+  // trade date's own (ticks move it); minute bars end on the trading day
+  // before it (ticks open the trade date's bars).
+  int32_t TradeDate() const {
+    using namespace std::chrono;
+    const int32_t last = bars_.back().day;
+    if (!IsMinutePeriod(period_)) return last;
+    sys_days d = year{last / 10000} / month(unsigned(last / 100 % 100)) / day(unsigned(last % 100));
+    do d += days{1};
+    while (!IsTradingDay(d));
+    return DayNumber(d);
+  }
+
+  // The bar as it travels, its prices following its index.
+  SHistoryRecord Record(int i) const {
+    const uint32_t c = 10000 + 37 * uint32_t(i % 17) + 3 * uint32_t(i % 101);
+    return Rec(Bar(i).word, c - 40, c + 60, c - 80, c, 1000 + uint32_t(i % 5000));
+  }
+  std::vector<SHistoryRecord> Records(int from, int to) const {
+    std::vector<SHistoryRecord> out;
+    for (int i = std::max(0, from); i < std::min(to, Count()); ++i) out.push_back(Record(i));
+    return out;
+  }
+  // The bars a request asks for (the start counted back from the newest
+  // bar, the number wanted), the newest of them `repeated` bars further on:
+  // a server that gained that many bars since the chart counted its own.
+  std::pair<int, int> Answer(const std::string& request, int repeated = 0) const {
+    const int start = int(platform::ReadU32(reinterpret_cast<const uint8_t*>(request.data()) + 20));
+    const int wanted =
+        int(platform::ReadU32(reinterpret_cast<const uint8_t*>(request.data()) + 26));
+    const int to = std::clamp(Count() - start + repeated, 0, Count());
+    return {std::max(0, to - wanted), to};
+  }
+  std::string Body(uint16_t type, int from, int to) const {
+    return HistoryBody(uint16_t(type + period_), Records(from, to));
+  }
+  // The store's market table: one item, the sessions above, the trade date.
+  std::string MarketTable() const {
+    return sim::BuildMarketTable(
+        TradeDate(), 1, {{kMorningOpen, kMorningClose}, {kNoonOpen, kNoonClose}},
+        {sim::MarketTableBlock{kMarket, {tables_test::Item(kCode, "item", 10000)}}});
+  }
+
+ private:
+  bool SameSpan(int32_t day, std::chrono::sys_days d) const {
+    using namespace std::chrono;
+    const year_month_day ymd{d};
+    if (period_ == kPeriodMonth)
+      return day / 100 == int(ymd.year()) * 100 + int(unsigned(ymd.month()));
+    if (period_ != kPeriodWeek) return false;
+    const sys_days held = year{day / 10000} / month(unsigned(day / 100 % 100)) /
+                          std::chrono::day(unsigned(day % 100));
+    // Weeks begin on Monday.
+    auto monday = [](sys_days x) { return x - (weekday{x} - Monday); };
+    return monday(held) == monday(d);
+  }
+
+  int period_;
+  std::vector<ServedBar> bars_;
+};
+
+// A K-line chart on a server's history: the store on the server's trade
+// date, the chart laid out, its cursor watched and its interval statistics
+// kept, its first request sent.
+class ServedChartTest : public ChartsTest {
+ protected:
+  void OpenChart(int period, std::chrono::sys_days first, std::chrono::sys_days last) {
+    server = std::make_unique<HistoryServer>(period, first, last);
+    const std::string table = server->MarketTable();
+    ASSERT_EQ(store.ParseMarketTable(table.data(), int(table.size())), 0);
+    obj = std::make_unique<CHisTechObj>(&store);
+    obj->SetOwner(&owner);
+    CHisTechObj::SHooks hooks;
+    watch.Watch(&hooks);
+    hooks.intervalStat = [this](const SStockInfo*, const SHistoryUnit* bars, int n, const RECT&) {
+      statBars = bars;
+      statCount = n;
+    };
+    obj->SetHooks(hooks);
+    obj->SetPeriod(period);
+    obj->SetRect(0, 0, 1000, 600);
+    obj->SetStock(item);
+    obj->RequestKLine();
+  }
+  // The start and the count of bars the last request asked for.
+  int AskedStart() const { return int(platform::ReadU32(frame.requests.back().bytes.data() + 20)); }
+  int Asked() const { return int(platform::ReadU32(frame.requests.back().bytes.data() + 26)); }
+  // The server's bars [from, to) as the reply to the chart's request;
+  // what the chart answers.
+  int Send(int from, int to) {
+    last = server->Body(obj->Raw().empty() ? 0x0500 : 0x0600, from, to);
+    return obj->OnData(last.data(), int(last.size()));
+  }
+  // The chart holds the server's bars [from, to), in order, each once.
+  void ExpectServed(int from, int to) const {
+    ASSERT_EQ(int(obj->Raw().size()), to - from);
+    for (int i = from; i < to; ++i)
+      ASSERT_EQ(uint32_t(obj->Raw()[size_t(i - from)].nDate), server->Bar(i).word)
+          << "bar " << i << " of " << server->Count();
+  }
+
+  tables_test::RecordingOwner owner;
+  CursorWatch watch;
+  std::unique_ptr<HistoryServer> server;
+  std::unique_ptr<CHisTechObj> obj;
+  std::string last;  // the last reply sent
+  const SHistoryUnit* statBars = nullptr;
+  int statCount = -1;
+};
+
+}  // namespace charts_test
