@@ -1,7 +1,8 @@
 // The favourites file ("SelectedStock.DEX") as any bytes: taken in only
 // when it is a list of items (whole 6-byte records of markets the quote
-// server can have), each record as it stands; anything else is moved out
-// of the way unchanged, said, and never written over by the next save.
+// server can have), each record as it stands, a torn tail dropped with the
+// original set aside; anything else is moved out of the way unchanged,
+// said, and never written over by the next save.
 #include <unistd.h>
 
 #include <cstdint>
@@ -40,12 +41,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CPublic store;
   const bool taken = store.LoadSelectedStocks(path.c_str());
   const std::vector<SCodeInfo>& list = store.GetSelectedStocks();
+  const size_t whole = size - size % sizeof(SCodeInfo);
   if (taken) {
-    // Only a whole list is taken, record for record, and nothing is said.
-    if (size == 0 || size % sizeof(SCodeInfo) != 0) std::abort();
-    if (list.size() * sizeof(SCodeInfo) != size) std::abort();
-    if (std::memcmp(list.data(), data, size) != 0) std::abort();
-    if (!boxes.Boxes().empty() || Read(path) != bytes) std::abort();
+    // A list is taken record for record; a torn tail is dropped, with the
+    // original aside as it was and said. A whole list says nothing.
+    if (whole == 0 || list.size() * sizeof(SCodeInfo) != whole) std::abort();
+    if (std::memcmp(list.data(), data, whole) != 0) std::abort();
+    if (whole == size && (!boxes.Boxes().empty() || Read(path) != bytes)) std::abort();
+    if (whole != size && (boxes.Boxes().empty() || access(path.c_str(), F_OK) == 0 ||
+                          Read(aside) != bytes))
+      std::abort();
   } else if (size != 0) {
     // Refused: the file is aside as it was, the refusal said, and a save
     // writes the (empty) list without touching the refused bytes.
