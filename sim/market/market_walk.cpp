@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "platform/le_bytes.h"
+#include "sim/market/market_book.h"
 
 namespace sim {
 
@@ -32,9 +33,9 @@ void SetBook(WalkItem& item, bool dealAtAsk, uint32_t bidVolume, uint32_t askVol
   item.ask = item.bid + tick;
   item.bidVolume = bidVolume;
   item.askVolume = askVolume;
-  const int64_t sum = static_cast<int64_t>(bidVolume) + askVolume;
-  item.orderRatio =
-      sum ? static_cast<int32_t>((static_cast<int64_t>(bidVolume) - askVolume) * 10000 / sum) : 0;
+  BookLevel levels[2 * kBookDepth];
+  BookLevels(item, levels);
+  item.orderRatio = OrderRatio(levels);
 }
 
 }  // namespace
@@ -44,7 +45,7 @@ uint32_t RecordAmount(uint64_t thousandths) {
 }
 
 int32_t BarAmount(uint64_t thousandths) {
-  return (int32_t)std::min<uint64_t>(thousandths / 10, INT32_MAX);
+  return (int32_t)std::min<uint64_t>(thousandths / 10 + (thousandths % 10 >= 5), INT32_MAX);
 }
 
 int32_t BarAmountOf(uint32_t price, uint64_t volume) {
@@ -56,6 +57,18 @@ int32_t BarAmountOf(uint32_t price, uint64_t volume) {
 
 int32_t AddBarAmounts(int32_t a, int32_t b) {
   return (int32_t)std::clamp<int64_t>((int64_t)a + b, 0, INT32_MAX);
+}
+
+int64_t HundredthsAsPrinted(double value) {
+  // A double times 100 is exact in the wider type, so only the one
+  // rounding a print makes is made.
+  return (int64_t)std::nearbyintl((long double)value * 100.0L);
+}
+
+uint32_t AveragePrice(uint64_t amount, uint64_t volume) {
+  if (volume == 0) return 0;
+  const int64_t cents = HundredthsAsPrinted(double(amount) / 1000 / double(volume));
+  return (uint32_t)std::clamp<int64_t>(cents * kCent, 0, UINT32_MAX);
 }
 
 bool MarketWalk::Load(const std::string& table, int64_t startSecond) {

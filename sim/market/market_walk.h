@@ -49,14 +49,23 @@ struct WalkItem {
 
 // The units the fields carry amounts in. Quote and tick records: u32
 // thousandths of the currency unit; K-line bars and the time-share reply's
-// minute records: i32 hundredths. A figure too large for its field goes out
-// as the field's largest value, never wrapped.
+// minute records: i32 hundredths, rounded to the nearest. A figure too large
+// for its field goes out as the field's largest value, never wrapped.
 uint32_t RecordAmount(uint64_t thousandths);
 int32_t BarAmount(uint64_t thousandths);
 // Hundredths of price x volume (thousandths x pieces), saturated.
 int32_t BarAmountOf(uint32_t price, uint64_t volume);
 // a + b in hundredths, saturated.
 int32_t AddBarAmounts(int32_t a, int32_t b);
+// A figure rounded to two decimals the way a two-decimal print of it
+// rounds (to the nearest, an exact tie to even), in hundredths: a figure
+// the simulator derives then reads the same as the program's own print of
+// the quotient it comes from.
+int64_t HundredthsAsPrinted(double value);
+// The average price of a volume dealt for an amount (both in thousandths),
+// rounded to the nearest cent as prices are (the print of amount / volume
+// in currency units), in thousandths; 0 without volume.
+uint32_t AveragePrice(uint64_t amount, uint64_t volume);
 
 // One deal of an item's day.
 struct WalkDeal {

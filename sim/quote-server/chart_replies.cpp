@@ -42,7 +42,7 @@ std::string EncodeTickRecord(const WalkItem& item, uint16_t minute) {
   WriteU32(p + 10, item.high);
   WriteU32(p + 14, item.low);
   WriteU32(p + 18, item.price);
-  WriteU32(p + 22, item.volume ? (uint32_t)(item.amount / item.volume) : item.price);
+  WriteU32(p + 22, item.volume ? AveragePrice(item.amount, item.volume) : item.price);
   WriteU32(p + 26, Clamp32(item.volume));
   WriteU32(p + 30, item.lastDeal);
   WriteU32(p + 34, RecordAmount(item.amount));

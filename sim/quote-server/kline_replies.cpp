@@ -226,7 +226,7 @@ std::string KLineReplies::DayTrace(const std::string& request) const {
     money += uint64_t(minutes[i].volume) * minutes[i].close;
     Put(b, 18 + 12 * i, minutes[i].close, 4);
     Put(b, 22 + 12 * i, minutes[i].volume, 4);
-    Put(b, 26 + 12 * i, volume ? uint32_t(money / volume) : minutes[i].close, 4);
+    Put(b, 26 + 12 * i, volume ? AveragePrice(money, volume) : minutes[i].close, 4);
   }
   return b;
 }
