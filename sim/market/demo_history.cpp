@@ -13,7 +13,6 @@ namespace sim {
 
 namespace {
 
-constexpr int kReferenceDays = 5;
 // About how many trading days before the market day the events lie.
 constexpr int kBonusDaysBack = 380;
 constexpr int kDividendDaysBack = 170;
@@ -101,10 +100,14 @@ std::vector<SimBar> PastDays(int32_t code, uint32_t preClose, int32_t marketDate
   return bars;
 }
 
-uint32_t ReferenceVolume(int32_t code, uint32_t preClose, int32_t marketDate) {
+uint64_t FiveDayVolume(int32_t code, uint32_t preClose, int32_t marketDate) {
   uint64_t sum = 0;
   for (const SimBar& b : PastDays(code, preClose, marketDate, kReferenceDays)) sum += b.volume;
-  return uint32_t(sum / kReferenceDays);
+  return sum;
+}
+
+uint32_t ReferenceVolume(int32_t code, uint32_t preClose, int32_t marketDate) {
+  return uint32_t(FiveDayVolume(code, preClose, marketDate) / kReferenceDays);
 }
 
 std::vector<SimBar> PastMinutes(int32_t code, const SimBar& day) {

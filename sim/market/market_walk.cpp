@@ -38,6 +38,16 @@ void SetBook(WalkItem& item, bool dealAtAsk, uint32_t bidVolume, uint32_t askVol
   item.orderRatio = OrderRatio(levels);
 }
 
+// A deal (or an index's move) in its minute's bar.
+void AddToMinute(WalkMinute& bar, uint32_t price, uint64_t volume, uint64_t amount) {
+  if (bar.volume == 0) bar.open = bar.high = bar.low = price;
+  bar.high = std::max(bar.high, price);
+  bar.low = std::min(bar.low, price);
+  bar.close = price;
+  bar.volume += volume;
+  bar.amount += amount;
+}
+
 }  // namespace
 
 uint32_t RecordAmount(uint64_t thousandths) {
@@ -95,11 +105,21 @@ bool MarketWalk::Load(const std::string& table, int64_t startSecond) {
       item.circulating = (int32_t)ReadU32(p + at + 86);
       // Before its first deal an item stands at the previous close.
       item.open = item.price = item.high = item.low = item.preClose;
-      SetBook(item, false, 0, 0);
+      if (!IsIndexMarket(item.market)) SetBook(item, false, 0, 0);
       items.push_back(item);
     }
   }
+  const int32_t date = (int32_t)ReadU32(p + 4);
+  std::vector<IndexedItem> indexed;
+  for (const WalkItem& item : items)
+    indexed.push_back({item.market, item.code, item.preClose, item.circulating});
+  std::vector<IndexComposition> indexes =
+      IsValidDate(date) ? ComposeIndexes(indexed, date) : std::vector<IndexComposition>{};
   std::lock_guard<std::mutex> lock(mutex_);
+  date_ = date;
+  indexes_ = std::move(indexes);
+  isIndex_.assign(items.size(), false);
+  for (size_t i = 0; i < items.size(); ++i) isIndex_[i] = IsIndexMarket(items[i].market);
   rng_.seed(seed_);
   dealRng_.seed(seed_ ^ 0x9E3779B9u);
   items_ = std::move(items);
@@ -144,15 +164,51 @@ void MarketWalk::StepLocked() {
   const uint16_t minute = (uint16_t)MinuteIndexOf(int(second / 60));
   if (second == int64_t{kMorningOpen} * 60) {
     for (size_t i = 0; i < items_.size(); ++i) {
+      if (isIndex_[i]) continue;
       const uint32_t least = OpeningLotsMin(items_[i].preClose);
       std::uniform_int_distribution<uint32_t> lots(least, 3 * least);
       StepItem(i, minute, lots(dealRng_));
     }
-    return;
+  } else {
+    for (size_t i = 0; i < items_.size(); ++i) {
+      if (isIndex_[i]) continue;
+      std::uniform_int_distribution<int> trades(1, TradeOdds(items_[i].preClose));
+      if (trades(rng_) == 1) StepItem(i, minute, 0);  // no deal: every figure stays
+    }
   }
-  for (size_t i = 0; i < items_.size(); ++i) {
-    std::uniform_int_distribution<int> trades(1, TradeOdds(items_[i].preClose));
-    if (trades(rng_) == 1) StepItem(i, minute, 0);  // no deal: every figure stays
+  ValueIndexes(minute);
+}
+
+void MarketWalk::ValueIndexes(uint16_t minute) {
+  for (const IndexComposition& index : indexes_) {
+    WalkItem& item = items_[index.item];
+    uint64_t volume = 0, amount = 0, buy = 0, sell = 0;
+    for (size_t m : index.members) {
+      volume += items_[m].volume;
+      amount += items_[m].amount;
+      buy += items_[m].activeBuy;
+      sell += items_[m].activeSell;
+    }
+    if (volume == item.volume) continue;  // no member dealt: no figure moved
+    const uint32_t value =
+        IndexValue(index, date_, [&](size_t i) { return items_[index.members[i]].price; });
+    const uint64_t dealt = volume - item.volume, dealtAmount = amount - item.amount;
+    if (item.volume == 0) item.open = item.high = item.low = value;
+    item.price = value;
+    item.high = std::max(item.high, value);
+    item.low = std::min(item.low, value);
+    item.volume = volume;
+    item.amount = amount;
+    item.lastDeal = (uint32_t)std::min<uint64_t>(dealt, UINT32_MAX);
+    item.activeBuy = buy;
+    item.activeSell = sell;
+    AddToMinute(minutes_[index.item][std::min<size_t>(minute, kPoints - 1)], value, dealt,
+                dealtAmount);
+    std::vector<WalkDeal>& day = deals_[index.item];
+    if (day.empty() || day.back().minute != minute) day.push_back(WalkDeal{minute, value, 0, 0, 0});
+    day.back().price = value;
+    day.back().volume =
+        (uint32_t)std::min<uint64_t>(uint64_t{day.back().volume} + dealt, UINT32_MAX);
   }
 }
 
@@ -203,13 +259,8 @@ void MarketWalk::StepItem(size_t index, uint16_t minute, uint32_t lots) {
   item.volume += item.lastDeal;
   item.amount += (uint64_t)item.lastDeal * item.price;
   (atAsk ? item.activeBuy : item.activeSell) += item.lastDeal;
-  WalkMinute& bar = minutes_[index][std::min<size_t>(minute, kPoints - 1)];
-  if (bar.volume == 0) bar.open = bar.high = bar.low = item.price;
-  bar.high = std::max(bar.high, item.price);
-  bar.low = std::min(bar.low, item.price);
-  bar.close = item.price;
-  bar.volume += item.lastDeal;
-  bar.amount += (uint64_t)item.lastDeal * item.price;
+  AddToMinute(minutes_[index][std::min<size_t>(minute, kPoints - 1)], item.price, item.lastDeal,
+              (uint64_t)item.lastDeal * item.price);
   WalkDeal d{minute, item.price, item.lastDeal, item.bid, item.ask};
   std::vector<WalkDeal>& day = deals_[index];
   if (day.size() >= kKeptDeals) day.erase(day.begin(), day.begin() + kKeptDeals / 4);
@@ -236,6 +287,26 @@ bool MarketWalk::Minutes(int32_t code, WalkItem* item, std::vector<WalkMinute>* 
     return true;
   }
   return false;
+}
+
+bool MarketWalk::IndexOf(int32_t code, IndexComposition* index,
+                         std::vector<WalkItem>* members) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (const IndexComposition& i : indexes_) {
+    if (items_[i.item].code != code) continue;
+    if (index) *index = i;
+    if (members) {
+      members->clear();
+      for (size_t m : i.members) members->push_back(items_[m]);
+    }
+    return true;
+  }
+  return false;
+}
+
+int32_t MarketWalk::Date() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return date_;
 }
 
 bool MarketWalk::Day(int32_t code, WalkItem* item, std::vector<WalkDeal>* deals) const {

@@ -9,7 +9,9 @@
 // table walks the day from the open to the start time the same way the
 // live steps go on, so the market at a given second is the same whenever
 // the walk started: a second walk of the same seed, table and time (the
-// trade simulator's) knows the same prices.
+// trade simulator's) knows the same prices. The items of the index markets
+// do not walk: each takes its members' value (market_indexes.h), volume
+// and amount after every second, and has no book.
 // Thread-safe: the walk thread steps it while clients are answered.
 #pragma once
 #include <array>
@@ -22,6 +24,7 @@
 #include "sim/market/deal_model.h"
 #include "sim/market/market_calendar.h"
 #include "sim/market/market_clock.h"
+#include "sim/market/market_indexes.h"
 
 namespace sim {
 
@@ -132,6 +135,11 @@ class MarketWalk {
   // point of the 242-point day), and the item with them; false for a code
   // the market does not list.
   bool Minutes(int32_t code, WalkItem* item, std::vector<WalkMinute>* minutes) const;
+  // The index of a code and its members at their current figures, in the
+  // order of its composition; false for a code that is no index.
+  bool IndexOf(int32_t code, IndexComposition* index, std::vector<WalkItem>* members) const;
+  // The market day of the table the walk loaded.
+  int32_t Date() const;
   // Deals of a market's items of at least minVolume with a serial above
   // after, oldest first (0x1000 and 0x3000: every market).
   std::vector<WalkBigDeal> BigDeals(uint16_t market, uint32_t minVolume, uint64_t after) const;
@@ -144,6 +152,10 @@ class MarketWalk {
   void AdvanceLocked(int64_t second);
   // One deal of one item of this many lots (0: an ordinary deal's).
   void StepItem(size_t index, uint16_t minute, uint32_t lots);
+  // The indexes whose members dealt take their new value, volume and
+  // amount; an index's deals of a minute are one record of the minute's
+  // volume at its last value.
+  void ValueIndexes(uint16_t minute);
 
   mutable std::mutex mutex_;
   uint32_t seed_;
@@ -153,6 +165,9 @@ class MarketWalk {
   std::vector<std::vector<WalkDeal>> deals_;              // per item, oldest first
   std::vector<std::array<WalkMinute, kPoints>> minutes_;  // per item
   std::vector<WalkBigDeal> bigDeals_;                     // the latest, oldest first
+  std::vector<IndexComposition> indexes_;
+  std::vector<bool> isIndex_;  // per item
+  int32_t date_ = 0;           // the market day of the table
   uint64_t serial_ = 0;
   int64_t second_ = 0;
 };

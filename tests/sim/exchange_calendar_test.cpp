@@ -128,10 +128,12 @@ TEST(ExchangeCalendar, NoBarNewsOrDayOnAClosedDay) {
     for (const sim::SimBar& b : days) ASSERT_TRUE(sim::IsTradingDay(int32_t(b.date))) << b.date;
     EXPECT_EQ(days[days.size() - 2].date, 20261231u);
     EXPECT_EQ(days[days.size() - 2].close, item.preClose);
-    for (const sim::SimBar& b : replies.Bars(item, 60))
-      ASSERT_TRUE(sim::IsTradingDay(20260000 + int32_t(b.date / 10000)) ||
-                  sim::IsTradingDay(20270000 + int32_t(b.date / 10000)))
-          << b.date;
+    // Four 60-minute bars on each day of the day bars, dated by its month
+    // and day, today's so far last.
+    const std::vector<sim::SimBar> hours = replies.Bars(item, 60);
+    ASSERT_GE(hours.size(), 4 * (days.size() - 1));
+    for (size_t i = 0; i < hours.size(); ++i)
+      ASSERT_EQ(hours[i].date / 10000, days[std::min(i / 4, days.size() - 1)].date % 10000) << i;
     for (const sim::InfoItem& news : sim::InfoItemsOf(item.market, code, sim::DayClock(kDay)))
       EXPECT_TRUE(sim::IsTradingDay(news.date)) << news.date;
   }
