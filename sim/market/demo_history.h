@@ -1,12 +1,14 @@
 // The demo market's past: for every item a seeded history of day bars on
 // the trading days before the market day, ending at its previous close,
+// each day opening with a gap from the close before, inside its limits,
+// at an average price about the middle of its range,
 // with the item's ex-rights events applied where they fall (a bonus issue
 // or a dividend makes the day's open lie below the close before it by the
 // event), day volumes drawn around what the live walk trades in a day
 // (deal_model.h), the reference volume the market table gives (the average
 // of the last five days) and the minutes of a past day, each with its own
 // open, high, low, close and volume, touching the day's high and low and
-// adding up to the day's volume. The same for every run on the same day.
+// adding up to the day's volume and amount. The same for every run on the same day.
 #pragma once
 #include <cstdint>
 #include <vector>

@@ -14,7 +14,7 @@ namespace {
 // A day trades about this share of an item's circulating pieces.
 constexpr double kDailyTurnover = 0.03;
 
-// Limits of +-10% around the previous close, in thousandths. The
+// Limits of +-10% around the previous close, to the cent. The
 // reference volume and the circulating pieces follow from the item's
 // trading (WithVolumes).
 MarketTableItem Item(const char* gbkName, int32_t code, uint32_t preClose, uint32_t inventory,
@@ -23,8 +23,8 @@ MarketTableItem Item(const char* gbkName, int32_t code, uint32_t preClose, uint3
   item.name = gbkName;
   item.code = code;
   item.preClose = preClose;
-  item.limitUp = preClose + preClose / 10;
-  item.limitDown = preClose - preClose / 10;
+  item.limitUp = LimitUp(preClose);
+  item.limitDown = LimitDown(preClose);
   item.inventory = inventory;
   item.valuePerShare = valuePerShare;
   return item;

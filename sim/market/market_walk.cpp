@@ -239,11 +239,8 @@ void MarketWalk::StepItem(size_t index, uint16_t minute, uint32_t lots) {
   const double whole = std::floor(cents);
   const int64_t step = (int64_t)whole + (fraction(rng_) < cents - whole ? 1 : 0);
   int64_t price = RoundToCent((int64_t)item.price) + step * kCent;
-  // Within 10% of the previous close, in whole cents.
-  int64_t top = (item.preClose + item.preClose / 10) / kCent * kCent;
-  int64_t bottom = (item.preClose - item.preClose / 10 + kCent - 1) / kCent * kCent;
-  if (price > top) price = top;
-  if (price < bottom) price = bottom;
+  // Within the day's limits, which it may reach.
+  price = std::clamp<int64_t>(price, LimitDown(item.preClose), LimitUp(item.preClose));
   const bool first = item.volume == 0;
   item.price = (uint32_t)price;
   if (first) item.open = item.high = item.low = item.price;

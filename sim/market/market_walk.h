@@ -107,7 +107,7 @@ class MarketWalk {
   bool Load(const std::string& marketTable, int64_t startSecond = kDemoStartSecond);
   // One second of the market passes: inside a session about one item in
   // eight deals (dear items fewer, see TradeOdds), with a move of at most
-  // 0.12% of the previous close, kept within +-10% of it, at the bid or
+  // 0.12% of the previous close, kept within its limits (LimitUp, LimitDown), at the bid or
   // the ask; at 09:30:00 every item makes its opening deal; the others keep
   // every figure.
   void Step();

@@ -162,12 +162,12 @@ TEST_F(KLineSim, IntervalStatisticsOfTheHistoryAddUp) {
   SHistoryPacket reply;
   ASSERT_TRUE(ReadKLineHistory(body.data(), body.size(), &reply));
   ASSERT_EQ(obj.Raw().size(), reply.records.size());
-  // The past days' amounts are their closes times their volumes; today's
+  // The past days' amounts are what the reply gives (hundredths); today's
   // is the walk's own sum of its deals.
   const sim::WalkItem live = walk.Find({602001})[0];
   double money = double(live.amount) / 1000, volume = double(live.volume);
   for (size_t i = 0; i + 1 < reply.records.size(); ++i) {
-    money += double(reply.records[i].close) / 1000 * reply.records[i].volume;
+    money += double(reply.records[i].amount) / 100;
     volume += reply.records[i].volume;
   }
   const SIntervalFigures f = ComputeInterval({int(obj.Raw().size()), obj.Raw().data()}, 0);
