@@ -40,6 +40,9 @@ TEST(ExchangeCalendar, HolidaysAndWeekendsAreClosed) {
     EXPECT_EQ(sim::NextTradingDay(c.date), c.next);
   }
   EXPECT_EQ(sim::TradingDayOnOrBefore(20270103), 20261231);
+  // A machine on a holiday runs the market of the trading day before.
+  EXPECT_EQ(sim::DefaultMarketDate(20270101), 20261231);
+  EXPECT_EQ(sim::DefaultMarketDate(20261007), 20260930);
   // Every year the demo's history covers closes on its first weekday.
   for (int32_t year = 2022; year <= 2028; ++year) {
     int32_t first = year * 10000 + 101;

@@ -39,7 +39,10 @@ std::vector<SVolumeRatio> ReadVolumeRatios(CPriceReportView& list, int count, in
   for (const SCodeInfo& code : table.GetDisplayList()) {
     SCodeInfo key = code;
     const SStockInfo* stock = store->FindStock(&key);
-    if (stock && stock->refVolume > 0 && int(items.size()) < count) items.push_back(code);
+    // An index's board has no 量比 row.
+    if (stock && stock->refVolume > 0 && !CPublic::IsIndexMarket(&key) &&
+        int(items.size()) < count)
+      items.push_back(code);
   }
   std::vector<SVolumeRatio> ratios;
   for (const SCodeInfo& code : items) {
