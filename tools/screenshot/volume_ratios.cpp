@@ -40,8 +40,7 @@ std::vector<SVolumeRatio> ReadVolumeRatios(CPriceReportView& list, int count, in
     SCodeInfo key = code;
     const SStockInfo* stock = store->FindStock(&key);
     // An index's board has no 量比 row.
-    if (stock && stock->refVolume > 0 && !CPublic::IsIndexMarket(&key) &&
-        int(items.size()) < count)
+    if (stock && stock->refVolume > 0 && !CPublic::IsIndexMarket(&key) && int(items.size()) < count)
       items.push_back(code);
   }
   std::vector<SVolumeRatio> ratios;
