@@ -44,7 +44,7 @@ struct WalkItem {
   uint32_t ask = 0;
   uint32_t bidVolume = 0;
   uint32_t askVolume = 0;
-  int32_t orderRatio = 0;   // hundredths of a percent
+  int32_t orderRatio = 0;   // hundredths of a percent, of the book's five levels a side
   int32_t circulating = 0;  // shares, from the market table
   uint64_t activeBuy = 0;   // volume dealt at the ask
   uint64_t activeSell = 0;  // volume dealt at the bid
