@@ -1,6 +1,8 @@
 // The indexes of the simulated market and their members (market_indexes.h).
 #include "sim/market/market_indexes.h"
 
+#include <algorithm>
+
 #include "sim/market/demo_history.h"
 
 namespace sim {
@@ -66,15 +68,16 @@ std::vector<IndexComposition> ComposeIndexes(const std::vector<IndexedItem>& ite
       }
       index.members.push_back(g);
     }
-    // Capitalisation on the base day: the pieces then, at the prices then.
+    // Capitalisation on the base day: the pieces then, at the prices then
+    // (a good whose pieces the table does not give counts as one piece).
+    const auto pieces = [&](size_t g) { return std::max(items[g].circulating, 1); };
     double baseCap = 0;
-    for (size_t g : index.members) baseCap += base[g] * items[g].circulating / shape.bonusFactor;
+    for (size_t g : index.members) baseCap += base[g] * pieces(g) / shape.bonusFactor;
     for (size_t g : index.members) {
-      const double cap = base[g] * items[g].circulating / shape.bonusFactor;
-      const double share = EquallyWeighted(items[i].code)
-                               ? (cap > 0 ? 1.0 / double(index.members.size()) / cap : 0)
-                               : (baseCap > 0 ? 1.0 / baseCap : 0);
-      index.weights.push_back(kIndexBaseValue * share * items[g].circulating);
+      const double cap = base[g] * pieces(g) / shape.bonusFactor;
+      const double share =
+          EquallyWeighted(items[i].code) ? 1.0 / double(index.members.size()) / cap : 1.0 / baseCap;
+      index.weights.push_back(kIndexBaseValue * share * pieces(g));
     }
     out.push_back(std::move(index));
   }

@@ -191,3 +191,30 @@ TEST_F(MarketIndexes, PastDaysAndMinutesAreTheMembersToo) {
 }
 
 }  // namespace
+
+// A table that gives its goods no pieces still values its index: each good
+// then counts as one piece, the index as their prices make it.
+TEST(MarketIndexesOfAnyTable, GoodsWithoutPiecesStillMakeTheirIndex) {
+  sim::MarketTableItem index, a, b;
+  index.code = 1;
+  index.preClose = 1000000;
+  a.code = 602001;
+  a.preClose = 10000;
+  b.code = 602002;
+  b.preClose = 20000;
+  sim::MarketWalk walk(2);
+  ASSERT_TRUE(walk.Load(
+      sim::BuildMarketTable(kDay, 1, {{570, 690}, {780, 900}}, {{4097, {index}}, {4114, {a, b}}})));
+  walk.AdvanceTo(11 * 3600);
+  const std::vector<sim::WalkItem> items = walk.Find({1, 602001, 602002});
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_GT(items[0].price, 0u);
+  EXPECT_EQ(items[0].volume, items[1].volume + items[2].volume);
+  // Price-weighted: the index moves by the members' price sum, a piece
+  // on the base day being 1.2 pieces since the bonus issue.
+  const double sum = 1.2 * (items[1].price + items[2].price);
+  const std::vector<sim::SimBar> days0 = sim::PastDays(602001, 10000, kDay, sim::kHistoryDays);
+  const std::vector<sim::SimBar> days1 = sim::PastDays(602002, 20000, kDay, sim::kHistoryDays);
+  const double base = days0.front().close + days1.front().close;
+  EXPECT_NEAR(items[0].price, sim::kIndexBaseValue * sum / base, 0.51);
+}
