@@ -120,7 +120,7 @@ uint64_t FiveDayVolume(int32_t code, uint32_t preClose, int32_t marketDate) {
 }
 
 uint32_t ReferenceVolume(int32_t code, uint32_t preClose, int32_t marketDate) {
-  return uint32_t(FiveDayVolume(code, preClose, marketDate) / kReferenceDays);
+  return uint32_t(RoundedQuotient(FiveDayVolume(code, preClose, marketDate), kReferenceDays));
 }
 
 std::vector<SimBar> PastMinutes(int32_t code, const SimBar& day) {

@@ -43,10 +43,12 @@ std::vector<ExRightsEvent> DemoExRights(int32_t marketDate);
 // The count trading days before the market day, oldest first.
 std::vector<SimBar> PastDays(int32_t code, uint32_t preClose, int32_t marketDate, int count);
 // The volume of the five trading days before the market day, and its
-// average.
+// average (rounded, as every derived figure is: RoundedQuotient).
 uint64_t FiveDayVolume(int32_t code, uint32_t preClose, int32_t marketDate);
 uint32_t ReferenceVolume(int32_t code, uint32_t preClose, int32_t marketDate);
 constexpr int kReferenceDays = 5;
+// a / b rounded to the nearest, a half up (b above 0).
+constexpr uint64_t RoundedQuotient(uint64_t a, uint64_t b) { return a / b + (a % b * 2 >= b); }
 // The 240 minutes of a past day (09:31 .. 11:30, 13:01 .. 15:00, dated
 // mmddhhmm), from its open to its close.
 std::vector<SimBar> PastMinutes(int32_t code, const SimBar& day);

@@ -55,7 +55,8 @@ void WithIndexValues(std::vector<MarketTableBlock>& blocks, int32_t date) {
     uint64_t fiveDays = 0;
     for (size_t m : index.members)
       fiveDays += FiveDayVolume(records[m]->code, records[m]->preClose, date);
-    item.refVolume = uint32_t(std::min<uint64_t>(fiveDays / kReferenceDays, UINT32_MAX));
+    item.refVolume =
+        uint32_t(std::min<uint64_t>(RoundedQuotient(fiveDays, kReferenceDays), UINT32_MAX));
     item.limitUp = item.limitDown = 0;
     item.circulating = 0;
     item.inventory = 0;

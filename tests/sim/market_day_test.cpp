@@ -142,8 +142,8 @@ TEST_F(MarketDay, ReferenceVolumesAndTurnoverFitTheDaysTraded) {
     ASSERT_GE(days.size(), 30u);
     uint64_t five = 0;
     for (size_t i = days.size() - 6; i + 1 < days.size(); ++i) five += days[i].volume;
-    EXPECT_EQ(+stock->refVolume, uint32_t(five / 5)) << code;  // a packed field
-    if (stock->circulating == 0) continue;                     // an index: no turnover
+    EXPECT_EQ(+stock->refVolume, uint32_t(std::lround(double(five) / 5))) << code;  // packed
+    if (stock->circulating == 0) continue;  // an index: no turnover
     for (size_t i = days.size() - 30; i < days.size(); ++i) {
       const double turnover = double(days[i].volume) / stock->circulating;
       EXPECT_GT(turnover, 0.01) << code << " on " << days[i].date;

@@ -7,6 +7,8 @@
 // from the members' own figures, not against the simulator's weights.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "sim/market/demo_history.h"
 #include "sim/market/demo_market.h"
 #include "sim/market/market_indexes.h"
+#include "sim/quote-server/chart_replies.h"
 #include "sim/quote-server/kline_replies.h"
 
 namespace {
@@ -145,6 +148,14 @@ TEST_F(MarketIndexes, NoBookLimitsPiecesOrExRightsEvents) {
     const std::string events = replies.ExRights(request);
     ASSERT_GE(events.size(), 6u);
     EXPECT_EQ(events[4] | events[5], 0);  // no records
+  }
+  // Its information text gives its value to the nearest cent.
+  walk.AdvanceTo(10 * 3600);
+  for (int32_t code : {kWholeMarket, kStamps, kThemed}) {
+    const sim::WalkItem index = walk.Find({code}).at(0);
+    char value[32];
+    std::snprintf(value, sizeof value, " %.2f\r\n", std::round(index.price / 10.0) / 100);
+    EXPECT_NE(sim::BuildInfoText(1, index, kDay).find(value), std::string::npos) << value;
   }
 }
 
