@@ -48,4 +48,11 @@ double ExpectedDayVolume(uint32_t preClose) {
   return MeanPieces(opening, 3 * opening, preClose) + deals * perDeal;
 }
 
+uint32_t LimitUp(uint32_t preClose) {
+  // preClose x 1.1 in cents is preClose x 11 / 100: rounded half up.
+  return uint32_t((uint64_t(preClose) * 11 + 50) / 100 * 10);
+}
+
+uint32_t LimitDown(uint32_t preClose) { return uint32_t((uint64_t(preClose) * 9 + 50) / 100 * 10); }
+
 }  // namespace sim

@@ -38,5 +38,10 @@ uint32_t DealPieces(uint32_t lots, uint32_t price);
 uint32_t OpeningLotsMin(uint32_t preClose);
 // Pieces an item of this previous close is expected to trade in a day.
 double ExpectedDayVolume(uint32_t preClose);
+// The price limits of a day: the previous close plus and less 10%,
+// rounded to the cent (thousandths), as the market table gives them and
+// the walk keeps its prices (it reaches them and stops there).
+uint32_t LimitUp(uint32_t preClose);
+uint32_t LimitDown(uint32_t preClose);
 
 }  // namespace sim

@@ -13,7 +13,6 @@ namespace sim {
 
 namespace {
 
-constexpr int kReferenceDays = 5;
 // About how many trading days before the market day the events lie.
 constexpr int kBonusDaysBack = 380;
 constexpr int kDividendDaysBack = 170;
@@ -71,6 +70,7 @@ std::vector<SimBar> PastDays(int32_t code, uint32_t preClose, int32_t marketDate
   // Walk back from the previous close: the history ends exactly there.
   std::mt19937 rng(uint32_t(code) * 2654435761u);
   std::normal_distribution<double> move(0.0003, 0.018);
+  std::normal_distribution<double> gap(0.0, 0.006);
   std::uniform_real_distribution<double> spread(0.002, 0.02);
   std::uniform_real_distribution<double> busy(0.6, 1.4);
   const std::vector<ExRightsEvent> events = DemoExRights(marketDate);
@@ -86,6 +86,13 @@ std::vector<SimBar> PastDays(int32_t code, uint32_t preClose, int32_t marketDate
     double open = Cents(close / (1.0 + r));
     if (event && event->shares > 0)
       open = std::max(kBonusOpenStep, std::round(open / kBonusOpenStep) * kBonusOpenStep);
+    // The close before: the event's reference price on an ex-date, else
+    // where the open gapped from, near enough for the close to lie within
+    // the day's limits.
+    const double before = event
+                              ? CloseBefore(*event, open)
+                              : std::clamp(Cents(open / (1.0 + std::clamp(gap(rng), -0.03, 0.03))),
+                                           Cents(close / 1.095), Cents(close / 0.905));
     SimBar& b = bars[size_t(i)];
     b.date = uint32_t(day);
     b.open = Thousandths(open);
@@ -93,18 +100,27 @@ std::vector<SimBar> PastDays(int32_t code, uint32_t preClose, int32_t marketDate
     b.high = std::max(b.open, b.close) + Thousandths(close * spread(rng)) - 10;
     b.low = std::min(b.open, b.close) - std::min<uint32_t>(std::min(b.open, b.close) / 2,
                                                            Thousandths(close * spread(rng)) - 10);
-    // Dearer days trade fewer pieces of about the same amount.
+    if (!event) {
+      b.high = std::min(b.high, std::max({LimitUp(Thousandths(before)), b.open, b.close}));
+      b.low = std::max(b.low, std::min({LimitDown(Thousandths(before)), b.open, b.close}));
+    }
+    // Dearer days trade fewer pieces of about the same amount, at an
+    // average price about the middle of the day's range.
     b.volume = std::max<uint32_t>(1, uint32_t(dayVolume * busy(rng) * lastClose / close));
-    b.amount = BarAmountOf(b.close, b.volume);
-    close = event ? CloseBefore(*event, open) : open;
+    b.amount = BarAmountOf((b.open + b.high + b.low + b.close + 2) / 4, b.volume);
+    close = before;
   }
   return bars;
 }
 
-uint32_t ReferenceVolume(int32_t code, uint32_t preClose, int32_t marketDate) {
+uint64_t FiveDayVolume(int32_t code, uint32_t preClose, int32_t marketDate) {
   uint64_t sum = 0;
   for (const SimBar& b : PastDays(code, preClose, marketDate, kReferenceDays)) sum += b.volume;
-  return uint32_t(sum / kReferenceDays);
+  return sum;
+}
+
+uint32_t ReferenceVolume(int32_t code, uint32_t preClose, int32_t marketDate) {
+  return uint32_t(RoundedQuotient(FiveDayVolume(code, preClose, marketDate), kReferenceDays));
 }
 
 std::vector<SimBar> PastMinutes(int32_t code, const SimBar& day) {
@@ -112,14 +128,16 @@ std::vector<SimBar> PastMinutes(int32_t code, const SimBar& day) {
   // each minute wandering about it within the day's range.
   std::mt19937 rng(uint32_t(code) ^ day.date);
   std::uniform_int_distribution<int> at(20, 220);
-  const int highAt = at(rng), lowAt = at(rng);
+  const int highAt = at(rng);
+  int lowAt = at(rng);
+  while (lowAt == highAt) lowAt = at(rng);  // both reached
   const double range = std::max<double>(day.high - day.low, 10.0);
   std::normal_distribution<double> wander(0.0, range / 12.0);
   std::uniform_real_distribution<double> busy(0.5, 1.5);
   auto anchor = [&](int m) -> std::pair<int, uint32_t> {
-    if (m < std::min(highAt, lowAt))
+    if (m <= std::min(highAt, lowAt))
       return {std::min(highAt, lowAt), highAt < lowAt ? day.high : day.low};
-    if (m < std::max(highAt, lowAt))
+    if (m <= std::max(highAt, lowAt))
       return {std::max(highAt, lowAt), highAt < lowAt ? day.low : day.high};
     return {240, day.close};
   };
@@ -163,7 +181,24 @@ std::vector<SimBar> PastMinutes(int32_t code, const SimBar& day) {
                                 : uint64_t(double(day.volume) * weights[i] / weightSum);
     out[i].volume = uint32_t(volume);
     given += volume;
-    out[i].amount = BarAmountOf(out[i].close, volume);
+  }
+  // The day's amount shared by each minute's volume at its middle price,
+  // rounded where the running sum is, so the minutes add up to the day.
+  std::vector<double> worth(out.size());
+  double worthSum = 0;
+  for (size_t i = 0; i < out.size(); ++i) {
+    worth[i] = double(out[i].volume) * (out[i].open + out[i].high + out[i].low + out[i].close);
+    worthSum += worth[i];
+  }
+  double running = 0;
+  int64_t shared = 0;
+  for (size_t i = 0; i < out.size(); ++i) {
+    running += worth[i];
+    const int64_t upTo = i + 1 == out.size() || worthSum <= 0
+                             ? (i + 1 == out.size() ? day.amount : 0)
+                             : std::llround(double(day.amount) * running / worthSum);
+    out[i].amount = int32_t(std::max<int64_t>(upTo - shared, 0));
+    shared += out[i].amount;
   }
   return out;
 }

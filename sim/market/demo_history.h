@@ -1,12 +1,14 @@
 // The demo market's past: for every item a seeded history of day bars on
 // the trading days before the market day, ending at its previous close,
+// each day opening with a gap from the close before, inside its limits,
+// at an average price about the middle of its range,
 // with the item's ex-rights events applied where they fall (a bonus issue
 // or a dividend makes the day's open lie below the close before it by the
 // event), day volumes drawn around what the live walk trades in a day
 // (deal_model.h), the reference volume the market table gives (the average
 // of the last five days) and the minutes of a past day, each with its own
 // open, high, low, close and volume, touching the day's high and low and
-// adding up to the day's volume. The same for every run on the same day.
+// adding up to the day's volume and amount. The same for every run on the same day.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -40,8 +42,13 @@ std::vector<ExRightsEvent> DemoExRights(int32_t marketDate);
 
 // The count trading days before the market day, oldest first.
 std::vector<SimBar> PastDays(int32_t code, uint32_t preClose, int32_t marketDate, int count);
-// The average volume of the five trading days before the market day.
+// The volume of the five trading days before the market day, and its
+// average (rounded, as every derived figure is: RoundedQuotient).
+uint64_t FiveDayVolume(int32_t code, uint32_t preClose, int32_t marketDate);
 uint32_t ReferenceVolume(int32_t code, uint32_t preClose, int32_t marketDate);
+constexpr int kReferenceDays = 5;
+// a / b rounded to the nearest, a half up (b above 0).
+constexpr uint64_t RoundedQuotient(uint64_t a, uint64_t b) { return a / b + (a % b * 2 >= b); }
 // The 240 minutes of a past day (09:31 .. 11:30, 13:01 .. 15:00, dated
 // mmddhhmm), from its open to its close.
 std::vector<SimBar> PastMinutes(int32_t code, const SimBar& day);

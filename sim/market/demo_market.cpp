@@ -1,9 +1,12 @@
 #include "sim/market/demo_market.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "sim/market/deal_model.h"
 #include "sim/market/demo_history.h"
+#include "sim/market/market_calendar.h"
+#include "sim/market/market_indexes.h"
 
 namespace sim {
 namespace {
@@ -11,7 +14,7 @@ namespace {
 // A day trades about this share of an item's circulating pieces.
 constexpr double kDailyTurnover = 0.03;
 
-// Limits of +-10% around the previous close, in thousandths. The
+// Limits of +-10% around the previous close, to the cent. The
 // reference volume and the circulating pieces follow from the item's
 // trading (WithVolumes).
 MarketTableItem Item(const char* gbkName, int32_t code, uint32_t preClose, uint32_t inventory,
@@ -20,8 +23,8 @@ MarketTableItem Item(const char* gbkName, int32_t code, uint32_t preClose, uint3
   item.name = gbkName;
   item.code = code;
   item.preClose = preClose;
-  item.limitUp = preClose + preClose / 10;
-  item.limitDown = preClose - preClose / 10;
+  item.limitUp = LimitUp(preClose);
+  item.limitDown = LimitDown(preClose);
   item.inventory = inventory;
   item.valuePerShare = valuePerShare;
   return item;
@@ -32,6 +35,33 @@ MarketTableItem Item(const char* gbkName, int32_t code, uint32_t preClose, uint3
 void WithVolumes(MarketTableItem& item, int32_t date) {
   item.refVolume = ReferenceVolume(item.code, item.preClose, date);
   item.circulating = int32_t(std::lround(ExpectedDayVolume(item.preClose) / kDailyTurnover));
+}
+
+// The indexes stand where their members put them, trade what their members
+// trade, and have no pieces of their own nor price limits.
+void WithIndexValues(std::vector<MarketTableBlock>& blocks, int32_t date) {
+  std::vector<IndexedItem> items;
+  std::vector<MarketTableItem*> records;
+  for (MarketTableBlock& block : blocks)
+    for (MarketTableItem& item : block.items) {
+      items.push_back({block.market, item.code, item.preClose, item.circulating});
+      records.push_back(&item);
+    }
+  const int32_t dayBefore = ShiftTradingDays(date, -1);
+  for (const IndexComposition& index : ComposeIndexes(items, date)) {
+    MarketTableItem& item = *records[index.item];
+    item.preClose =
+        IndexValue(index, dayBefore, [&](size_t i) { return records[index.members[i]]->preClose; });
+    uint64_t fiveDays = 0;
+    for (size_t m : index.members)
+      fiveDays += FiveDayVolume(records[m]->code, records[m]->preClose, date);
+    item.refVolume =
+        uint32_t(std::min<uint64_t>(RoundedQuotient(fiveDays, kReferenceDays), UINT32_MAX));
+    item.limitUp = item.limitDown = 0;
+    item.circulating = 0;
+    item.inventory = 0;
+    item.valuePerShare = 0;
+  }
 }
 
 // A few hundred more items so the quote list has pages to scroll: each
@@ -94,10 +124,10 @@ std::vector<MarketTableBlock> DemoMarketBlocks(int32_t date) {
       case 4116: AddSeries(block, 100000, none, index, 120000); break;
       default: break;
     }
-    // The two whole-market indexes have no volume of their own.
-    if ((block.market & 0xF) != 1)
+    if (!IsIndexMarket(block.market))
       for (MarketTableItem& item : block.items) WithVolumes(item, date);
   }
+  WithIndexValues(blocks, date);
   return blocks;
 }
 

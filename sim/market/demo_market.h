@@ -3,9 +3,13 @@
 // coins, phone cards, postal covers and cards, and the collectibles'
 // indexes), each holding only goods whose code maps to it and named as
 // its kind, one empty market block, and the day 09:30-11:30, 13:00-15:00.
-// Each item's reference volume is the average of its last five days'
-// volumes before the market day (demo_history.h), and its circulating
-// pieces make a day's turnover a few percent.
+// Each good's reference volume is the average of its last five days'
+// volumes before the market day (demo_history.h), its circulating pieces
+// make a day's turnover a few percent and its limits are its previous close
+// plus and less 10% to the cent. Every item of the index markets is an
+// index of goods (market_indexes.h): its previous close is its members'
+// value, its reference volume their five days' average, and it has no
+// limits and no pieces of its own.
 #pragma once
 #include <string>
 #include <vector>

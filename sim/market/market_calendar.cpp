@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 namespace sim {
 
@@ -21,7 +24,76 @@ bool IsWeekday(int64_t days) {
   return w != 0 && w != 6;
 }
 
+std::vector<ClosedDay> LoadHolidays() {
+  const std::string path = HolidayTablePath();
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  if (in) text << in.rdbuf();
+  std::vector<ClosedDay> days;
+  std::string error;
+  if (!in) error = "cannot be read";
+  if (!error.empty() || !ParseHolidayTable(text.str(), &days, &error)) {
+    std::fprintf(stderr, "the exchange holiday table %s: %s; refused\n", path.c_str(),
+                 error.c_str());
+    std::exit(2);
+  }
+  return days;
+}
+
+// Read once, before the first date is asked about, and never changed.
+const std::vector<ClosedDay>& Holidays() {
+  static const std::vector<ClosedDay> days = LoadHolidays();
+  return days;
+}
+
+const ClosedDay* HolidayOn(int32_t date) {
+  const std::vector<ClosedDay>& days = Holidays();
+  auto it = std::lower_bound(days.begin(), days.end(), date,
+                             [](const ClosedDay& d, int32_t v) { return d.date < v; });
+  return it != days.end() && it->date == date ? &*it : nullptr;
+}
+
+bool Trades(int64_t days) { return IsWeekday(days) && !HolidayOn(DateOfDays(days)); }
+
 }  // namespace
+
+std::string HolidayTablePath() {
+  const char* given = std::getenv("ZEB_SIM_HOLIDAYS");
+  return given && *given ? given : ZEB_SIM_HOLIDAYS_FILE;
+}
+
+bool ParseHolidayTable(const std::string& text, std::vector<ClosedDay>* days, std::string* error) {
+  days->clear();
+  std::istringstream in(text);
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos || line[start] == '#') continue;
+    const std::string field = line.substr(start, line.find_first_of(" \t", start) - start);
+    const bool digits =
+        field.size() == 8 && field.find_first_not_of("0123456789") == std::string::npos;
+    const int32_t date = digits ? std::atoi(field.c_str()) : 0;
+    std::string fault;
+    if (!IsValidDate(date)) fault = "\"" + field + "\" is no date YYYYMMDD";
+    else if (!IsWeekday(DaysOfDate(date))) fault = field + " is a Saturday or Sunday";
+    else if (!days->empty() && days->back().date >= date)
+      fault = field + " is not after the date before it";
+    if (!fault.empty()) {
+      *error = "line " + std::to_string(number) + ": " + fault;
+      days->clear();
+      return false;
+    }
+    const size_t reason = line.find_first_not_of(" \t", start + field.size());
+    days->push_back({date, reason == std::string::npos ? "" : line.substr(reason)});
+  }
+  return true;
+}
+
+std::string ClosedReason(int32_t date) {
+  const ClosedDay* day = HolidayOn(date);
+  return day ? day->reason : std::string();
+}
 
 int64_t DaysOfDate(int32_t date) {
   int64_t y = date / 10000;
@@ -52,11 +124,17 @@ bool IsValidDate(int32_t date) {
   return date >= 19700101 && date <= 29991231 && DateOfDays(DaysOfDate(date)) == date;
 }
 
-bool IsTradingDay(int32_t date) { return IsWeekday(DaysOfDate(date)); }
+bool IsTradingDay(int32_t date) { return Trades(DaysOfDate(date)); }
+
+int32_t NextTradingDay(int32_t date) {
+  int64_t days = DaysOfDate(date) + 1;
+  while (!Trades(days)) ++days;
+  return DateOfDays(days);
+}
 
 int32_t TradingDayOnOrBefore(int32_t date) {
   int64_t days = DaysOfDate(date);
-  while (!IsWeekday(days)) --days;
+  while (!Trades(days)) --days;
   return DateOfDays(days);
 }
 
@@ -65,7 +143,7 @@ int32_t ShiftTradingDays(int32_t date, int n) {
   const int step = n < 0 ? -1 : 1;
   for (int left = n < 0 ? -n : n; left > 0;) {
     days += step;
-    if (IsWeekday(days)) --left;
+    if (Trades(days)) --left;
   }
   return DateOfDays(days);
 }

@@ -1,5 +1,6 @@
 // The simulated market's calendar: dates as yyyymmdd numbers, the trading
-// days (Monday to Friday; the demo market knows no holidays), stepping by
+// days (Monday to Friday but the exchange's holidays, from the table
+// shipped beside the simulators, exchange_holidays.txt), stepping by
 // trading days, the date texts of the trade protocol ("YYYY-MM-DD"), and
 // the day's two sessions, 09:30-11:30 and 13:00-15:00, with the 242-point
 // minute index the program's store counts them by. Every simulator reads
@@ -7,6 +8,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace sim {
 
@@ -23,6 +25,27 @@ int32_t DateOfDays(int64_t days);
 // A real day of the years 1970-2999.
 bool IsValidDate(int32_t date);
 bool IsTradingDay(int32_t date);
+// The first trading day after a date.
+int32_t NextTradingDay(int32_t date);
+
+// A weekday the exchange is closed, and why.
+struct ClosedDay {
+  int32_t date = 0;
+  std::string reason;
+};
+// Reads a holiday table: one "YYYYMMDD reason" a line, in increasing date
+// order, blank lines and '#' comments skipped. False with the line and its
+// fault named when a line holds no valid date, a Saturday or Sunday, or a
+// date out of order or twice.
+bool ParseHolidayTable(const std::string& text, std::vector<ClosedDay>* days, std::string* error);
+// The table the calendar reads on first use: $ZEB_SIM_HOLIDAYS when set,
+// else the shipped file. A table that cannot be read or parsed stops the
+// simulator at once with a message naming the file and the fault: a market
+// on a wrong calendar would serve bars on closed days.
+std::string HolidayTablePath();
+// Why the exchange is closed on a weekday; empty on a trading day or a
+// weekend.
+std::string ClosedReason(int32_t date);
 // The date itself when it is a trading day, else the trading day before it.
 int32_t TradingDayOnOrBefore(int32_t date);
 // n trading days after a date (before it when n is negative); a date that

@@ -106,8 +106,13 @@ bool ClockOptions::Take(const std::string& name, const char* value, bool* taken,
     *error = "--date takes a day as YYYYMMDD, not \"" + std::string(value) + "\"";
     return false;
   }
-  if (!IsTradingDay(static_cast<int32_t>(number))) {
-    *error = "--date " + std::string(value) + " is a Saturday or Sunday: the market is closed";
+  const int32_t day = static_cast<int32_t>(number);
+  if (!IsTradingDay(day)) {
+    const std::string reason = ClosedReason(day);
+    *error = "--date " + std::string(value) + " is " +
+             (reason.empty() ? "a Saturday or Sunday" : "a holiday (" + reason + ")") +
+             ": the market is closed; the next trading day is " +
+             std::to_string(NextTradingDay(day));
     return false;
   }
   date = static_cast<int32_t>(number);

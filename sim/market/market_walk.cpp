@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "platform/le_bytes.h"
+#include "sim/market/market_book.h"
 
 namespace sim {
 
@@ -32,9 +33,19 @@ void SetBook(WalkItem& item, bool dealAtAsk, uint32_t bidVolume, uint32_t askVol
   item.ask = item.bid + tick;
   item.bidVolume = bidVolume;
   item.askVolume = askVolume;
-  const int64_t sum = static_cast<int64_t>(bidVolume) + askVolume;
-  item.orderRatio =
-      sum ? static_cast<int32_t>((static_cast<int64_t>(bidVolume) - askVolume) * 10000 / sum) : 0;
+  BookLevel levels[2 * kBookDepth];
+  BookLevels(item, levels);
+  item.orderRatio = OrderRatio(levels);
+}
+
+// A deal (or an index's move) in its minute's bar.
+void AddToMinute(WalkMinute& bar, uint32_t price, uint64_t volume, uint64_t amount) {
+  if (bar.volume == 0) bar.open = bar.high = bar.low = price;
+  bar.high = std::max(bar.high, price);
+  bar.low = std::min(bar.low, price);
+  bar.close = price;
+  bar.volume += volume;
+  bar.amount += amount;
 }
 
 }  // namespace
@@ -44,7 +55,7 @@ uint32_t RecordAmount(uint64_t thousandths) {
 }
 
 int32_t BarAmount(uint64_t thousandths) {
-  return (int32_t)std::min<uint64_t>(thousandths / 10, INT32_MAX);
+  return (int32_t)std::min<uint64_t>(thousandths / 10 + (thousandths % 10 >= 5), INT32_MAX);
 }
 
 int32_t BarAmountOf(uint32_t price, uint64_t volume) {
@@ -56,6 +67,18 @@ int32_t BarAmountOf(uint32_t price, uint64_t volume) {
 
 int32_t AddBarAmounts(int32_t a, int32_t b) {
   return (int32_t)std::clamp<int64_t>((int64_t)a + b, 0, INT32_MAX);
+}
+
+int64_t HundredthsAsPrinted(double value) {
+  // A double times 100 is exact in the wider type, so only the one
+  // rounding a print makes is made.
+  return (int64_t)std::nearbyintl((long double)value * 100.0L);
+}
+
+uint32_t AveragePrice(uint64_t amount, uint64_t volume) {
+  if (volume == 0) return 0;
+  const int64_t cents = HundredthsAsPrinted(double(amount) / 1000 / double(volume));
+  return (uint32_t)std::clamp<int64_t>(cents * kCent, 0, UINT32_MAX);
 }
 
 bool MarketWalk::Load(const std::string& table, int64_t startSecond) {
@@ -82,11 +105,21 @@ bool MarketWalk::Load(const std::string& table, int64_t startSecond) {
       item.circulating = (int32_t)ReadU32(p + at + 86);
       // Before its first deal an item stands at the previous close.
       item.open = item.price = item.high = item.low = item.preClose;
-      SetBook(item, false, 0, 0);
+      if (!IsIndexMarket(item.market)) SetBook(item, false, 0, 0);
       items.push_back(item);
     }
   }
+  const int32_t date = (int32_t)ReadU32(p + 4);
+  std::vector<IndexedItem> indexed;
+  for (const WalkItem& item : items)
+    indexed.push_back({item.market, item.code, item.preClose, item.circulating});
+  std::vector<IndexComposition> indexes =
+      IsValidDate(date) ? ComposeIndexes(indexed, date) : std::vector<IndexComposition>{};
   std::lock_guard<std::mutex> lock(mutex_);
+  date_ = date;
+  indexes_ = std::move(indexes);
+  isIndex_.assign(items.size(), false);
+  for (size_t i = 0; i < items.size(); ++i) isIndex_[i] = IsIndexMarket(items[i].market);
   rng_.seed(seed_);
   dealRng_.seed(seed_ ^ 0x9E3779B9u);
   items_ = std::move(items);
@@ -131,15 +164,51 @@ void MarketWalk::StepLocked() {
   const uint16_t minute = (uint16_t)MinuteIndexOf(int(second / 60));
   if (second == int64_t{kMorningOpen} * 60) {
     for (size_t i = 0; i < items_.size(); ++i) {
+      if (isIndex_[i]) continue;
       const uint32_t least = OpeningLotsMin(items_[i].preClose);
       std::uniform_int_distribution<uint32_t> lots(least, 3 * least);
       StepItem(i, minute, lots(dealRng_));
     }
-    return;
+  } else {
+    for (size_t i = 0; i < items_.size(); ++i) {
+      if (isIndex_[i]) continue;
+      std::uniform_int_distribution<int> trades(1, TradeOdds(items_[i].preClose));
+      if (trades(rng_) == 1) StepItem(i, minute, 0);  // no deal: every figure stays
+    }
   }
-  for (size_t i = 0; i < items_.size(); ++i) {
-    std::uniform_int_distribution<int> trades(1, TradeOdds(items_[i].preClose));
-    if (trades(rng_) == 1) StepItem(i, minute, 0);  // no deal: every figure stays
+  ValueIndexes(minute);
+}
+
+void MarketWalk::ValueIndexes(uint16_t minute) {
+  for (const IndexComposition& index : indexes_) {
+    WalkItem& item = items_[index.item];
+    uint64_t volume = 0, amount = 0, buy = 0, sell = 0;
+    for (size_t m : index.members) {
+      volume += items_[m].volume;
+      amount += items_[m].amount;
+      buy += items_[m].activeBuy;
+      sell += items_[m].activeSell;
+    }
+    if (volume == item.volume) continue;  // no member dealt: no figure moved
+    const uint32_t value =
+        IndexValue(index, date_, [&](size_t i) { return items_[index.members[i]].price; });
+    const uint64_t dealt = volume - item.volume, dealtAmount = amount - item.amount;
+    if (item.volume == 0) item.open = item.high = item.low = value;
+    item.price = value;
+    item.high = std::max(item.high, value);
+    item.low = std::min(item.low, value);
+    item.volume = volume;
+    item.amount = amount;
+    item.lastDeal = (uint32_t)std::min<uint64_t>(dealt, UINT32_MAX);
+    item.activeBuy = buy;
+    item.activeSell = sell;
+    AddToMinute(minutes_[index.item][std::min<size_t>(minute, kPoints - 1)], value, dealt,
+                dealtAmount);
+    std::vector<WalkDeal>& day = deals_[index.item];
+    if (day.empty() || day.back().minute != minute) day.push_back(WalkDeal{minute, value, 0, 0, 0});
+    day.back().price = value;
+    day.back().volume =
+        (uint32_t)std::min<uint64_t>(uint64_t{day.back().volume} + dealt, UINT32_MAX);
   }
 }
 
@@ -170,11 +239,8 @@ void MarketWalk::StepItem(size_t index, uint16_t minute, uint32_t lots) {
   const double whole = std::floor(cents);
   const int64_t step = (int64_t)whole + (fraction(rng_) < cents - whole ? 1 : 0);
   int64_t price = RoundToCent((int64_t)item.price) + step * kCent;
-  // Within 10% of the previous close, in whole cents.
-  int64_t top = (item.preClose + item.preClose / 10) / kCent * kCent;
-  int64_t bottom = (item.preClose - item.preClose / 10 + kCent - 1) / kCent * kCent;
-  if (price > top) price = top;
-  if (price < bottom) price = bottom;
+  // Within the day's limits, which it may reach.
+  price = std::clamp<int64_t>(price, LimitDown(item.preClose), LimitUp(item.preClose));
   const bool first = item.volume == 0;
   item.price = (uint32_t)price;
   if (first) item.open = item.high = item.low = item.price;
@@ -190,13 +256,8 @@ void MarketWalk::StepItem(size_t index, uint16_t minute, uint32_t lots) {
   item.volume += item.lastDeal;
   item.amount += (uint64_t)item.lastDeal * item.price;
   (atAsk ? item.activeBuy : item.activeSell) += item.lastDeal;
-  WalkMinute& bar = minutes_[index][std::min<size_t>(minute, kPoints - 1)];
-  if (bar.volume == 0) bar.open = bar.high = bar.low = item.price;
-  bar.high = std::max(bar.high, item.price);
-  bar.low = std::min(bar.low, item.price);
-  bar.close = item.price;
-  bar.volume += item.lastDeal;
-  bar.amount += (uint64_t)item.lastDeal * item.price;
+  AddToMinute(minutes_[index][std::min<size_t>(minute, kPoints - 1)], item.price, item.lastDeal,
+              (uint64_t)item.lastDeal * item.price);
   WalkDeal d{minute, item.price, item.lastDeal, item.bid, item.ask};
   std::vector<WalkDeal>& day = deals_[index];
   if (day.size() >= kKeptDeals) day.erase(day.begin(), day.begin() + kKeptDeals / 4);
@@ -223,6 +284,26 @@ bool MarketWalk::Minutes(int32_t code, WalkItem* item, std::vector<WalkMinute>* 
     return true;
   }
   return false;
+}
+
+bool MarketWalk::IndexOf(int32_t code, IndexComposition* index,
+                         std::vector<WalkItem>* members) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (const IndexComposition& i : indexes_) {
+    if (items_[i.item].code != code) continue;
+    if (index) *index = i;
+    if (members) {
+      members->clear();
+      for (size_t m : i.members) members->push_back(items_[m]);
+    }
+    return true;
+  }
+  return false;
+}
+
+int32_t MarketWalk::Date() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return date_;
 }
 
 bool MarketWalk::Day(int32_t code, WalkItem* item, std::vector<WalkDeal>* deals) const {

@@ -9,7 +9,9 @@
 // table walks the day from the open to the start time the same way the
 // live steps go on, so the market at a given second is the same whenever
 // the walk started: a second walk of the same seed, table and time (the
-// trade simulator's) knows the same prices.
+// trade simulator's) knows the same prices. The items of the index markets
+// do not walk: each takes its members' value (market_indexes.h), volume
+// and amount after every second, and has no book.
 // Thread-safe: the walk thread steps it while clients are answered.
 #pragma once
 #include <array>
@@ -22,6 +24,7 @@
 #include "sim/market/deal_model.h"
 #include "sim/market/market_calendar.h"
 #include "sim/market/market_clock.h"
+#include "sim/market/market_indexes.h"
 
 namespace sim {
 
@@ -41,7 +44,7 @@ struct WalkItem {
   uint32_t ask = 0;
   uint32_t bidVolume = 0;
   uint32_t askVolume = 0;
-  int32_t orderRatio = 0;   // hundredths of a percent
+  int32_t orderRatio = 0;   // hundredths of a percent, of the book's five levels a side
   int32_t circulating = 0;  // shares, from the market table
   uint64_t activeBuy = 0;   // volume dealt at the ask
   uint64_t activeSell = 0;  // volume dealt at the bid
@@ -49,14 +52,23 @@ struct WalkItem {
 
 // The units the fields carry amounts in. Quote and tick records: u32
 // thousandths of the currency unit; K-line bars and the time-share reply's
-// minute records: i32 hundredths. A figure too large for its field goes out
-// as the field's largest value, never wrapped.
+// minute records: i32 hundredths, rounded to the nearest. A figure too large
+// for its field goes out as the field's largest value, never wrapped.
 uint32_t RecordAmount(uint64_t thousandths);
 int32_t BarAmount(uint64_t thousandths);
 // Hundredths of price x volume (thousandths x pieces), saturated.
 int32_t BarAmountOf(uint32_t price, uint64_t volume);
 // a + b in hundredths, saturated.
 int32_t AddBarAmounts(int32_t a, int32_t b);
+// A figure rounded to two decimals the way a two-decimal print of it
+// rounds (to the nearest, an exact tie to even), in hundredths: a figure
+// the simulator derives then reads the same as the program's own print of
+// the quotient it comes from.
+int64_t HundredthsAsPrinted(double value);
+// The average price of a volume dealt for an amount (both in thousandths),
+// rounded to the nearest cent as prices are (the print of amount / volume
+// in currency units), in thousandths; 0 without volume.
+uint32_t AveragePrice(uint64_t amount, uint64_t volume);
 
 // One deal of an item's day.
 struct WalkDeal {
@@ -95,7 +107,7 @@ class MarketWalk {
   bool Load(const std::string& marketTable, int64_t startSecond = kDemoStartSecond);
   // One second of the market passes: inside a session about one item in
   // eight deals (dear items fewer, see TradeOdds), with a move of at most
-  // 0.12% of the previous close, kept within +-10% of it, at the bid or
+  // 0.12% of the previous close, kept within its limits (LimitUp, LimitDown), at the bid or
   // the ask; at 09:30:00 every item makes its opening deal; the others keep
   // every figure.
   void Step();
@@ -123,6 +135,11 @@ class MarketWalk {
   // point of the 242-point day), and the item with them; false for a code
   // the market does not list.
   bool Minutes(int32_t code, WalkItem* item, std::vector<WalkMinute>* minutes) const;
+  // The index of a code and its members at their current figures, in the
+  // order of its composition; false for a code that is no index.
+  bool IndexOf(int32_t code, IndexComposition* index, std::vector<WalkItem>* members) const;
+  // The market day of the table the walk loaded.
+  int32_t Date() const;
   // Deals of a market's items of at least minVolume with a serial above
   // after, oldest first (0x1000 and 0x3000: every market).
   std::vector<WalkBigDeal> BigDeals(uint16_t market, uint32_t minVolume, uint64_t after) const;
@@ -135,6 +152,10 @@ class MarketWalk {
   void AdvanceLocked(int64_t second);
   // One deal of one item of this many lots (0: an ordinary deal's).
   void StepItem(size_t index, uint16_t minute, uint32_t lots);
+  // The indexes whose members dealt take their new value, volume and
+  // amount; an index's deals of a minute are one record of the minute's
+  // volume at its last value.
+  void ValueIndexes(uint16_t minute);
 
   mutable std::mutex mutex_;
   uint32_t seed_;
@@ -144,6 +165,9 @@ class MarketWalk {
   std::vector<std::vector<WalkDeal>> deals_;              // per item, oldest first
   std::vector<std::array<WalkMinute, kPoints>> minutes_;  // per item
   std::vector<WalkBigDeal> bigDeals_;                     // the latest, oldest first
+  std::vector<IndexComposition> indexes_;
+  std::vector<bool> isIndex_;  // per item
+  int32_t date_ = 0;           // the market day of the table
   uint64_t serial_ = 0;
   int64_t second_ = 0;
 };

@@ -42,7 +42,7 @@ std::string EncodeTickRecord(const WalkItem& item, uint16_t minute) {
   WriteU32(p + 10, item.high);
   WriteU32(p + 14, item.low);
   WriteU32(p + 18, item.price);
-  WriteU32(p + 22, item.volume ? (uint32_t)(item.amount / item.volume) : item.price);
+  WriteU32(p + 22, item.volume ? AveragePrice(item.amount, item.volume) : item.price);
   WriteU32(p + 26, Clamp32(item.volume));
   WriteU32(p + 30, item.lastDeal);
   WriteU32(p + 34, RecordAmount(item.amount));
@@ -122,8 +122,9 @@ std::string BuildInfoText(uint16_t tag, const WalkItem& item, uint32_t date) {
   WriteU16(&body[4], item.market);
   // GBK: 资讯信息, 最新价, 成交量.
   body += item.name + " \xD7\xCA\xD1\xB6\xD0\xC5\xCF\xA2 " + std::to_string(date) + "\r\n";
-  body += "\xD7\xEE\xD0\xC2\xBC\xDB " + std::to_string(item.price / 1000) + "." +
-          std::to_string(item.price % 1000 / 100) + std::to_string(item.price % 100 / 10) + "\r\n";
+  const uint32_t cents = (item.price + 5) / 10;  // an index's thousandths rounded
+  body += "\xD7\xEE\xD0\xC2\xBC\xDB " + std::to_string(cents / 100) + "." +
+          std::to_string(cents % 100 / 10) + std::to_string(cents % 10) + "\r\n";
   body += "\xB3\xC9\xBD\xBB\xC1\xBF " + std::to_string(item.volume);
   body.push_back('\0');
   return body;

@@ -5,6 +5,7 @@
 
 #include "link/quote_protocol.h"
 #include "platform/gbk.h"
+#include "sim/market/market_calendar.h"
 
 namespace sim {
 namespace {
@@ -17,15 +18,14 @@ constexpr size_t kTextAt = 12;
 constexpr size_t kItemAt = 12, kDateAt = 18;
 constexpr int kDaysBack[3] = {23, 9, 2};
 
+// The trading day on or before the local date some days before now: news
+// is not dated on a closed day.
 int DateBefore(std::time_t now, int days) {
   std::time_t then = now - std::time_t(days) * 86400;
   std::tm local{};
   localtime_r(&then, &local);
-  if (local.tm_wday == 0 || local.tm_wday == 6) {
-    then -= std::time_t(local.tm_wday == 0 ? 2 : 1) * 86400;
-    localtime_r(&then, &local);
-  }
-  return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+  return TradingDayOnOrBefore((local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 +
+                              local.tm_mday);
 }
 
 }  // namespace

@@ -55,12 +55,106 @@ uint32_t HhMm(int minuteOfDay) { return uint32_t(minuteOfDay / 60 * 100 + minute
 
 }  // namespace
 
+// An item's past days, oldest first: its own seeded days, or an index's
+// made of its members' days, with what its past minutes are made of.
+struct ItemPast {
+  std::vector<SimBar> days;
+  int32_t code = 0;
+  bool isIndex = false;
+  IndexComposition index;
+  std::vector<int32_t> memberCodes;
+  std::vector<std::vector<SimBar>> memberDays;  // per member, day for day with days
+
+  // The minutes of the past day of this position.
+  std::vector<SimBar> MinutesOf(size_t day) const {
+    if (!isIndex) return PastMinutes(code, days[day]);
+    std::vector<std::vector<SimBar>> members;
+    for (size_t m = 0; m < memberCodes.size(); ++m)
+      members.push_back(PastMinutes(memberCodes[m], memberDays[m][day]));
+    std::vector<SimBar> out(members.empty() ? 0 : members[0].size());
+    std::vector<const SimBar*> at(members.size());
+    for (size_t i = 0; i < out.size(); ++i) {
+      for (size_t m = 0; m < members.size(); ++m) at[m] = &members[m][i];
+      out[i] = Combine(at, int32_t(days[day].date));
+    }
+    return out;
+  }
+  // One bar of the index from its members' bars of the same time.
+  SimBar Combine(const std::vector<const SimBar*>& bars, int32_t date) const {
+    SimBar out;
+    if (bars.empty()) return out;
+    out.date = bars[0]->date;
+    out.open = IndexValue(index, date, [&](size_t i) { return bars[i]->open; });
+    out.high = IndexValue(index, date, [&](size_t i) { return bars[i]->high; });
+    out.low = IndexValue(index, date, [&](size_t i) { return bars[i]->low; });
+    out.close = IndexValue(index, date, [&](size_t i) { return bars[i]->close; });
+    uint64_t volume = 0;
+    for (const SimBar* b : bars) {
+      volume += b->volume;
+      out.amount = AddBarAmounts(out.amount, b->amount);
+    }
+    out.volume = uint32_t(std::min<uint64_t>(volume, UINT32_MAX));
+    return out;
+  }
+};
+
+namespace {
+
+// The bars of a period folded from a day's minutes (dated mmddhhmm), each
+// dated by its end.
+std::vector<SimBar> FoldMinutes(const std::vector<SimBar>& minutes, uint32_t date, int period) {
+  std::vector<SimBar> out;
+  int current = -1;
+  for (const SimBar& m : minutes) {
+    const int minuteOfDay = int(m.date % 10000 / 100 * 60 + m.date % 100);
+    const int bar = (std::max(TradingMinuteOf(minuteOfDay), 1) - 1) / period;
+    if (bar != current) {
+      current = bar;
+      out.push_back(m);
+      out.back().date = date % 10000 * 10000 + HhMm(EndOfBar(bar, period));
+      continue;
+    }
+    SimBar& into = out.back();
+    into.high = std::max(into.high, m.high);
+    into.low = std::min(into.low, m.low);
+    into.close = m.close;
+    into.volume = uint32_t(std::min<uint64_t>(uint64_t(into.volume) + m.volume, UINT32_MAX));
+    into.amount = AddBarAmounts(into.amount, m.amount);
+  }
+  return out;
+}
+
+}  // namespace
+
 KLineReplies::KLineReplies(const MarketWalk& walk, uint32_t tradeDate)
     : walk_(walk),
       tradeDate_(tradeDate >= 19700101 && tradeDate <= 29991231 ? tradeDate : 20260105) {}
 
+ItemPast KLineReplies::PastOf(const WalkItem& item) const {
+  ItemPast past;
+  past.code = item.code;
+  std::vector<WalkItem> members;
+  past.isIndex = walk_.IndexOf(item.code, &past.index, &members);
+  if (!past.isIndex) {
+    past.days = PastDays(item.code, item.preClose, int32_t(tradeDate_), kHistoryDays);
+    return past;
+  }
+  for (const WalkItem& m : members) {
+    past.memberCodes.push_back(m.code);
+    past.memberDays.push_back(PastDays(m.code, m.preClose, int32_t(tradeDate_), kHistoryDays));
+  }
+  // The members' days are the same trading days.
+  past.days.resize(past.memberDays.empty() ? 0 : size_t(kHistoryDays));
+  std::vector<const SimBar*> at(members.size());
+  for (size_t d = 0; d < past.days.size(); ++d) {
+    for (size_t m = 0; m < members.size(); ++m) at[m] = &past.memberDays[m][d];
+    past.days[d] = past.Combine(at, int32_t(at[0]->date));
+  }
+  return past;
+}
+
 std::vector<SimBar> KLineReplies::Daily(const WalkItem& item) const {
-  std::vector<SimBar> bars = PastDays(item.code, item.preClose, int32_t(tradeDate_), kHistoryDays);
+  std::vector<SimBar> bars = PastOf(item).days;
   // Today: the moving market's figures.
   SimBar today;
   today.date = tradeDate_;
@@ -101,42 +195,46 @@ std::vector<SimBar> KLineReplies::Today(const WalkItem& item) const {
 
 std::vector<SimBar> KLineReplies::Minutes(const WalkItem& item, uint32_t date) const {
   if (date == tradeDate_) return Today(item);
-  const std::vector<SimBar> past =
-      PastDays(item.code, item.preClose, int32_t(tradeDate_), kHistoryDays);
-  auto it = std::find_if(past.begin(), past.end(), [&](const SimBar& b) { return b.date == date; });
-  return it == past.end() ? std::vector<SimBar>{} : PastMinutes(item.code, *it);
+  const ItemPast past = PastOf(item);
+  auto it = std::find_if(past.days.begin(), past.days.end(),
+                         [&](const SimBar& b) { return b.date == date; });
+  return it == past.days.end() ? std::vector<SimBar>{}
+                               : past.MinutesOf(size_t(it - past.days.begin()));
 }
 
-std::vector<SimBar> KLineReplies::MinuteBars(const WalkItem& item, const std::vector<SimBar>& daily,
-                                             int period) const {
+std::vector<SimBar> KLineReplies::MinuteStretch(const WalkItem& item, int period, size_t held,
+                                                size_t wanted) const {
+  if (period <= 0 || 240 % period != 0) return {};
+  const ItemPast past = PastOf(item);
+  const std::vector<SimBar> today = FoldMinutes(Today(item), tradeDate_, period);
+  const size_t perDay = size_t(240 / period);
+  const size_t pastBars = past.days.size() * perDay;
+  const size_t total = pastBars + today.size();
+  const size_t end = total - std::min(held, total);
+  const size_t begin = end > wanted ? end - wanted : 0;
   std::vector<SimBar> out;
-  const size_t first = daily.size() > size_t(kMinuteDays) ? daily.size() - kMinuteDays : 0;
-  for (size_t d = first; d < daily.size(); ++d) {
-    const bool today = d + 1 == daily.size() && daily[d].date == tradeDate_;
-    const std::vector<SimBar> minutes = today ? Today(item) : PastMinutes(item.code, daily[d]);
-    int current = -1;
-    for (const SimBar& m : minutes) {
-      const int minuteOfDay = int(m.date % 10000 / 100 * 60 + m.date % 100);
-      const int bar = (std::max(TradingMinuteOf(minuteOfDay), 1) - 1) / period;
-      if (bar != current) {
-        current = bar;
-        out.push_back(m);
-        out.back().date = daily[d].date % 10000 * 10000 + HhMm(EndOfBar(bar, period));
-        continue;
-      }
-      SimBar& into = out.back();
-      into.high = std::max(into.high, m.high);
-      into.low = std::min(into.low, m.low);
-      into.close = m.close;
-      into.volume = uint32_t(std::min<uint64_t>(uint64_t(into.volume) + m.volume, UINT32_MAX));
-      into.amount = AddBarAmounts(into.amount, m.amount);
+  out.reserve(end - begin);
+  for (size_t at = begin; at < end;) {
+    if (at >= pastBars) {
+      out.insert(out.end(), today.begin() + std::ptrdiff_t(at - pastBars),
+                 today.begin() + std::ptrdiff_t(end - pastBars));
+      break;
     }
+    const size_t day = at / perDay;
+    const std::vector<SimBar> bars = FoldMinutes(past.MinutesOf(day), past.days[day].date, period);
+    const size_t from = at - day * perDay, to = std::min(perDay, end - day * perDay);
+    out.insert(out.end(), bars.begin() + std::ptrdiff_t(from), bars.begin() + std::ptrdiff_t(to));
+    at = day * perDay + to;
   }
   return out;
 }
 
 std::vector<SimBar> KLineReplies::Bars(const WalkItem& item, int period) const {
+  if (period == 5 || period == 15 || period == 30 || period == 60)
+    return MinuteStretch(item, period, 0, SIZE_MAX);
+  if (period != 61 && period != 62 && period != 63) return {};
   const std::vector<SimBar> daily = Daily(item);
+  if (period == 61) return daily;
   std::vector<SimBar> out;
   auto fold = [&](SimBar& into, const SimBar& b) {
     into.high = std::max(into.high, b.high);
@@ -146,22 +244,17 @@ std::vector<SimBar> KLineReplies::Bars(const WalkItem& item, int period) const {
     into.amount = AddBarAmounts(into.amount, b.amount);
     into.date = b.date;
   };
-  if (period == 61) return daily;
-  if (period == 62 || period == 63) {
-    for (const SimBar& b : daily) {
-      const bool same =
-          !out.empty() &&
-          (period == 63 ? out.back().date / 100 == b.date / 100
-                        : chr::sys_days{DayOf(b.date)} - DayOf(out.back().date) < chr::days{7} &&
-                              chr::weekday{DayOf(b.date)}.c_encoding() >
-                                  chr::weekday{DayOf(out.back().date)}.c_encoding());
-      if (same) fold(out.back(), b);
-      else out.push_back(b);
-    }
-    return out;
+  for (const SimBar& b : daily) {
+    const bool same =
+        !out.empty() &&
+        (period == 63 ? out.back().date / 100 == b.date / 100
+                      : chr::sys_days{DayOf(b.date)} - DayOf(out.back().date) < chr::days{7} &&
+                            chr::weekday{DayOf(b.date)}.c_encoding() >
+                                chr::weekday{DayOf(out.back().date)}.c_encoding());
+    if (same) fold(out.back(), b);
+    else out.push_back(b);
   }
-  if (period != 5 && period != 15 && period != 30 && period != 60) return {};
-  return MinuteBars(item, daily, period);
+  return out;
 }
 
 bool KLineReplies::FindItem(const std::string& request, WalkItem* out) const {
@@ -176,9 +269,14 @@ std::string KLineReplies::History(const std::string& request) const {
   WalkItem item;
   if (request.size() < 30 || !FindItem(request, &item)) return {};
   const uint16_t type = ReadU16(request.data());
-  const std::vector<SimBar> bars = Bars(item, type & 0xFF);
-  const size_t held = std::min<size_t>(ReadU32(request.data() + 20), bars.size());
+  const int period = type & 0xFF;
   const size_t wanted = std::min<size_t>(ReadU32(request.data() + 26), 8000);
+  const bool minutes = period == 5 || period == 15 || period == 30 || period == 60;
+  // A minute period's stretch is made alone: the days before it are not.
+  const std::vector<SimBar> bars =
+      minutes ? MinuteStretch(item, period, ReadU32(request.data() + 20), wanted)
+              : Bars(item, period);
+  const size_t held = minutes ? 0 : std::min<size_t>(ReadU32(request.data() + 20), bars.size());
   const size_t end = bars.size() - held;
   const size_t begin = end > wanted ? end - wanted : 0;  // fewer at the start of history
   std::string b;
@@ -226,7 +324,7 @@ std::string KLineReplies::DayTrace(const std::string& request) const {
     money += uint64_t(minutes[i].volume) * minutes[i].close;
     Put(b, 18 + 12 * i, minutes[i].close, 4);
     Put(b, 22 + 12 * i, minutes[i].volume, 4);
-    Put(b, 26 + 12 * i, volume ? uint32_t(money / volume) : minutes[i].close, 4);
+    Put(b, 26 + 12 * i, volume ? AveragePrice(money, volume) : minutes[i].close, 4);
   }
   return b;
 }
@@ -236,7 +334,9 @@ std::string KLineReplies::ExRights(const std::string& request) const {
   if (!FindItem(request, &item)) return {};
   // The events the history applies: 16-byte records of date, dividend,
   // shares, rights price, flag.
-  const std::vector<ExRightsEvent> events = DemoExRights(int32_t(tradeDate_));
+  const std::vector<ExRightsEvent> events = walk_.IndexOf(item.code, nullptr, nullptr)
+                                                ? std::vector<ExRightsEvent>{}
+                                                : DemoExRights(int32_t(tradeDate_));
   std::string b;
   Put(b, 0, 0x1300, 2);
   Put(b, 2, RequestTag(request), 2);

@@ -2,8 +2,10 @@
 // seeded history of about three years of daily bars ending at its previous
 // close (demo_history.h, its ex-rights events applied), today's bar taken
 // from the moving market (so the last bar is the live price the quote list
-// shows), and intraday minutes for the last days from which the 5- to
-// 60-minute bars are made: the past days' seeded minutes, and today's
+// shows), and intraday minutes for every day of it from which the 5- to
+// 60-minute bars are made, each past day's made from its day bar when a
+// request reaches it (nothing of them is kept): the past days' seeded
+// minutes, and today's
 // minute bars of the moving market up to its current minute (the bar under
 // way last, dated by its end as a finished bar is, so the live pushes
 // extend it). It answers the K-line history
@@ -12,18 +14,22 @@
 // the ex-rights records (0x1300, the one layout the chart and the chip
 // distribution read) and the information titles (0x1E00, the entries of
 // the information window). A first history request (0x0500) is answered
-// with the history, then the ex-rights records and the titles.
+// with the history, then the ex-rights records and the titles. An index's
+// bars and minutes are made of its members' (market_indexes.h), and it has
+// no ex-rights events.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "sim/market/demo_history.h"
+#include "sim/market/market_indexes.h"
 #include "sim/market/market_walk.h"
 
 namespace sim {
 
 class QuoteServer;
+struct ItemPast;
 
 class KLineReplies {
  public:
@@ -43,15 +49,22 @@ class KLineReplies {
   std::string ExRights(const std::string& request) const;
   std::string InfoTitles(const std::string& request) const;
 
-  static constexpr int kHistoryDays = 750;  // about three years of weekdays
-  static constexpr int kMinuteDays = 20;    // days with intraday minutes
+  static constexpr int kHistoryDays = sim::kHistoryDays;
+  // Days with intraday minutes, today's among them: every day of the
+  // history, each made when a request reaches it.
+  static constexpr int kMinuteDays = kHistoryDays + 1;
+
+  // The bars of a minute period a request for the stretch of wanted bars
+  // before the newest held ones gets, oldest first: only the days the
+  // stretch reaches are made.
+  std::vector<SimBar> MinuteStretch(const WalkItem& item, int period, size_t held,
+                                    size_t wanted) const;
 
  private:
   bool FindItem(const std::string& request, WalkItem* out) const;
+  ItemPast PastOf(const WalkItem& item) const;
   std::vector<SimBar> Daily(const WalkItem& item) const;
   std::vector<SimBar> Today(const WalkItem& item) const;
-  std::vector<SimBar> MinuteBars(const WalkItem& item, const std::vector<SimBar>& daily,
-                                 int period) const;
 
   const MarketWalk& walk_;
   uint32_t tradeDate_;

@@ -60,18 +60,6 @@ std::string BuildQuoteList(uint16_t type, uint16_t tag, const std::vector<WalkIt
   return body;
 }
 
-void BookLevels(const WalkItem& item, BookLevel (&levels)[10]) {
-  constexpr int kDepth = 5;
-  const uint32_t spread = item.ask > item.bid ? item.ask - item.bid : 1;
-  for (int level = 0; level < kDepth; ++level) {
-    const uint32_t out = spread * (uint32_t)level;
-    levels[kDepth - 1 - level] = {item.ask + out,
-                                  item.askVolume + 100 * (uint32_t)level};  // 卖① fifth
-    levels[kDepth + level] = {item.bid > out ? item.bid - out : 0,
-                              item.bidVolume + 100 * (uint32_t)level};
-  }
-}
-
 std::string BuildSingleQuote(uint16_t tag, const WalkItem& item) {
   constexpr size_t kLevels = 61;
   std::string body(kSingleQuoteSize, '\0');

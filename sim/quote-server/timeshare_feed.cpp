@@ -50,7 +50,7 @@ std::vector<MinuteBar> MinuteBarsOf(const WalkItem& item, int count, uint32_t se
     bars[i].volume = static_cast<uint32_t>(volume);
     given += volume;
     amount += volume * bars[i].price;
-    bars[i].average = given ? static_cast<uint32_t>(amount / given) : bars[i].price;
+    bars[i].average = given ? AveragePrice(amount, given) : bars[i].price;
   }
   return bars;
 }
@@ -73,7 +73,7 @@ std::vector<MinuteBar> MinuteBarsOfDeals(const WalkItem& item, const std::vector
     volume += minuteVolume;
     bars[m].price = price;
     bars[m].volume = static_cast<uint32_t>(std::min<uint64_t>(minuteVolume, UINT32_MAX));
-    bars[m].average = volume ? static_cast<uint32_t>(amount / volume) : price;
+    bars[m].average = volume ? AveragePrice(amount, volume) : price;
   }
   return bars;
 }

@@ -8,6 +8,7 @@
 #include "kline_test_support.h"
 #include "link/quote_protocol.h"
 #include "sim/market/demo_market.h"
+#include "sim/market/market_indexes.h"
 #include "sim/quote-server/chart_feeds.h"
 #include "sim/quote-server/info_items.h"
 #include "sim/quote-server/chart_replies.h"
@@ -65,7 +66,7 @@ TEST_F(KLineSim, HistoryEndsAtTheLivePriceAndShortensAtItsStart) {
   EXPECT_EQ(reply.records.back().date, 20260105u);
   EXPECT_EQ(reply.records.back().close, live.price);
   EXPECT_EQ(reply.records[124].close, live.preClose);
-  EXPECT_EQ(reply.records[124].date, 20260102u);  // the Friday before
+  EXPECT_EQ(reply.records[124].date, 20251231u);  // the trading day before New Year
   const size_t all = sim::KLineReplies::kHistoryDays + 1;
   body = replies.History(Request(61, uint32_t(all - 10), 126));
   ASSERT_TRUE(ReadKLineHistory(body.data(), body.size(), &reply));
@@ -83,8 +84,10 @@ TEST_F(KLineSim, HistoryEndsAtTheLivePriceAndShortensAtItsStart) {
   for (const auto& c : minuteCases) {
     body = replies.History(Request(c.period, 0, 100000));
     ASSERT_TRUE(ReadKLineHistory(body.data(), body.size(), &reply));
-    EXPECT_EQ(reply.records.size(),
-              size_t((sim::KLineReplies::kMinuteDays - 1) * 240 / c.period) + c.today);
+    // Every day of the history has minutes: as many as a reply holds.
+    EXPECT_EQ(
+        reply.records.size(),
+        std::min<size_t>(8000, (sim::KLineReplies::kMinuteDays - 1) * 240 / c.period + c.today));
     EXPECT_EQ(reply.records.back().date, c.last);
     EXPECT_EQ(reply.records.back().close, live.price);
   }
@@ -159,12 +162,12 @@ TEST_F(KLineSim, IntervalStatisticsOfTheHistoryAddUp) {
   SHistoryPacket reply;
   ASSERT_TRUE(ReadKLineHistory(body.data(), body.size(), &reply));
   ASSERT_EQ(obj.Raw().size(), reply.records.size());
-  // The past days' amounts are their closes times their volumes; today's
+  // The past days' amounts are what the reply gives (hundredths); today's
   // is the walk's own sum of its deals.
   const sim::WalkItem live = walk.Find({602001})[0];
   double money = double(live.amount) / 1000, volume = double(live.volume);
   for (size_t i = 0; i + 1 < reply.records.size(); ++i) {
-    money += double(reply.records[i].close) / 1000 * reply.records[i].volume;
+    money += double(reply.records[i].amount) / 100;
     volume += reply.records[i].volume;
   }
   const SIntervalFigures f = ComputeInterval({int(obj.Raw().size()), obj.Raw().data()}, 0);
@@ -189,16 +192,18 @@ TEST_F(KLineSim, TodaysBarTakesThePushedAmountInItsUnit) {
   EXPECT_EQ(obj.Raw().back().nAmount, live.amount / 10);
 }
 
-// A whole simulated day of every item: each amount a quote record carries
+// A whole simulated day of every good: each amount a quote record carries
 // grows and stays inside its 32-bit thousandths (no clamp, no wrap), and a
 // year of month bars (today's included) stays inside the bar's signed
-// 32-bit hundredths.
+// 32-bit hundredths. (An index's amount sums its members' and goes out at
+// the field's largest value when it does not fit.)
 TEST_F(KLineSim, AmountsOfAFullDayAndAYearOfMonthsFitTheirFields) {
   std::vector<sim::WalkItem> before = walk.Snapshot();
   for (int64_t minute = walk.Second() / 60; minute < sim::kDayEndSecond / 60; ++minute) {
     walk.AdvanceTo((minute + 1) * 60);
     const std::vector<sim::WalkItem> now = walk.Snapshot();
     for (size_t i = 0; i < now.size(); ++i) {
+      if (sim::IsIndexMarket(now[i].market)) continue;
       const std::string record = sim::EncodeTickRecord(now[i], 100);
       STickRecord r;
       ASSERT_GT(ReadTickRecord(reinterpret_cast<const uint8_t*>(record.data()), record.size(), &r),
@@ -212,6 +217,7 @@ TEST_F(KLineSim, AmountsOfAFullDayAndAYearOfMonthsFitTheirFields) {
   size_t grew = 0;
   for (const sim::WalkItem& live : before) {
     grew += live.amount > 0;
+    if (sim::IsIndexMarket(live.market)) continue;
     const std::vector<sim::SimBar> months = replies.Bars(live, 63);
     ASSERT_GE(months.size(), 12u);
     for (size_t m = months.size() - 12; m < months.size(); ++m) {

@@ -32,8 +32,8 @@ TEST(MarketCalendar, TradingDaysStepOverWeekendsAndTheYearsEnd) {
     int n;
     int32_t to;
   } cases[] = {
-      {20270104, -1, 20270101},  // Monday back to Friday, New Year's Day a weekday
-      {20261231, 1, 20270101},  {20261212, 0, 20261211},  // a Saturday counts as its Friday
+      {20270104, -1, 20261231},  // Monday back over New Year's Day to Thursday
+      {20261231, 1, 20270104},  {20261212, 0, 20261211},  // a Saturday counts as its Friday
       {20261213, -1, 20261210}, {20240520, -5, 20240513}, {20240229, 1, 20240301},
   };
   for (const auto& c : cases) EXPECT_EQ(sim::ShiftTradingDays(c.from, c.n), c.to) << c.from;
@@ -209,7 +209,7 @@ TEST(MarketClock, TheSimulatorsAgreeOnTheDayAndTime) {
   CTradeSimServer trade(TradeOptions(clock));
   TradeClient client(trade);
   EXPECT_EQ(quote.TradeDate(), 20270104u);
-  EXPECT_EQ(GetFieldText(client.LoginReply(), 9105), "2027-01-01 09:00:00");
+  EXPECT_EQ(GetFieldText(client.LoginReply(), 9105), "2026-12-31 09:00:00");
   EXPECT_EQ(GetFieldText(client.Order("602001", "1.00", "100"), 9001), "0");
   TagMap orders = client.Ask(MT_QRY_ORDERS, {});
   EXPECT_EQ(GetFieldText(orders, 9205), "2027-01-04 10:15:00");

@@ -17,6 +17,7 @@
 #include "sharecode/mythread.h"
 #include "sim/market/demo_market.h"
 #include "sim/market/market_calendar.h"
+#include "sim/market/market_indexes.h"
 #include "sim/quote-server/chart_feeds.h"
 #include "sim/quote-server/chart_replies.h"
 #include "sim/quote-server/kline_replies.h"
@@ -35,6 +36,15 @@ constexpr int32_t kNamed[] = {602001, 602002, 602003, 605001, 605002, 701001, 90
 
 int64_t At(int hour, int minute, int second = 0) {
   return int64_t{hour} * 3600 + minute * 60 + second;
+}
+
+// How many of the last bars (dated mmddhhmm) are the market day's: the
+// history holds the same day of other years too.
+template <class Bars, class Date>
+size_t Today(const Bars& bars, Date date) {
+  size_t n = 0;
+  while (n < bars.size() && uint32_t(date(bars[bars.size() - 1 - n])) / 10000 == kDay % 10000) ++n;
+  return n;
 }
 
 // A K-line history request of an item (held bars, bars wanted).
@@ -132,7 +142,8 @@ TEST_F(MarketDay, ReferenceVolumesAndTurnoverFitTheDaysTraded) {
     ASSERT_GE(days.size(), 30u);
     uint64_t five = 0;
     for (size_t i = days.size() - 6; i + 1 < days.size(); ++i) five += days[i].volume;
-    EXPECT_EQ(+stock->refVolume, uint32_t(five / 5)) << code;  // a packed field
+    EXPECT_EQ(+stock->refVolume, uint32_t(std::lround(double(five) / 5))) << code;  // packed
+    if (stock->circulating == 0) continue;  // an index: no turnover
     for (size_t i = days.size() - 30; i < days.size(); ++i) {
       const double turnover = double(days[i].volume) / stock->circulating;
       EXPECT_GT(turnover, 0.01) << code << " on " << days[i].date;
@@ -154,6 +165,10 @@ TEST_F(MarketDay, HistoryAppliesEveryExRightsEventItReports) {
       const std::string exRights = replies.ExRights(frame.requests.back().bytes);
       std::vector<SExRightsRecord> events;
       ASSERT_TRUE(ReadExRights(exRights.data(), exRights.size(), &events));
+      if (sim::IsIndexMarket(Stock(code)->market)) {
+        EXPECT_TRUE(events.empty());  // an index has no events of its own
+        continue;
+      }
       ASSERT_EQ(events.size(), 2u);
       ASSERT_EQ(chart->OnData(exRights.data(), int(exRights.size())), 1);
       const std::vector<SHistoryUnit> raw = chart->Raw();
@@ -198,9 +213,8 @@ TEST_F(MarketDay, TodaysMinuteBarsEndAtTheClockAndAreTheWalksDeals) {
     SCOPED_TRACE(sim::TimeText(c.second));
     const sim::WalkItem live = Live(602002);
     std::vector<sim::SimBar> bars = replies.Bars(live, 5);
-    bars.erase(bars.begin(), std::find_if(bars.begin(), bars.end(), [](const sim::SimBar& b) {
-                 return b.date / 10000 == kDay % 10000;
-               }));
+    bars.erase(bars.begin(), bars.end() - std::ptrdiff_t(Today(
+                                              bars, [](const sim::SimBar& b) { return b.date; })));
     ASSERT_EQ(bars.size(), c.bars);
     EXPECT_EQ(bars.back().date, uint32_t(kDay % 10000 * 10000) + c.end);
     EXPECT_EQ(bars.back().close, live.price);
@@ -269,11 +283,7 @@ TEST_F(MarketDay, LivePushesExtendTheLastBarAndNoneIsRefused) {
   }
   EXPECT_GT(pushes, 300u);  // a deal every eight seconds or so
   // Today's bars of the chart are the simulator's, bar for bar.
-  const auto today = [](const auto& bars, auto date) {
-    size_t n = 0;
-    for (const auto& b : bars) n += uint32_t(date(b)) / 10000 == uint32_t(kDay % 10000);
-    return n;
-  };
+  const auto today = [](const auto& bars, auto date) { return Today(bars, date); };
   {
     const sim::WalkItem live = Live(kCode);
     const std::vector<sim::SimBar> bars = replies.Bars(live, 5);

@@ -7,6 +7,7 @@
 // of the trading window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <map>
 #include <string>
@@ -16,6 +17,7 @@
 #include "link/quote_protocol.h"
 #include "platform/socket.h"
 #include "sim/market/demo_market.h"
+#include "sim/market/market_indexes.h"
 #include "sim/quote-server/info_items.h"
 #include "sim/quote-server/quote_replies.h"
 #include "sim/quote-server/quote_server.h"
@@ -99,7 +101,7 @@ std::vector<SQuoteUnit> QuotesOf(const std::vector<sim::WalkItem>& items) {
     q.last = item.price;
     q.volume = static_cast<uint32_t>(item.volume);
     q.curVolume = item.lastDeal;
-    q.amount = static_cast<uint32_t>(item.amount);
+    q.amount = std::min<uint64_t>(item.amount, UINT32_MAX);  // an index's sum saturates
     q.askPrice = item.ask;
     q.bidPrice = item.bid;
     q.askVolume = item.askVolume;
@@ -245,13 +247,18 @@ TEST(QuoteSimLists, PricesMoveWithTheSeededWalk) {
     } else {
       ++traded;
     }
-    // Within 10% of the previous close, inside the day's range, a deal at
-    // the bid or the ask.
-    EXPECT_LE(moved[i].price, moved[i].preClose + moved[i].preClose / 10);
-    EXPECT_GE(moved[i].price, moved[i].preClose - moved[i].preClose / 10);
+    // Inside the day's range; a good within 10% of the previous close, a
+    // deal at the bid or the ask; an index without a book.
     EXPECT_LE(moved[i].low, moved[i].price);
     EXPECT_GE(moved[i].high, moved[i].price);
-    EXPECT_TRUE(moved[i].price == moved[i].bid || moved[i].price == moved[i].ask);
+    if (sim::IsIndexMarket(moved[i].market)) {
+      EXPECT_EQ(moved[i].bid + moved[i].ask + moved[i].bidVolume + moved[i].askVolume, 0u);
+      EXPECT_EQ(moved[i].orderRatio, 0);
+    } else {
+      EXPECT_LE(moved[i].price, moved[i].preClose + moved[i].preClose / 10);
+      EXPECT_GE(moved[i].price, moved[i].preClose - moved[i].preClose / 10);
+      EXPECT_TRUE(moved[i].price == moved[i].bid || moved[i].price == moved[i].ask);
+    }
     EXPECT_GE(moved[i].volume, before[i].volume);
   }
   // Some items trade in a step, most do not.

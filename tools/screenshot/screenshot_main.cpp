@@ -63,8 +63,11 @@ int main(int argc, char** argv) {
   std::fprintf(stderr, "main frame shown %.0f ms after start; %d items\n", result.startupMs,
                result.marketItems);
   for (const SVolumeRatio& r : result.volumeRatios)
-    std::fprintf(stderr, "volume ratio of %06d: list %s, panel %s\n", int(r.code), r.list.c_str(),
-                 r.panel.c_str());
+    std::fprintf(stderr,
+                 "volume ratio of %06d: list %s, panel %s; order ratio: list %s, panel %s; "
+                 "average: list %s, panel %s\n",
+                 int(r.code), r.list.c_str(), r.panel.c_str(), r.listOrderRatio.c_str(),
+                 r.panelOrderRatio.c_str(), r.listAverage.c_str(), r.panelAverage.c_str());
   std::fprintf(stderr, "trace lines refusing a pushed quote: %zu (refusing anything: %zu)\n",
                result.refusedPushLines, result.refusedLines);
   const SIntervalPictures& interval = result.interval;

@@ -15,15 +15,22 @@
 
 namespace {
 
-// The panel's board: 量比 is the value beside its title in row 17.
+// The panel's board: 量比 is the value beside its title in row 17, 委比 in
+// row 14 and 均价 in row 13.
 constexpr int kRatioRow = 17, kRatioColumn = 3;
+constexpr int kOrderRatioRow = 14, kOrderRatioColumn = 3;
+constexpr int kAverageRow = 13, kAverageColumn = 1;
 
-std::string ListRatio(CReportTable& table, int32_t code) {
+std::string ListCell(CReportTable& table, int32_t code, int columnId) {
   const std::vector<SCodeInfo>& shown = table.GetDisplayList();
   const auto at =
       std::find_if(shown.begin(), shown.end(), [&](const SCodeInfo& c) { return c.code == code; });
   if (at == shown.end()) return "";
-  return table.GetCellText(int(at - shown.begin()), ReportColumnIndexOfId(kColVolumeRatio));
+  return table.GetCellText(int(at - shown.begin()), ReportColumnIndexOfId(columnId));
+}
+
+std::string ListRatio(CReportTable& table, int32_t code) {
+  return ListCell(table, code, kColVolumeRatio);
 }
 
 }  // namespace
@@ -39,7 +46,9 @@ std::vector<SVolumeRatio> ReadVolumeRatios(CPriceReportView& list, int count, in
   for (const SCodeInfo& code : table.GetDisplayList()) {
     SCodeInfo key = code;
     const SStockInfo* stock = store->FindStock(&key);
-    if (stock && stock->refVolume > 0 && int(items.size()) < count) items.push_back(code);
+    // An index's board has no 量比 row.
+    if (stock && stock->refVolume > 0 && !CPublic::IsIndexMarket(&key) && int(items.size()) < count)
+      items.push_back(code);
   }
   std::vector<SVolumeRatio> ratios;
   for (const SCodeInfo& code : items) {
@@ -50,7 +59,10 @@ std::vector<SVolumeRatio> ReadVolumeRatios(CPriceReportView& list, int count, in
         [&] {
           auto* view = dynamic_cast<CStockView*>(router->GetActiveView());
           if (!view || view->Stock().code != code.code) return false;
-          r.panel = view->Panel().Board().GetCellText(kRatioRow, kRatioColumn);
+          const auto& board = view->Panel().Board();
+          r.panel = board.GetCellText(kRatioRow, kRatioColumn);
+          r.panelOrderRatio = board.GetCellText(kOrderRatioRow, kOrderRatioColumn);
+          r.panelAverage = board.GetCellText(kAverageRow, kAverageColumn);
           return r.panel != "-" && !r.panel.empty();
         },
         timeoutMs);
@@ -61,6 +73,8 @@ std::vector<SVolumeRatio> ReadVolumeRatios(CPriceReportView& list, int count, in
         list,
         [&] {
           r.list = ListRatio(table, code.code);
+          r.listOrderRatio = ListCell(table, code.code, kColOrderRatio);
+          r.listAverage = ListCell(table, code.code, kColAverage);
           return !r.list.empty() && r.list != "-";
         },
         timeoutMs);

@@ -3,7 +3,8 @@
 // opened on the item and its 量比 read, then the list is shown again,
 // refreshed and the item's 量比 column read, a moment later. The list takes
 // its minute from the machine's clock, the panel from the pushed record:
-// with the market's clock and the program's in step the two agree.
+// with the market's clock and the program's in step the two agree. The
+// 委比 and 均价 of both are read beside it.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -15,6 +16,9 @@ struct SVolumeRatio {
   int32_t code = 0;
   std::string list;   // the list's 量比 text
   std::string panel;  // the panel's
+  // The 委比 and 均价 of both, read at the same moments (GBK).
+  std::string listOrderRatio, panelOrderRatio;
+  std::string listAverage, panelAverage;
 };
 
 std::vector<SVolumeRatio> ReadVolumeRatios(CPriceReportView& list, int count, int timeoutMs);

@@ -1,0 +1,63 @@
+// The indexes of the simulated market, made of their members: which items
+// are indexes (those of the index markets), which goods each is made of,
+// and the weights that turn the members' prices into its value. An index
+// is worth kIndexBaseValue on its base day, the first day of the demo's
+// history, and moves as its members' capitalisation does (the whole-market
+// index, the constituents' index and the stamps' index) or as the average
+// of its members' capitalisation relatives (the themed indexes, equally
+// weighted). A bonus issue adds shares at the price it takes off, so the
+// index runs on through it; a dividend is a price change as any other. The
+// walk, the market table and the history all value an index through
+// these, so its quote, its minutes and its day bars are its members'.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace sim {
+
+// The days of history before the market day, the first one the indexes'
+// base day.
+constexpr int kHistoryDays = 750;  // about three years of trading days
+// An index's value on its base day, in thousandths.
+constexpr double kIndexBaseValue = 1000000.0;
+
+// The whole-market indexes and the collectibles' index market.
+bool IsIndexMarket(uint16_t market);
+
+// An item of a market as the indexes see it.
+struct IndexedItem {
+  uint16_t market = 0;
+  int32_t code = 0;
+  uint32_t preClose = 0;    // thousandths
+  int32_t circulating = 0;  // pieces today
+};
+
+// One index and its members (positions in the item list it was composed
+// from): its value on a day is the sum of each member's price times its
+// weight on that day (Weight).
+struct IndexComposition {
+  size_t item = 0;
+  std::vector<size_t> members;
+  // Index thousandths per thousandth of each member's price, today.
+  std::vector<double> weights;
+  // Before this day each member had fewer pieces (a bonus issue).
+  int32_t bonusDate = 0;
+  double bonusFactor = 1.0;
+  double Weight(size_t member, int32_t date) const {
+    return date < bonusDate ? weights[member] / bonusFactor : weights[member];
+  }
+};
+
+// The indexes of a market's items on a market day, in item order.
+std::vector<IndexComposition> ComposeIndexes(const std::vector<IndexedItem>& items,
+                                             int32_t marketDate);
+// An index's value (thousandths, rounded) from its members' prices on a
+// day: price(i) is the price of the i-th member.
+template <class Price>
+uint32_t IndexValue(const IndexComposition& index, int32_t date, Price price) {
+  double value = 0;
+  for (size_t i = 0; i < index.members.size(); ++i) value += index.Weight(i, date) * price(i);
+  return static_cast<uint32_t>(value + 0.5);
+}
+
+}  // namespace sim

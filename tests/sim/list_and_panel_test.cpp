@@ -1,0 +1,74 @@
+// The quote list and the chart view's panel fed from the quote simulator
+// show one figure for each item: the list formats the quote record, the
+// panel the pushed tick record with its five levels a side, and the 委比
+// and 均价 of both agree for every item of the demo market at moments
+// through the day.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "sim/market/demo_market.h"
+#include "sim/market/market_indexes.h"
+#include "sim/market/market_walk.h"
+#include "sim/quote-server/chart_replies.h"
+#include "sim/quote-server/quote_replies.h"
+#include "tables/tables_test_support.h"
+#include "zeb/tables/packets/quote_packets.h"
+#include "zeb/tables/panel/stat_table.h"
+#include "zeb/tables/report/report_columns.h"
+#include "zeb/tables/report/report_format.h"
+
+namespace {
+
+class ListAndPanel : public tables_test::TablesTest {
+ protected:
+  ListAndPanel() {
+    const std::string table = BuildDemoMarketTable(sim::kDemoTradeDate);
+    EXPECT_EQ(store.ParseMarketTable(table.data(), int(table.size())), 0);
+    walk.Load(table, int64_t{sim::kMorningOpen} * 60);
+  }
+  std::string ListCell(const sim::WalkItem& item, const SStockInfo& stock, int column) {
+    const std::string record = sim::EncodeQuoteRecord(item);
+    const SQuoteUnit quote = ReadQuoteUnit(reinterpret_cast<const uint8_t*>(record.data()));
+    SReportFormatContext context;
+    context.store = &store;
+    context.style = CSysStyle::GetInstance();
+    SReportCell cell;
+    FormatReportCell(context, column, quote, stock, 0, &cell);
+    return cell.text;
+  }
+
+  sim::MarketWalk walk{3};
+};
+
+TEST_F(ListAndPanel, OrderRatioAndAverageAgreeForEveryItem) {
+  size_t ratios = 0;
+  for (int64_t second : {9 * 3600 + 31 * 60, 10 * 3600 + 7 * 60 + 13, 14 * 3600 + 59 * 60}) {
+    walk.AdvanceTo(second);
+    for (const sim::WalkItem& item : walk.Snapshot()) {
+      SCOPED_TRACE(std::to_string(item.code) + " at " + sim::TimeText(second));
+      const SCodeInfo key{item.market, item.code};
+      const SStockInfo* stock = store.FindStock(&key);
+      ASSERT_NE(stock, nullptr);
+      CStatTable board(&store);
+      board.InitColumns();
+      board.SetRect(0, 0, 250, 18 * 19);
+      board.SetStock(stock);
+      const std::string push = sim::BuildPushTicks({item}, walk.ClockMinute());
+      board.UpdateData(push.data(), int(push.size()));
+      if (board.GetColumnCount() < 4) continue;  // an index's board has no book
+      const std::string list = ListCell(item, *stock, kColOrderRatio);
+      const std::string panel = board.GetCellText(14, 3);
+      // The list leaves a zero ratio blank, the panel prints "-".
+      EXPECT_EQ(list.empty() ? "-" : list, panel);
+      ratios += !list.empty();
+      // An index has no average price of its own (its amount sums its
+      // members' and saturates the list's field).
+      if (!sim::IsIndexMarket(item.market))
+        EXPECT_EQ(ListCell(item, *stock, kColAverage), board.GetCellText(13, 1));
+    }
+  }
+  EXPECT_GT(ratios, 600u);
+}
+
+}  // namespace
