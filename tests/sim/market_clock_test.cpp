@@ -115,25 +115,28 @@ TEST(MarketClock, TheProgramsZoneShowsTheMarketsTime) {
   }
 }
 
-TEST(MarketClock, OptionsTakeADayAndAZoneAndRefuseOthers) {
+TEST(MarketClock, OptionsTakeADayAndRefuseOthers) {
   sim::ClockOptions options;
   bool taken = false;
   std::string error;
   EXPECT_TRUE(options.Take("--date", "20270104", &taken, &error));
   EXPECT_TRUE(taken);
-  EXPECT_TRUE(options.Take("--zone", "-75600", &taken, &error));
-  EXPECT_TRUE(options.Take("--port", "1", &taken, &error));
-  EXPECT_FALSE(taken);
+  // The clock is the machine's, which a run moves to the market's: no zone.
+  for (const char* other : {"--zone", "--port"}) {
+    EXPECT_TRUE(options.Take(other, "1", &taken, &error));
+    EXPECT_FALSE(taken) << other;
+  }
   const int64_t now = EpochOf(20261212, 6 * kHour);
   const sim::MarketClock clock = options.Clock([&] { return now; });
   EXPECT_EQ(clock.Date(), 20270104);
-  EXPECT_EQ(clock.Zone(), -75600);
-  for (const char* bad : {"20270102", "20270132", "2027-01-04", "", "x"}) {
+  for (const char* bad : {"20270102", "20270132", "2027-01-04", "", "x", "+20270104", " 20270104",
+                          "020270104", "99999999999999999999", "4294967296", "-20270104"}) {
+    error.clear();
     EXPECT_FALSE(options.Take("--date", bad, &taken, &error)) << bad;
     EXPECT_FALSE(error.empty());
   }
-  EXPECT_FALSE(options.Take("--zone", "ten", &taken, &error));
   EXPECT_FALSE(options.Take("--date", nullptr, &taken, &error));
+  EXPECT_EQ(options.date, 20270104);
 }
 
 // A trade simulator, plain and quiet, on a clock the test moves.
