@@ -150,6 +150,10 @@ int64_t MarketWalk::Second() const {
 
 uint16_t MarketWalk::ClockMinute() const {
   std::lock_guard<std::mutex> lock(mutex_);
+  return ClockMinuteLocked();
+}
+
+uint16_t MarketWalk::ClockMinuteLocked() const {
   return (uint16_t)MinuteIndexOf(int(std::max<int64_t>(second_ - 1, 0) / 60));
 }
 
@@ -175,11 +179,7 @@ void MarketWalk::StepItem(size_t index, uint16_t minute, uint32_t lots) {
   int64_t bottom = (item.preClose - item.preClose / 10 + kCent - 1) / kCent * kCent;
   if (price > top) price = top;
   if (price < bottom) price = bottom;
-  const bool first = item.volume == 0;
-  item.price = (uint32_t)price;
-  if (first) item.open = item.high = item.low = item.price;
-  if (item.price > item.high) item.high = item.price;
-  if (item.price < item.low) item.low = item.price;
+  SetLastLocked(item, (uint32_t)price);
   const int drawn = deal(rng_);
   item.lastDeal = DealPieces(lots ? lots : (uint32_t)drawn, item.price);
   const bool atAsk = side(rng_) == 1;
@@ -187,6 +187,19 @@ void MarketWalk::StepItem(size_t index, uint16_t minute, uint32_t lots) {
   SetBook(item, atAsk, bidVolume, (uint32_t)book(rng_));
   if (lots == 0 && minute >= kBigDealsFromMinute && big(dealRng_) == 1)
     item.lastDeal += DealPieces((uint32_t)bigSize(dealRng_), item.price);
+  BookLastDealLocked(index, minute, atAsk);
+}
+
+void MarketWalk::SetLastLocked(WalkItem& item, uint32_t price) {
+  const bool first = item.volume == 0;
+  item.price = price;
+  if (first) item.open = item.high = item.low = item.price;
+  if (item.price > item.high) item.high = item.price;
+  if (item.price < item.low) item.low = item.price;
+}
+
+void MarketWalk::BookLastDealLocked(size_t index, uint16_t minute, bool atAsk) {
+  WalkItem& item = items_[index];
   item.volume += item.lastDeal;
   item.amount += (uint64_t)item.lastDeal * item.price;
   (atAsk ? item.activeBuy : item.activeSell) += item.lastDeal;
@@ -206,6 +219,23 @@ void MarketWalk::StepItem(size_t index, uint16_t minute, uint32_t lots) {
     if (bigDeals_.size() > kKeptDeals)
       bigDeals_.erase(bigDeals_.begin(), bigDeals_.begin() + kKeptDeals / 4);
   }
+}
+
+bool MarketWalk::DealOutside(int32_t code,
+                             const std::function<std::vector<OutsideDeal>(WalkItem&)>& take) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (size_t i = 0; i < items_.size(); ++i) {
+    if (items_[i].code != code) continue;
+    const uint16_t minute = ClockMinuteLocked();
+    for (const OutsideDeal& deal : take(items_[i])) {
+      if (deal.volume == 0) continue;
+      SetLastLocked(items_[i], deal.price);
+      items_[i].lastDeal = deal.volume;
+      BookLastDealLocked(i, minute, deal.atAsk);
+    }
+    return true;
+  }
+  return false;
 }
 
 bool MarketWalk::Minutes(int32_t code, WalkItem* item, std::vector<WalkMinute>* minutes) const {

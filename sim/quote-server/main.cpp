@@ -1,5 +1,5 @@
 // sim_quote: the quote-server simulator on loopback.
-//   sim_quote [--port N] [--refuse TEXT] [--notice TEXT] [--version N]
+//   sim_quote [--port N] [--desk-port N] [--refuse TEXT] [--notice TEXT] [--version N]
 //             [--no-keepalive] [--split] [--delay MS] [--slow-reader MS]
 //             [--fault bad-marker|zero-length|drop] [--seed N] [--walk-ms MS]
 //             [--push-every N] [--date YYYYMMDD]
@@ -12,6 +12,8 @@
 // A line per client and request goes to the --log file, and to standard
 // output with --verbose; --quiet writes none.
 // Texts are given in UTF-8 and sent in GBK. --port 0 picks a free port.
+// The trade simulator's orders reach the market at its order desk on
+// --desk-port (sim::kOrderDeskPort unless given; sim/exchange/desk_link.h).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +21,7 @@
 
 #include "platform/gbk.h"
 #include "platform/socket.h"
+#include "sim/exchange/desk_server.h"
 #include "sim/market/market_calendar.h"
 #include "sim/quote-server/quote_server.h"
 #include "sim/serve/number_option.h"
@@ -29,7 +32,8 @@ namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: sim_quote [--port N] [--refuse TEXT] [--notice TEXT] [--version N]\n"
+               "usage: sim_quote [--port N] [--desk-port N] [--refuse TEXT] [--notice TEXT]\n"
+               "                 [--version N]\n"
                "                 [--no-keepalive] [--split] [--delay MS] [--slow-reader MS]\n"
                "                 [--fault bad-marker|zero-length|drop] [--seed N] [--walk-ms MS]\n"
                "                 [--push-every N] [--date YYYYMMDD]\n"
@@ -47,6 +51,7 @@ int main(int argc, char** argv) {
   options.verbose = true;
   options.pushEveryWalks = 10;
   sim::ClockOptions clock;
+  int deskPort = sim::kOrderDeskPort;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     bool taken = false;
@@ -63,6 +68,8 @@ int main(int argc, char** argv) {
     bool ok = true, valued = true;
     int64_t wide = 0;
     if (arg == "--port") ok = sim::TakeNumber(arg, value, 0, sim::kMaxPort, &options.port, &error);
+    else if (arg == "--desk-port")
+      ok = sim::TakeNumber(arg, value, 0, sim::kMaxPort, &deskPort, &error);
     else if (arg == "--refuse" && value) options.refuseText = platform::Utf8ToGbk(value);
     else if (arg == "--notice" && value) options.noticeText = platform::Utf8ToGbk(value);
     else if (arg == "--version") {
@@ -108,7 +115,18 @@ int main(int argc, char** argv) {
                             " (" + std::to_string(server.Market().Size()) + " items, market day " +
                             sim::DateText(server.Clock().Date()) + " at " +
                             sim::TimeText(server.Clock().Second()) + ")");
+  // The user's orders come from the trade simulator to this market's desk.
+  sim::OrderDesk desk(server.Market());
+  sim::DeskServer deskServer(desk);
+  const int deskChosen = deskServer.Start(deskPort);
+  if (deskChosen < 0)
+    sim::ProgramLog().Error(
+        "sim_quote: cannot listen for orders on 127.0.0.1:" + std::to_string(deskPort) +
+        "; the trade simulator refuses its orders meanwhile");
+  else
+    sim::ProgramLog().Started("sim_quote: takes orders on 127.0.0.1:" + std::to_string(deskChosen));
   sim::WaitForStopSignal();
+  deskServer.Stop();
   server.Stop();
   sim::ProgramLog().Event("sim_quote: stopped");
   return 0;

@@ -1,6 +1,6 @@
 // sim_trade: a trade server on loopback for trying the trading client.
 //
-//   sim_trade [--port N | --ports P1,P2,P3,P4,P5 --listen I,J]
+//   sim_trade [--port N | --ports P1,P2,P3,P4,P5 --listen I,J] [--desk-port N]
 //             [--plain] [--cert-dir DIR] [--key-password PW]
 //             [--user U] [--password P] [--heartbeat MS] [--drop-after N]
 //             [--kick-at N] [--bad-checksum] [--split] [--coalesce] [--delay MS]
@@ -10,6 +10,9 @@
 // the day unless given, and the time), --seed the quote simulator's seed
 // whose market the holdings are valued in (1 unless given): give both
 // simulators the same. --help lists the options.
+// Orders go to the quote simulator's order desk on 127.0.0.1:--desk-port
+// (sim::kOrderDeskPort unless given) and deal in its market; while it does
+// not answer, every order is refused with a reply that says so.
 // --ports with --listen serves only the listed (1-based) entries of the
 // five ports, so a client's server round-robin meets refused ports first.
 // Without --cert-dir it writes throw-away test certificates to a temporary
@@ -27,6 +30,7 @@
 
 #include "platform/paths.h"
 #include "platform/socket.h"
+#include "sim/exchange/desk_client.h"
 #include "sim/market/followed_prices.h"
 #include "sim/ports.h"
 #include "sim/serve/number_option.h"
@@ -41,7 +45,7 @@ namespace {
 int Usage() {
   std::fprintf(
       stderr,
-      "usage: sim_trade [--port N | --ports P1,P2,P3,P4,P5 --listen I,J]\n"
+      "usage: sim_trade [--port N | --ports P1,P2,P3,P4,P5 --listen I,J] [--desk-port N]\n"
       "                 [--plain] [--cert-dir DIR] [--key-password PW]\n"
       "                 [--user U] [--password P] [--heartbeat MS] [--drop-after N]\n"
       "                 [--kick-at N] [--bad-checksum] [--split] [--coalesce] [--delay MS]\n"
@@ -55,7 +59,7 @@ int main(int argc, char** argv) {
   platform::IgnoreBrokenPipe();
   if (!sim::ProgramLog().TakeOptions(&argc, argv)) return Usage();
   STradeSimOptions options;
-  int port = sim::kTradeSimPort;
+  int port = sim::kTradeSimPort, deskPort = sim::kOrderDeskPort;
   std::string certDir, keyPassword = "test";
   std::vector<int> ports, listen;
   sim::ClockOptions clock;
@@ -68,6 +72,8 @@ int main(int argc, char** argv) {
     bool ok = clock.Take(a, value, &taken, &error);
     if (taken) {
     } else if (a == "--port") ok = sim::TakeNumber(a, value, 0, sim::kMaxPort, &port, &error);
+    else if (a == "--desk-port")
+      ok = sim::TakeNumber(a, value, 1, sim::kMaxPort, &deskPort, &error);
     else if (a == "--seed") ok = sim::TakeNumber(a, value, 0, int64_t{UINT32_MAX}, &seed, &error);
     else if (a == "--ports") ok = sim::TakeNumbers(a, value, 0, sim::kMaxPort, &ports, &error);
     else if (a == "--listen") ok = sim::TakeNumbers(a, value, 1, 5, &listen, &error);
@@ -128,9 +134,17 @@ int main(int argc, char** argv) {
     options.keyFile = pki.serverKey;
   }
   options.clock = clock.Clock();
-  // The quote simulator's prices, from a copy of its market on the same clock.
-  options.marketPrice = [prices = sim::FollowedPrices(static_cast<uint32_t>(seed), options.clock)](
-                            const std::string& code) { return prices(std::atoi(code.c_str())); };
+  // Orders go to the quote simulator's market, and holdings are valued at
+  // its last prices; while it does not answer, orders are refused and the
+  // prices come from a copy of its market on the same clock.
+  auto desk = std::make_shared<sim::DeskClient>(deskPort);
+  options.market = desk;
+  options.marketPrice = [desk,
+                         prices = sim::FollowedPrices(static_cast<uint32_t>(seed), options.clock)](
+                            const std::string& code) {
+    const uint32_t last = desk->LastPrice(std::atoi(code.c_str()));
+    return last ? last : prices(std::atoi(code.c_str()));
+  };
   if (ports.empty()) ports.push_back(port);
   if (listen.empty())
     for (size_t i = 0; i < ports.size(); ++i) listen.push_back(static_cast<int>(i) + 1);
