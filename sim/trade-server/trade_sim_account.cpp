@@ -8,6 +8,7 @@
 #include <random>
 
 #include "platform/gbk.h"
+#include "sim/market/demo_history.h"
 #include "sim/market/demo_market.h"
 #include "sim/market/market_calendar.h"
 #include "trade/core/sha1_digest.h"
@@ -52,6 +53,19 @@ SSimResult Refuse(const char* code, const char* utf8) { return {code, platform::
 }  // namespace
 
 bool IsSimDate(const std::string& s) { return sim::DateOfText(s) != 0; }
+
+std::string SimCost(double cost, long qty) {
+  // Decimals: two, and one more for each digit of the quantity, so the
+  // cost times the quantity is the amount to well within a cent.
+  int decimals = 2;
+  for (long q = qty < 0 ? -qty : qty; q > 0; q /= 10) ++decimals;
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, cost);
+  std::string out = text;
+  // Trailing zeros beyond the cents say nothing.
+  while (out.size() > 3 && out.back() == '0' && out[out.size() - 3] != '.') out.pop_back();
+  return out;
+}
 
 std::string SimMoney(double v) {
   char text[64];
@@ -100,21 +114,38 @@ CTradeSimAccount::CTradeSimAccount(sim::MarketClock clock, const std::string& fu
       {"700001", GBK("新品邮票"), 10.0, 100000, 0, 100000, 100, 10000, day(12), today_, day(4)},
       {"700002", GBK("纪念金币"), 50.0, 20000, 2000, 18000, 10, 1000, day(20), day(-1), day(3)},
   };
-  // A few days of history: a deposit, a bought holding, a cancelled order
-  // and a past subscription with its numbers.
+  // A few days of history: a deposit, a holding bought inside that day's
+  // range with its commission, a cancelled order and a past subscription
+  // with its numbers. The deposit leaves 100,000.00 after the purchase.
   const std::string d5 = day(-5), d3 = day(-3), d1 = day(-1);
-  funds_ = 104250.00;
+  const double paid = SeedPrice("602002", 3);
+  const double amount = Cents(paid * 500);
+  funds_ = 100000.00 + amount + Cents(amount * kCommissionRate);
   transfers_.push_back({NextNumber(), d5, d5 + " 09:10:00", d5 + " 09:12:00", "", 1, 1, funds_});
   Book('1', funds_, transfers_.back().id, d5);
-  SSimOrder bought{NextNumber(), "602002", "0B", "8.50", d3, "10:15:00", 500, 500, "2"};
+  SSimOrder bought{NextNumber(), "602002", "0B", SimMoney(paid), d3, "10:15:00", 500, 0, "1"};
+  Fill(bought, paid, 500, d3);
+  bought.status = "2";
+  deals_.back().time = "10:15:02";
   orders_.push_back(bought);
-  deals_.push_back({"D" + bought.no, bought.no, "602002", "0B", d3, "10:15:02", 8.50, 0, 500});
-  funds_ -= 4250.00;
-  holdings_["602002"] = SSimHolding{500, 0, 8.50};
-  Book('S', -4250.00, bought.no, d3);
   orders_.push_back({NextNumber(), "602003", "0B", "20.00", d1, "14:02:00", 200, 0, "4"});
   allotments_.push_back({"700000", GBK("往期藏品"), d1, 20000001, 20000010, 1000, 10.0, '0'});
   allotments_.push_back({"700000", GBK("往期藏品"), d1, 20000003, 20000003, 100, 10.0, '1'});
+}
+
+double CTradeSimAccount::SeedPrice(const std::string& code, int daysBefore) const {
+  const int32_t item = std::atoi(code.c_str());
+  for (const sim::MarketTableBlock& block : sim::DemoMarketBlocks(clock_.Date()))
+    for (const sim::MarketTableItem& i : block.items) {
+      if (i.code != item) continue;
+      const std::vector<sim::SimBar> past =
+          sim::PastDays(item, i.preClose, clock_.Date(), daysBefore);
+      if (past.empty()) break;
+      // The middle of that day's range, in whole cents.
+      const sim::SimBar& day = past.front();
+      return std::round((day.low + day.high) / 20.0) / 100;
+    }
+  return FindProduct(code) ? FindProduct(code)->price : 0;
 }
 
 std::string CTradeSimAccount::NextNumber() { return std::to_string(nextNumber_++); }

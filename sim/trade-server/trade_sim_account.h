@@ -92,6 +92,10 @@ struct SSimResult {
 // Dates are "YYYY-MM-DD" texts.
 bool IsSimDate(const std::string& text);
 std::string SimMoney(double v);
+// A holding's cost per piece, with the decimals its quantity needs for the
+// floating profit to come out to the cent ("8.706667" for 1,500 pieces
+// bought for 13,060.00; "8.50" when that is exact).
+std::string SimCost(double cost, long qty);
 
 class CTradeSimAccount {
  public:
@@ -142,6 +146,9 @@ class CTradeSimAccount {
 
  private:
   std::string NextNumber();
+  // A price an item traded at that many trading days before the market
+  // day, as the market's history has it.
+  double SeedPrice(const std::string& code, int daysBefore) const;
   void Book(char type, double amount, const std::string& related, const std::string& date);
   void Fill(SSimOrder& order, double price, long qty, const std::string& date);
   // An order placed in the market: its fills at once, the rest resting

@@ -141,7 +141,7 @@ std::string CTradeSimServer::Handle(const TagMap& req, int requestNumber) {
       AddStringField(body, 9402, ProductName(code));
       AddIntField(body, 9403, static_cast<int>(h.qty));
       AddIntField(body, 9405, static_cast<int>(h.qty - h.frozen));
-      AddStringField(body, 9407, SimMoney(h.cost));
+      AddStringField(body, 9407, SimCost(h.cost, h.qty));
       AddIntField(body, 9404, static_cast<int>(h.frozen));
       AddStringField(body, 9406, "0");
       AddStringField(body, 31, SimMoney(p ? a.Price(*p) : 0));
