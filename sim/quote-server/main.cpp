@@ -66,24 +66,19 @@ int main(int argc, char** argv) {
     }
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
     bool ok = true, valued = true;
-    int64_t wide = 0;
     if (arg == "--port") ok = sim::TakeNumber(arg, value, 0, sim::kMaxPort, &options.port, &error);
     else if (arg == "--desk-port")
       ok = sim::TakeNumber(arg, value, 0, sim::kMaxPort, &deskPort, &error);
     else if (arg == "--refuse" && value) options.refuseText = platform::Utf8ToGbk(value);
     else if (arg == "--notice" && value) options.noticeText = platform::Utf8ToGbk(value);
-    else if (arg == "--version") {
-      ok = sim::TakeNumber(arg, value, 0, int64_t{UINT32_MAX}, &wide, &error);
-      options.dataVersion = static_cast<uint32_t>(wide);
-    } else if (arg == "--delay")
+    else if (arg == "--version") ok = sim::TakeNumber(arg, value, &options.dataVersion, &error);
+    else if (arg == "--delay")
       ok = sim::TakeNumber(arg, value, 0, sim::kMaxMilliseconds, &options.replyDelayMs, &error);
     else if (arg == "--slow-reader")
       ok = sim::TakeNumber(arg, value, 0, sim::kMaxMilliseconds, &options.slowReaderMs, &error);
     else if (arg == "--fault" && value) options.faultAfterInitData = value;
-    else if (arg == "--seed") {
-      ok = sim::TakeNumber(arg, value, 0, int64_t{UINT32_MAX}, &wide, &error);
-      options.seed = static_cast<uint32_t>(wide);
-    } else if (arg == "--walk-ms")
+    else if (arg == "--seed") ok = sim::TakeNumber(arg, value, &options.seed, &error);
+    else if (arg == "--walk-ms")
       ok = sim::TakeNumber(arg, value, 0, sim::kMaxMilliseconds, &options.walkIntervalMs, &error);
     else if (arg == "--push-every")
       ok = sim::TakeNumber(arg, value, 0, INT32_MAX, &options.pushEveryWalks, &error);

@@ -37,6 +37,13 @@ bool TakeNumber(const std::string& name, const char* value, int least, int most,
   return true;
 }
 
+bool TakeNumber(const std::string& name, const char* value, uint32_t* out, std::string* error) {
+  int64_t number = 0;
+  if (!TakeNumber(name, value, int64_t{0}, int64_t{UINT32_MAX}, &number, error)) return false;
+  *out = static_cast<uint32_t>(number);
+  return true;
+}
+
 bool TakeNumbers(const std::string& name, const char* value, int least, int most,
                  std::vector<int>* out, std::string* error) {
   out->clear();

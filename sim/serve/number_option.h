@@ -17,6 +17,8 @@ bool TakeNumber(const std::string& name, const char* value, int64_t least, int64
 // The same for an int option.
 bool TakeNumber(const std::string& name, const char* value, int least, int most, int* out,
                 std::string* error);
+// The same for an unsigned 32-bit option, its whole range.
+bool TakeNumber(const std::string& name, const char* value, uint32_t* out, std::string* error);
 // A comma-separated list of such numbers ("1,2,3"), each within the range.
 bool TakeNumbers(const std::string& name, const char* value, int least, int most,
                  std::vector<int>* out, std::string* error);

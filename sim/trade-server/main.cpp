@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
   std::string certDir, keyPassword = "test";
   std::vector<int> ports, listen;
   sim::ClockOptions clock;
-  int64_t seed = 1;
+  uint32_t seed = 1;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     } else if (a == "--port") ok = sim::TakeNumber(a, value, 0, sim::kMaxPort, &port, &error);
     else if (a == "--desk-port")
       ok = sim::TakeNumber(a, value, 1, sim::kMaxPort, &deskPort, &error);
-    else if (a == "--seed") ok = sim::TakeNumber(a, value, 0, int64_t{UINT32_MAX}, &seed, &error);
+    else if (a == "--seed") ok = sim::TakeNumber(a, value, &seed, &error);
     else if (a == "--ports") ok = sim::TakeNumbers(a, value, 0, sim::kMaxPort, &ports, &error);
     else if (a == "--listen") ok = sim::TakeNumbers(a, value, 1, 5, &listen, &error);
     else if (a == "--heartbeat")
@@ -139,12 +139,11 @@ int main(int argc, char** argv) {
   // prices come from a copy of its market on the same clock.
   auto desk = std::make_shared<sim::DeskClient>(deskPort);
   options.market = desk;
-  options.marketPrice = [desk,
-                         prices = sim::FollowedPrices(static_cast<uint32_t>(seed), options.clock)](
-                            const std::string& code) {
-    const uint32_t last = desk->LastPrice(std::atoi(code.c_str()));
-    return last ? last : prices(std::atoi(code.c_str()));
-  };
+  options.marketPrice =
+      [desk, prices = sim::FollowedPrices(seed, options.clock)](const std::string& code) {
+        const uint32_t last = desk->LastPrice(std::atoi(code.c_str()));
+        return last ? last : prices(std::atoi(code.c_str()));
+      };
   if (ports.empty()) ports.push_back(port);
   if (listen.empty())
     for (size_t i = 0; i < ports.size(); ++i) listen.push_back(static_cast<int>(i) + 1);
