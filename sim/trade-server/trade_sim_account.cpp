@@ -191,7 +191,7 @@ void CTradeSimAccount::Fill(SSimOrder& order, double price, long qty, const std:
 
 void CTradeSimAccount::Release(const SSimOrder& order, long rest) {
   if (order.type[1] == 'B') {
-    const double amount = std::atof(order.price.c_str()) * rest;
+    const double amount = (order.held > 0 ? order.held : std::atof(order.price.c_str())) * rest;
     frozen_ -= amount;
     funds_ += amount;
   } else {
@@ -203,6 +203,7 @@ SSimResult CTradeSimAccount::PlaceInMarket(SSimOrder& o, double limit) {
   const bool buy = o.type[1] == 'B';
   // Everything the order may take is held first; each fill and whatever
   // is not wanted any more give their share back.
+  o.held = limit;
   if (buy) {
     funds_ -= limit * o.qty;
     frozen_ += limit * o.qty;
@@ -277,8 +278,10 @@ SSimResult CTradeSimAccount::PlaceOrder(const std::string& code, const std::stri
   SSimOrder o{NextNumber(), code, type, priceText, today_, NowTime(), qty, 0, "1"};
   const bool buy = type[1] == 'B';
   if (market_) {
-    // A best-price order may pay up to the day's upper limit.
-    const double limit = type[0] == '0' ? price : Cents(product->price * 1.1);
+    // A best-price order pays what the book asks, never a tenth above the
+    // last price or the previous close.
+    const double limit =
+        type[0] == '0' ? price : Cents(std::max(Price(*product), product->price) * 1.1);
     SSimResult result;
     if (buy && Cents(limit * qty) * (1 + kCommissionRate) > funds_ + 1e-9) {
       o.status = "5";

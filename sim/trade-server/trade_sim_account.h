@@ -47,6 +47,7 @@ struct SSimOrder {
   std::string no, code, type, price, date, time;
   long qty = 0, dealt = 0;
   std::string status;  // 1 submitted, 2 dealt, 3 partly dealt, 4 cancelled, 5 refused
+  double held = 0;     // money held per piece of an open buy (0: its price)
 };
 
 struct SSimDeal {

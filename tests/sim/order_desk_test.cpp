@@ -164,6 +164,32 @@ TEST_F(OrderDeskTest, ARestingOrderDealsWhenTheMarketTradesThroughItsPrice) {
   EXPECT_NEAR(std::atof(GetFieldText(funds, 9312).c_str()), fundsBefore - paid, 0.011);
 }
 
+// A best-price order takes the five levels at their prices, whatever they
+// are; what they do not hold is withdrawn, and the money held for it goes
+// back.
+TEST_F(OrderDeskTest, ABestPriceOrderTakesTheFiveLevelsAndRestsNothing) {
+  CTradeSimServer trade(TradeOptions(desk_));
+  TradeClient client(trade);
+  sim::BookLevel levels[10];
+  sim::BookLevels(Item(602003), levels);
+  uint32_t book = 0;
+  for (int i = 0; i < 5; ++i) book += levels[i].volume;
+  // The price the order entry shows beside a best-price order is not its limit.
+  const TagMap reply =
+      client.Order("602003", Money(levels[5].price), std::to_string(book + 500), "XB");
+  ASSERT_EQ(GetFieldText(reply, 9001), "0") << platform::GbkToUtf8(GetFieldText(reply, 9002));
+  EXPECT_EQ(GetFieldText(reply, 150), "4");
+  EXPECT_EQ(desk_->Resting(), 0u);
+  const TagMap deals = client.Ask(MT_QRY_DEALS, {});
+  ASSERT_EQ(GetFieldText(deals, 9003), "5");
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(GetFieldTextAt(deals, 31, i), Money(levels[4 - i].price)) << i;
+    EXPECT_EQ(GetFieldTextAt(deals, 32, i), std::to_string(levels[4 - i].volume)) << i;
+  }
+  EXPECT_EQ(GetFieldText(client.Ask(MT_QRY_FUNDS, {}), 9313), "0.00");
+  EXPECT_EQ(GetFieldText(client.Ask(MT_QRY_ORDERS, {}), 32), std::to_string(book));
+}
+
 TEST_F(OrderDeskTest, WithoutTheQuoteSimulatorOrdersAreRefusedWithTheReason) {
   // A port nobody listens on any more.
   int port = 0;
