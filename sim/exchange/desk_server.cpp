@@ -48,12 +48,19 @@ void DeskServer::MatchLoop() {
 }
 
 void DeskServer::Serve(int fd) {
-  // One line, within bounds and time.
+  // One line, within bounds, and within kDeskWaitMs however slowly it
+  // comes.
+  using Clock = std::chrono::steady_clock;
+  const auto end = Clock::now() + std::chrono::milliseconds(kDeskWaitMs);
   std::string line;
   char c = 0;
-  while (line.size() < kMaxDeskRequest && platform::RecvSome(fd, &c, 1, kDeskWaitMs) == 1 &&
-         c != '\n')
+  while (line.size() < kMaxDeskRequest) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+    if (left.count() <= 0 || platform::RecvSome(fd, &c, 1, static_cast<int>(left.count())) != 1)
+      return;
+    if (c == '\n') break;
     line += c;
+  }
   if (c != '\n') return;
   const std::string reply = AnswerDeskRequest(desk_, line);
   ProgramLog().Request("sim_quote desk: " + line + " -> " + reply.substr(0, reply.find('\n')));

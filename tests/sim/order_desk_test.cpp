@@ -14,6 +14,7 @@
 #include "platform/gbk.h"
 #include "platform/socket.h"
 #include "sim/exchange/desk_client.h"
+#include "sim/exchange/desk_link.h"
 #include "sim/exchange/desk_server.h"
 #include "sim/exchange/order_desk.h"
 #include "sim/quote-server/quote_replies.h"
@@ -188,6 +189,29 @@ TEST_F(OrderDeskTest, ABestPriceOrderTakesTheFiveLevelsAndRestsNothing) {
   }
   EXPECT_EQ(GetFieldText(client.Ask(MT_QRY_FUNDS, {}), 9313), "0.00");
   EXPECT_EQ(GetFieldText(client.Ask(MT_QRY_ORDERS, {}), 32), std::to_string(book));
+}
+
+// The desk takes only the requests it knows, each whole and within range;
+// anything else is answered "NO" and changes nothing.
+TEST_F(OrderDeskTest, TheDeskRefusesMalformedRequests) {
+  const std::string longRef(65, 'r');
+  const uint64_t volume = Item(602001).volume;
+  for (const std::string& bad : std::vector<std::string>{
+           "PLACE r1 602001 B 20000 4294967296 1", "PLACE r1 602001 B -1 100 1",
+           "PLACE r1 60200x B 20000 100 1", "PLACE r1 602001 Q 20000 100 1",
+           "PLACE r1 602001 B 20000 100 2", "PLACE r1 602001 B 20000 100",
+           "PLACE " + longRef + " 602001 B 20000 100 1", "PLACE r1 999999 B 20000 100 1",
+           "PLACE r1 602001 B 20000 0 1", "WITHDRAW", "FILLS", "PRICE abc", "", "HELLO"}) {
+    const std::string answer = sim::AnswerDeskRequest(*desk_, bad);
+    EXPECT_EQ(answer.rfind("NO ", 0), 0u) << bad << " -> " << answer;
+  }
+  EXPECT_EQ(desk_->Resting(), 0u);
+  EXPECT_EQ(Item(602001).volume, volume);
+  // A request taken twice rests once.
+  const std::string rest = "PLACE r2 602001 B 1000 100 1";
+  EXPECT_EQ(sim::AnswerDeskRequest(*desk_, rest), "OK 0\n");
+  EXPECT_EQ(sim::AnswerDeskRequest(*desk_, rest).rfind("NO ", 0), 0u);
+  EXPECT_EQ(desk_->Resting(), 1u);
 }
 
 TEST_F(OrderDeskTest, WithoutTheQuoteSimulatorOrdersAreRefusedWithTheReason) {
