@@ -35,18 +35,8 @@ done
 bin="$build/bin"
 logs="$build/logs"
 # One reading of the clock for every process, however far apart they start.
-if ! clock=$("$bin/market_clock" "${date[@]}"); then
-  exit 2
-fi
-read -r market_date shift_seconds <<<"$clock"
-# The library that moves a program's clock (Debian's faketime package).
-faketime_lib=$(ls /usr/lib/*/faketime/libfaketimeMT.so.1 2>/dev/null | head -n 1)
-if [ -z "$faketime_lib" ]; then
-  echo "start-sims: libfaketime is missing (tools/install-deps.sh installs it)" >&2
-  exit 2
-fi
-# The clock's move as libfaketime reads it: "+3600" is an hour ahead.
-market_time=(env TZ=UTC0 LD_PRELOAD="$faketime_lib" FAKETIME="$(printf '%+d' "$shift_seconds")")
+source "$(dirname "$0")/market-time.sh"
+market_time_for "$bin" "${date[@]}" || exit 2
 echo "start-sims: market day $market_date, now $("${market_time[@]}" date '+%Y-%m-%d %H:%M:%S')"
 shopt -s nullglob
 # The command line of a simulator, in args.
