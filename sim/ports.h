@@ -6,6 +6,8 @@
 namespace sim {
 
 constexpr int kQuoteSimPort = 17709;
+// The quote simulator's order desk, where the trade simulator's orders go.
+constexpr int kOrderDeskPort = 17710;
 constexpr int kTradeSimPort = 19310;
 constexpr int kBalanceSimPort = 19300;
 constexpr int kUpdateSimPort = 19340;

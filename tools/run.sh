@@ -3,27 +3,47 @@
 # libraries it loads, its folder and the simulators; tests and benchmarks
 # are tools/test.sh's), starts the local simulators of the outside peers
 # and the program against them. Ctrl-C stops them all.
-#   tools/run.sh [--verbose] [--date YYYYMMDD]
+#   tools/run.sh [--verbose] [--date YYYYMMDD] [--dry-run]
 # The simulators write their request lines to <build>/logs/; --verbose
 # prints them on the terminal too. --date chooses the simulated market day
-# (a weekday; the machine's unless given), tools/start-sims.sh says how the
-# market's clock and the program's agree.
+# (a trading day; the machine's unless given), tools/start-sims.sh says how
+# the market's clock and the program's agree. --dry-run installs, builds
+# and starts nothing: with the tree as it is built, it prints the market's
+# day and time and the command lines a run would start.
+# The options are checked before anything is installed or built.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+usage="usage: tools/run.sh [--verbose] [--date YYYYMMDD] [--dry-run]"
 sims=()
+dry_run=false
 while [ $# -gt 0 ]; do
   case $1 in
     --verbose) sims+=(--verbose) ;;
+    --dry-run) dry_run=true ;;
     --date)
       [ $# -ge 2 ] || { echo "run: --date needs YYYYMMDD" >&2; exit 2; }
+      # A day of the calendar, as eight digits; whether the market is open
+      # on it the market's clock says once it is built.
+      if ! [[ $2 =~ ^[0-9]{8}$ ]] || [ "$(date -d "$2" +%Y%m%d 2>/dev/null)" != "$2" ]; then
+        echo "run: --date takes a day as YYYYMMDD, not \"$2\"" >&2
+        exit 2
+      fi
       sims+=(--date "$2")
       shift
       ;;
-    *) echo "usage: tools/run.sh [--verbose] [--date YYYYMMDD]" >&2; exit 2 ;;
+    *) echo "$usage" >&2; exit 2 ;;
   esac
   shift
 done
+if $dry_run; then
+  source "$root/tools/normal-tree.sh"
+  if [ ! -x "$normal/bin/market_clock" ]; then
+    echo "run: nothing built in $normal yet; a run without --dry-run builds it" >&2
+    exit 2
+  fi
+  exec "$root/tools/start-sims.sh" "$normal" "${sims[@]}" --dry-run
+fi
 "$root/tools/install-deps.sh"
 source "$root/tools/normal-tree.sh"
 if [ ! -x "$normal/bin/ZEB" ]; then

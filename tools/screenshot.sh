@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # tools/screenshot.sh OUTDIR [--quote HOST:PORT] [--balance HOST:PORT] [--trade HOST:PORT]
+#                            [--date YYYYMMDD]
 #
 # Builds what is missing (the picture tool and everything the program
 # loads, as tools/run.sh does), then runs the real start-up offscreen in a
@@ -26,11 +27,35 @@
 # the list's and the panel's volume ratios of the list's first five items
 # and the count of the program's trace lines that refused a pushed quote.
 # Exits non-zero when a stage is not reached in time.
+# --date runs the pictures on that market day: the tool's clock is moved to
+# it as tools/run.sh moves the program's (tools/market-time.sh), so the
+# simulators started here and every date the program takes from the
+# machine's clock are that day's.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 if [ $# -lt 1 ] || [ "${1#-}" != "$1" ]; then
-  echo "usage: tools/screenshot.sh OUTDIR [--quote HOST:PORT] [--balance HOST:PORT] [--trade HOST:PORT]" >&2
+  echo "usage: tools/screenshot.sh OUTDIR [--quote HOST:PORT] [--balance HOST:PORT] [--trade HOST:PORT] [--date YYYYMMDD]" >&2
   exit 2
 fi
+# --date is this script's; the other options are the tool's.
+args=()
+date=()
+while [ $# -gt 0 ]; do
+  if [ "$1" = --date ]; then
+    [ $# -ge 2 ] || { echo "screenshot: --date needs YYYYMMDD" >&2; exit 2; }
+    date=(--date "$2")
+    shift 2
+  else
+    args+=("$1")
+    shift
+  fi
+done
+source "$root/tools/market-time.sh"
+if [ ${#date[@]} -gt 0 ]; then
+  offscreen_prepare() {
+    market_time_for "$normal/bin" "${date[@]}" || return 2
+    offscreen_launcher=("${market_time[@]}")
+  }
+fi
 source "$root/tools/offscreen-tool.sh"
-run_offscreen_tool zeb_screenshot "$@"
+run_offscreen_tool zeb_screenshot "${args[@]}"

@@ -13,6 +13,7 @@
 #include "balance_sim.h"
 #include "platform/socket.h"
 #include "sim/ports.h"
+#include "sim/serve/number_option.h"
 #include "sim/serve/stop_signal.h"
 #include "sim/serve/traffic_log.h"
 
@@ -24,10 +25,18 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; i += 2) {
     const std::string a = argv[i];
     const std::string v = i + 1 < argc ? argv[i + 1] : "";
-    if (a == "--port") port = std::atoi(v.c_str());
-    else if (a == "--trade-port") tradePort = std::atoi(v.c_str());
-    else if (a == "--quote-port") quotePort = std::atoi(v.c_str());
-    else if (a == "--mode") {
+    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+    std::string error;
+    int* number = a == "--port"         ? &port
+                  : a == "--trade-port" ? &tradePort
+                  : a == "--quote-port" ? &quotePort
+                                        : nullptr;
+    if (number) {
+      if (!sim::TakeNumber(a, value, 0, sim::kMaxPort, number, &error)) {
+        std::fprintf(stderr, "sim_balance: %s\n", error.c_str());
+        return 2;
+      }
+    } else if (a == "--mode") {
       if (v == "good") mode = EBalanceMode::Good;
       else if (v == "badsum") mode = EBalanceMode::BadChecksum;
       else if (v == "empty") mode = EBalanceMode::EmptyPayload;

@@ -1,5 +1,7 @@
 #include "custody_sim.h"
 
+#include <ctime>
+
 #include "platform/gbk.h"
 #include "platform/socket.h"
 #include "sim/serve/http_text.h"
@@ -81,7 +83,19 @@ std::vector<std::string> Split(const std::string& path) {
   return parts;
 }
 
-std::string PageHtml(const SPage& page, const std::string& account, const std::string& session) {
+// The page's time as the program writes dates and times, from the
+// server's clock in its local time (a run moves that clock to the
+// market's).
+std::string PageTime(std::time_t now) {
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return text;
+}
+
+std::string PageHtml(const SPage& page, const std::string& account, const std::string& session,
+                     std::time_t now) {
   // Account and session arrive as the client's GBK bytes.
   const std::string who = EscapeHtml(platform::GbkToUtf8(account));
   const std::string sid = EscapeHtml(platform::GbkToUtf8(session));
@@ -97,8 +111,9 @@ std::string PageHtml(const SPage& page, const std::string& account, const std::s
          "<tr><th>编号</th><th>内容</th><th>状态</th></tr>\n" +
          rows +
          "</table>\n<p>页面时间：<span id=\"shown\"></span></p>\n"
-         "<script>document.getElementById('shown').textContent = new "
-         "Date().toLocaleString();</script>\n"
+         "<script>document.getElementById('shown').textContent = '" +
+         PageTime(now) +
+         "';</script>\n"
          "</body></html>\n";
 }
 
@@ -154,7 +169,7 @@ std::string OutsideLinksHtml() {
 
 }  // namespace
 
-CCustodySimServer::SAnswer CCustodySimServer::Answer(const std::string& fullPath) {
+CCustodySimServer::SAnswer CCustodySimServer::Answer(const std::string& fullPath, std::time_t now) {
   const std::string path = fullPath.substr(0, fullPath.find('?'));
   if (path == kOutsideLinksPath) return {200, OutsideLinksHtml()};
   const std::vector<std::string> parts = Split(path);
@@ -163,7 +178,7 @@ CCustodySimServer::SAnswer CCustodySimServer::Answer(const std::string& fullPath
       !Decode(parts[2], &account) || !Decode(parts[4], &session))
     return {};
   for (const SPage& page : kPages)
-    if (parts[0] == page.name) return {200, PageHtml(page, account, session)};
+    if (parts[0] == page.name) return {200, PageHtml(page, account, session, now)};
   return {};
 }
 

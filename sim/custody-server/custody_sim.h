@@ -4,6 +4,7 @@
 // the trading window opens it; the page shows who asked and a few sample
 // rows (and runs a line of script, as the real pages need scripts).
 #pragma once
+#include <ctime>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -36,12 +37,12 @@ class CCustodySimServer {
   static constexpr int kOutsideLinkHeight = 40;
   static std::vector<std::string> OutsideLinks();
 
-  // The answer to a request path: 200 with the page, or 404.
+  // The answer to a request path at a moment: 200 with the page, or 404.
   struct SAnswer {
     int status = 404;
     std::string body;  // UTF-8 HTML
   };
-  static SAnswer Answer(const std::string& path);
+  static SAnswer Answer(const std::string& path, std::time_t now = std::time(nullptr));
 
   // The request paths received, the latest kKeptRequests of them.
   std::vector<std::string> Requests() const;

@@ -13,6 +13,7 @@
 #include "custody_sim.h"
 #include "platform/socket.h"
 #include "sim/ports.h"
+#include "sim/serve/number_option.h"
 #include "sim/serve/stop_signal.h"
 #include "sim/serve/traffic_log.h"
 
@@ -22,8 +23,13 @@ int main(int argc, char** argv) {
   int port = sim::kCustodySimPort;
   for (int i = 1; i < argc; i += 2) {
     const std::string a = argv[i];
-    if (a == "--port" && i + 1 < argc) {
-      port = std::atoi(argv[i + 1]);
+    std::string error;
+    if (a == "--port") {
+      if (!sim::TakeNumber(a, i + 1 < argc ? argv[i + 1] : nullptr, 0, sim::kMaxPort, &port,
+                           &error)) {
+        std::fprintf(stderr, "sim_custody: %s\n", error.c_str());
+        return 2;
+      }
     } else {
       std::fprintf(stderr, "usage: see the comment at the top of sim/custody-server/main.cpp\n");
       return 2;

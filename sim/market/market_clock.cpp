@@ -1,9 +1,7 @@
 // The simulators' market day and clock (market_clock.h).
 #include "sim/market/market_clock.h"
 
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 
 #include "sim/market/demo_market.h"
@@ -86,36 +84,30 @@ std::string PosixZone(int64_t zone) {
 
 bool ClockOptions::Take(const std::string& name, const char* value, bool* taken,
                         std::string* error) {
-  *taken = name == "--date" || name == "--zone";
+  *taken = name == "--date";
   if (!*taken) return true;
   if (!value) {
     *error = name + " needs a value";
     return false;
   }
-  char* end = nullptr;
-  const long long number = std::strtoll(value, &end, 10);
-  if (end == value || *end != '\0') {
-    *error = name + " takes a number, not \"" + std::string(value) + "\"";
+  // Eight digits and nothing else: no sign, no blanks, nothing to clamp.
+  const std::string text = value;
+  int32_t number = text.size() == 8 ? 0 : -1;
+  for (size_t i = 0; i < text.size() && number >= 0; ++i)
+    number = text[i] >= '0' && text[i] <= '9' ? number * 10 + (text[i] - '0') : -1;
+  if (number < 0 || !IsValidDate(number)) {
+    *error = "--date takes a day as YYYYMMDD, not \"" + text + "\"";
     return false;
   }
-  if (name == "--zone") {
-    zone = number;
-    return true;
-  }
-  if (number < 0 || number > INT32_MAX || !IsValidDate(static_cast<int32_t>(number))) {
-    *error = "--date takes a day as YYYYMMDD, not \"" + std::string(value) + "\"";
-    return false;
-  }
-  const int32_t day = static_cast<int32_t>(number);
-  if (!IsTradingDay(day)) {
-    const std::string reason = ClosedReason(day);
-    *error = "--date " + std::string(value) + " is " +
+  if (!IsTradingDay(number)) {
+    const std::string reason = ClosedReason(number);
+    *error = "--date " + text + " is " +
              (reason.empty() ? "a Saturday or Sunday" : "a holiday (" + reason + ")") +
              ": the market is closed; the next trading day is " +
-             std::to_string(NextTradingDay(day));
+             std::to_string(NextTradingDay(number));
     return false;
   }
-  date = static_cast<int32_t>(number);
+  date = number;
   return true;
 }
 
@@ -124,8 +116,7 @@ MarketClock ClockOptions::Clock(MarketClock::Now now) const {
   const int64_t offset = LocalOffset(at);
   const int32_t day =
       date != 0 ? date : DefaultMarketDate(DateOfDays(FloorDiv(at + offset, kSecondsPerDay)));
-  return MarketClock::InZone(day, zone ? *zone : DefaultMarketZone(day, at, offset),
-                             std::move(now));
+  return MarketClock::InZone(day, DefaultMarketZone(day, at, offset), std::move(now));
 }
 
 }  // namespace sim

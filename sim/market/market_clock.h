@@ -6,12 +6,12 @@
 // machine's day (the last weekday at a weekend) and follows the machine's
 // local time while it lies in a session; outside the sessions the market
 // runs at 10 o'clock with the machine's minutes, so the demo trades at
-// any hour. The run command starts the program in the zone (within a day
-// of UTC, as the TZ variable allows) whose local time is the market's.
+// any hour. The run command starts the simulators and the program with
+// their clocks shifted by the zone (libfaketime) in UTC, so the machine's
+// date and time each of them reads are the market's.
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 
 namespace sim {
@@ -62,19 +62,21 @@ int32_t MachineMarketDate(int64_t now);
 int64_t DefaultMarketZone(int32_t date, int64_t now, int64_t localOffset);
 // A zone of the same time of day no more than a day from UTC (the most a
 // TZ variable holds), the market's date too when that is within reach.
+// For a program run inside a test process, whose clock cannot be shifted.
 int64_t ProgramZone(int64_t zone);
 // The TZ text of a zone no more than a day from UTC: "MKT-08:00:00" is
 // eight hours east.
 std::string PosixZone(int64_t zone);
 
-// The clock options of a simulator program: --date YYYYMMDD (the machine's
-// market day when absent) and --zone SECONDS (by the machine's clock when
-// absent).
+// The clock option of a simulator program: --date YYYYMMDD (the machine's
+// market day when absent). The time is the machine's (as DefaultMarketZone
+// takes it): a run shifts the machine's clock to the market's for every
+// simulator alike.
 struct ClockOptions {
   int32_t date = 0;
-  std::optional<int64_t> zone;
   // Takes an option and its value; false with a message when the value is
-  // no date or number. Options of other names are not taken (taken false).
+  // no date of eight digits or a closed day. Options of other names are
+  // not taken (taken false).
   bool Take(const std::string& name, const char* value, bool* taken, std::string* error);
   MarketClock Clock(MarketClock::Now now = MarketClock::SystemNow) const;
 };

@@ -1,10 +1,10 @@
 // market_clock: the market day and clock the simulators of one run share.
-//   market_clock [--date YYYYMMDD] [--zone SECONDS]
-// Prints one line: the market day, the zone (seconds east of UTC in which
-// the wall clock reads the market's date and time) and the TZ text under
-// which a program's local time is the market's. The run command reads it
-// once and gives the day and zone to every simulator, so all of them keep
-// the same clock however far apart they start.
+//   market_clock [--date YYYYMMDD]
+// Prints one line: the market day, then the seconds to add to the
+// machine's clock so that its UTC date and time are the market's. The run
+// command reads it once and starts every simulator and the program with
+// their clocks moved by those seconds (libfaketime) in UTC, so all of them
+// keep the market's day and time however far apart they start.
 #include <cstdio>
 #include <string>
 
@@ -21,12 +21,11 @@ int main(int argc, char** argv) {
       return 2;
     }
     if (!taken) {
-      std::fprintf(stderr, "usage: market_clock [--date YYYYMMDD] [--zone SECONDS]\n");
+      std::fprintf(stderr, "usage: market_clock [--date YYYYMMDD]\n");
       return 2;
     }
   }
   const sim::MarketClock clock = options.Clock();
-  std::printf("%d %lld %s\n", int(clock.Date()), static_cast<long long>(clock.Zone()),
-              sim::PosixZone(clock.Zone()).c_str());
+  std::printf("%d %lld\n", int(clock.Date()), static_cast<long long>(clock.Zone()));
   return 0;
 }

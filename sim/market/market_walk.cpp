@@ -27,15 +27,20 @@ uint32_t Tick(uint32_t preClose) {
   return std::max<uint32_t>(preClose / 500 / kCent * kCent, kCent);
 }
 
+// The record's order ratio comes from the five levels the board shows.
+void RateBook(WalkItem& item) {
+  BookLevel levels[2 * kBookDepth];
+  BookLevels(item, levels);
+  item.orderRatio = OrderRatio(levels);
+}
+
 void SetBook(WalkItem& item, bool dealAtAsk, uint32_t bidVolume, uint32_t askVolume) {
   const uint32_t tick = Tick(item.preClose);
   item.bid = dealAtAsk ? (item.price > tick ? item.price - tick : 0) : item.price;
   item.ask = item.bid + tick;
   item.bidVolume = bidVolume;
   item.askVolume = askVolume;
-  BookLevel levels[2 * kBookDepth];
-  BookLevels(item, levels);
-  item.orderRatio = OrderRatio(levels);
+  RateBook(item);
 }
 
 // A deal (or an index's move) in its minute's bar.
@@ -219,6 +224,10 @@ int64_t MarketWalk::Second() const {
 
 uint16_t MarketWalk::ClockMinute() const {
   std::lock_guard<std::mutex> lock(mutex_);
+  return ClockMinuteLocked();
+}
+
+uint16_t MarketWalk::ClockMinuteLocked() const {
   return (uint16_t)MinuteIndexOf(int(std::max<int64_t>(second_ - 1, 0) / 60));
 }
 
@@ -241,11 +250,7 @@ void MarketWalk::StepItem(size_t index, uint16_t minute, uint32_t lots) {
   int64_t price = RoundToCent((int64_t)item.price) + step * kCent;
   // Within the day's limits, which it may reach.
   price = std::clamp<int64_t>(price, LimitDown(item.preClose), LimitUp(item.preClose));
-  const bool first = item.volume == 0;
-  item.price = (uint32_t)price;
-  if (first) item.open = item.high = item.low = item.price;
-  if (item.price > item.high) item.high = item.price;
-  if (item.price < item.low) item.low = item.price;
+  SetLastLocked(item, (uint32_t)price);
   const int drawn = deal(rng_);
   item.lastDeal = DealPieces(lots ? lots : (uint32_t)drawn, item.price);
   const bool atAsk = side(rng_) == 1;
@@ -253,6 +258,19 @@ void MarketWalk::StepItem(size_t index, uint16_t minute, uint32_t lots) {
   SetBook(item, atAsk, bidVolume, (uint32_t)book(rng_));
   if (lots == 0 && minute >= kBigDealsFromMinute && big(dealRng_) == 1)
     item.lastDeal += DealPieces((uint32_t)bigSize(dealRng_), item.price);
+  BookLastDealLocked(index, minute, atAsk);
+}
+
+void MarketWalk::SetLastLocked(WalkItem& item, uint32_t price) {
+  const bool first = item.volume == 0;
+  item.price = price;
+  if (first) item.open = item.high = item.low = item.price;
+  if (item.price > item.high) item.high = item.price;
+  if (item.price < item.low) item.low = item.price;
+}
+
+void MarketWalk::BookLastDealLocked(size_t index, uint16_t minute, bool atAsk) {
+  WalkItem& item = items_[index];
   item.volume += item.lastDeal;
   item.amount += (uint64_t)item.lastDeal * item.price;
   (atAsk ? item.activeBuy : item.activeSell) += item.lastDeal;
@@ -267,6 +285,28 @@ void MarketWalk::StepItem(size_t index, uint16_t minute, uint32_t lots) {
     if (bigDeals_.size() > kKeptDeals)
       bigDeals_.erase(bigDeals_.begin(), bigDeals_.begin() + kKeptDeals / 4);
   }
+}
+
+bool MarketWalk::DealOutside(int32_t code,
+                             const std::function<std::vector<OutsideDeal>(WalkItem&)>& take) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (size_t i = 0; i < items_.size(); ++i) {
+    if (items_[i].code != code) continue;
+    // An index has no book: it moves only with its members.
+    if (isIndex_[i]) return false;
+    const uint16_t minute = ClockMinuteLocked();
+    for (const OutsideDeal& deal : take(items_[i])) {
+      if (deal.volume == 0) continue;
+      SetLastLocked(items_[i], deal.price);
+      items_[i].lastDeal = deal.volume;
+      BookLastDealLocked(i, minute, deal.atAsk);
+    }
+    RateBook(items_[i]);  // take moved the book
+    // The indexes holding the item move with its fills at once.
+    ValueIndexes(minute);
+    return true;
+  }
+  return false;
 }
 
 bool MarketWalk::Minutes(int32_t code, WalkItem* item, std::vector<WalkMinute>* minutes) const {

@@ -16,6 +16,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <random>
 #include <string>
@@ -87,6 +88,14 @@ struct WalkBigDeal {
   uint64_t serial = 0;  // increasing over the whole market
 };
 
+// A deal the walk books for someone else (a user's order taken against
+// the book): its price, its pieces and whether it took the ask.
+struct OutsideDeal {
+  uint32_t price = 0;
+  uint32_t volume = 0;
+  bool atAsk = true;
+};
+
 // The deals of one minute of an item (volume 0: none yet).
 struct WalkMinute {
   uint32_t open = 0, high = 0, low = 0, close = 0;  // thousandths
@@ -145,10 +154,18 @@ class MarketWalk {
   std::vector<WalkBigDeal> BigDeals(uint16_t market, uint32_t minVolume, uint64_t after) const;
   uint64_t LastSerial() const;
   uint32_t Seed() const { return seed_; }
+  // Deals against an item's book from outside the walk, at the market's
+  // minute: take gets the item as it stands (under the walk's lock),
+  // moves its book (bid, ask and their volumes) and returns the deals it
+  // made; each is booked as the walk books its own (the deal list, the
+  // minute, the day's figures, the active side, the big deals). False for
+  // a code the market does not list.
+  bool DealOutside(int32_t code, const std::function<std::vector<OutsideDeal>(WalkItem&)>& take);
 
  private:
   static constexpr size_t kPoints = kLastMinuteIndex + 1;
   void StepLocked();
+  uint16_t ClockMinuteLocked() const;
   void AdvanceLocked(int64_t second);
   // One deal of one item of this many lots (0: an ordinary deal's).
   void StepItem(size_t index, uint16_t minute, uint32_t lots);
@@ -156,6 +173,11 @@ class MarketWalk {
   // amount; an index's deals of a minute are one record of the minute's
   // volume at its last value.
   void ValueIndexes(uint16_t minute);
+  // The item's last price is price: the day's open, high and low follow.
+  void SetLastLocked(WalkItem& item, uint32_t price);
+  // The item's last deal (its price and lastDeal) joins the day's figures,
+  // the minute, the deal list and the big deals.
+  void BookLastDealLocked(size_t index, uint16_t minute, bool atAsk);
 
   mutable std::mutex mutex_;
   uint32_t seed_;

@@ -1,17 +1,19 @@
 // sim_quote: the quote-server simulator on loopback.
-//   sim_quote [--port N] [--refuse TEXT] [--notice TEXT] [--version N]
+//   sim_quote [--port N] [--desk-port N] [--refuse TEXT] [--notice TEXT] [--version N]
 //             [--no-keepalive] [--split] [--delay MS] [--slow-reader MS]
 //             [--fault bad-marker|zero-length|drop] [--seed N] [--walk-ms MS]
-//             [--push-every N] [--date YYYYMMDD] [--zone SECONDS]
+//             [--push-every N] [--date YYYYMMDD]
 //             [--quiet] [--log FILE] [--verbose]
 // The market moves on to the market clock's time every --walk-ms (1000
 // unless given; 0: it stands still), and quote-list pushes go out every N
-// of those moves (10 unless given; 0: none). --date and --zone set the
-// market day and clock (market_clock.h; by the machine's clock unless
-// given).
+// of those moves (10 unless given; 0: none). --date sets the market day
+// (market_clock.h; the machine's clock gives the day unless given, and
+// the time). Numbers out of their option's range are refused.
 // A line per client and request goes to the --log file, and to standard
 // output with --verbose; --quiet writes none.
 // Texts are given in UTF-8 and sent in GBK. --port 0 picks a free port.
+// The trade simulator's orders reach the market at its order desk on
+// --desk-port (sim::kOrderDeskPort unless given; sim/exchange/desk_link.h).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,8 +21,10 @@
 
 #include "platform/gbk.h"
 #include "platform/socket.h"
+#include "sim/exchange/desk_server.h"
 #include "sim/market/market_calendar.h"
 #include "sim/quote-server/quote_server.h"
+#include "sim/serve/number_option.h"
 #include "sim/serve/stop_signal.h"
 #include "sim/serve/traffic_log.h"
 
@@ -28,10 +32,11 @@ namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: sim_quote [--port N] [--refuse TEXT] [--notice TEXT] [--version N]\n"
+               "usage: sim_quote [--port N] [--desk-port N] [--refuse TEXT] [--notice TEXT]\n"
+               "                 [--version N]\n"
                "                 [--no-keepalive] [--split] [--delay MS] [--slow-reader MS]\n"
                "                 [--fault bad-marker|zero-length|drop] [--seed N] [--walk-ms MS]\n"
-               "                 [--push-every N] [--date YYYYMMDD] [--zone SECONDS]\n"
+               "                 [--push-every N] [--date YYYYMMDD]\n"
                "                 [--quiet] [--log FILE] [--verbose]\n");
   return 2;
 }
@@ -46,6 +51,7 @@ int main(int argc, char** argv) {
   options.verbose = true;
   options.pushEveryWalks = 10;
   sim::ClockOptions clock;
+  int deskPort = sim::kOrderDeskPort;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     bool taken = false;
@@ -58,28 +64,36 @@ int main(int argc, char** argv) {
       ++i;
       continue;
     }
-    auto value = [&](const char* name) -> const char* {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "sim_quote: %s needs a value\n", name);
-        std::exit(Usage());
-      }
-      return argv[++i];
-    };
-    if (arg == "--port") options.port = std::atoi(value("--port"));
-    else if (arg == "--refuse") options.refuseText = platform::Utf8ToGbk(value("--refuse"));
-    else if (arg == "--notice") options.noticeText = platform::Utf8ToGbk(value("--notice"));
-    else if (arg == "--version")
-      options.dataVersion = (uint32_t)std::strtoul(value("--version"), nullptr, 10);
-    else if (arg == "--no-keepalive") options.answerKeepAlive = false;
-    else if (arg == "--split") options.splitWrites = true;
-    else if (arg == "--delay") options.replyDelayMs = std::atoi(value("--delay"));
-    else if (arg == "--slow-reader") options.slowReaderMs = std::atoi(value("--slow-reader"));
-    else if (arg == "--fault") options.faultAfterInitData = value("--fault");
-    else if (arg == "--seed") options.seed = (uint32_t)std::strtoul(value("--seed"), nullptr, 10);
-    else if (arg == "--walk-ms") options.walkIntervalMs = std::atoi(value("--walk-ms"));
-    else if (arg == "--push-every") options.pushEveryWalks = std::atoi(value("--push-every"));
-    else if (arg == "--quiet") options.verbose = false;
-    else return Usage();
+    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+    bool ok = true, valued = true;
+    if (arg == "--port") ok = sim::TakeNumber(arg, value, 0, sim::kMaxPort, &options.port, &error);
+    else if (arg == "--desk-port")
+      ok = sim::TakeNumber(arg, value, 0, sim::kMaxPort, &deskPort, &error);
+    else if (arg == "--refuse" && value) options.refuseText = platform::Utf8ToGbk(value);
+    else if (arg == "--notice" && value) options.noticeText = platform::Utf8ToGbk(value);
+    else if (arg == "--version") ok = sim::TakeNumber(arg, value, &options.dataVersion, &error);
+    else if (arg == "--delay")
+      ok = sim::TakeNumber(arg, value, 0, sim::kMaxMilliseconds, &options.replyDelayMs, &error);
+    else if (arg == "--slow-reader")
+      ok = sim::TakeNumber(arg, value, 0, sim::kMaxMilliseconds, &options.slowReaderMs, &error);
+    else if (arg == "--fault" && value) options.faultAfterInitData = value;
+    else if (arg == "--seed") ok = sim::TakeNumber(arg, value, &options.seed, &error);
+    else if (arg == "--walk-ms")
+      ok = sim::TakeNumber(arg, value, 0, sim::kMaxMilliseconds, &options.walkIntervalMs, &error);
+    else if (arg == "--push-every")
+      ok = sim::TakeNumber(arg, value, 0, INT32_MAX, &options.pushEveryWalks, &error);
+    else {
+      valued = false;
+      if (arg == "--no-keepalive") options.answerKeepAlive = false;
+      else if (arg == "--split") options.splitWrites = true;
+      else if (arg == "--quiet") options.verbose = false;
+      else return Usage();
+    }
+    if (!ok) {
+      std::fprintf(stderr, "sim_quote: %s\n", error.c_str());
+      return Usage();
+    }
+    if (valued) ++i;
   }
   if (options.noticeText.size() > sim::kMaxNoticeText) {
     std::fprintf(stderr, "sim_quote: a notice holds at most %zu bytes\n", sim::kMaxNoticeText);
@@ -96,7 +110,18 @@ int main(int argc, char** argv) {
                             " (" + std::to_string(server.Market().Size()) + " items, market day " +
                             sim::DateText(server.Clock().Date()) + " at " +
                             sim::TimeText(server.Clock().Second()) + ")");
+  // The user's orders come from the trade simulator to this market's desk.
+  sim::OrderDesk desk(server.Market());
+  sim::DeskServer deskServer(desk);
+  const int deskChosen = deskServer.Start(deskPort);
+  if (deskChosen < 0)
+    sim::ProgramLog().Error(
+        "sim_quote: cannot listen for orders on 127.0.0.1:" + std::to_string(deskPort) +
+        "; the trade simulator refuses its orders meanwhile");
+  else
+    sim::ProgramLog().Started("sim_quote: takes orders on 127.0.0.1:" + std::to_string(deskChosen));
   sim::WaitForStopSignal();
+  deskServer.Stop();
   server.Stop();
   sim::ProgramLog().Event("sim_quote: stopped");
   return 0;

@@ -1,15 +1,18 @@
 // sim_trade: a trade server on loopback for trying the trading client.
 //
-//   sim_trade [--port N | --ports P1,P2,P3,P4,P5 --listen I,J]
+//   sim_trade [--port N | --ports P1,P2,P3,P4,P5 --listen I,J] [--desk-port N]
 //             [--plain] [--cert-dir DIR] [--key-password PW]
 //             [--user U] [--password P] [--heartbeat MS] [--drop-after N]
 //             [--kick-at N] [--bad-checksum] [--split] [--coalesce] [--delay MS]
-//             [--date YYYYMMDD] [--zone SECONDS] [--seed N] [--log FILE] [--verbose]
+//             [--date YYYYMMDD] [--seed N] [--log FILE] [--verbose]
 //
-// --date and --zone set the market day and clock (market_clock.h; by the
-// machine's clock unless given), --seed the quote simulator's seed whose
-// market the holdings are valued in (1 unless given): give both
-// simulators the same.
+// --date sets the market day (market_clock.h; the machine's clock gives
+// the day unless given, and the time), --seed the quote simulator's seed
+// whose market the holdings are valued in (1 unless given): give both
+// simulators the same. --help lists the options.
+// Orders go to the quote simulator's order desk on 127.0.0.1:--desk-port
+// (sim::kOrderDeskPort unless given) and deal in its market; while it does
+// not answer, every order is refused with a reply that says so.
 // --ports with --listen serves only the listed (1-based) entries of the
 // five ports, so a client's server round-robin meets refused ports first.
 // Without --cert-dir it writes throw-away test certificates to a temporary
@@ -22,69 +25,83 @@
 #include <cstring>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/paths.h"
 #include "platform/socket.h"
+#include "sim/exchange/desk_client.h"
 #include "sim/market/followed_prices.h"
 #include "sim/ports.h"
+#include "sim/serve/number_option.h"
 #include "sim/serve/stop_signal.h"
 #include "sim/serve/traffic_log.h"
 #include "support/temp_folder.h"
 #include "test_pki.h"
 #include "trade_sim.h"
 
+namespace {
+
+int Usage() {
+  std::fprintf(
+      stderr,
+      "usage: sim_trade [--port N | --ports P1,P2,P3,P4,P5 --listen I,J] [--desk-port N]\n"
+      "                 [--plain] [--cert-dir DIR] [--key-password PW]\n"
+      "                 [--user U] [--password P] [--heartbeat MS] [--drop-after N]\n"
+      "                 [--kick-at N] [--bad-checksum] [--split] [--coalesce] [--delay MS]\n"
+      "                 [--date YYYYMMDD] [--seed N] [--log FILE] [--verbose]\n");
+  return 2;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   platform::IgnoreBrokenPipe();
-  if (!sim::ProgramLog().TakeOptions(&argc, argv)) return 2;
+  if (!sim::ProgramLog().TakeOptions(&argc, argv)) return Usage();
   STradeSimOptions options;
-  int port = sim::kTradeSimPort;
+  int port = sim::kTradeSimPort, deskPort = sim::kOrderDeskPort;
   std::string certDir, keyPassword = "test";
   std::vector<int> ports, listen;
   sim::ClockOptions clock;
   uint32_t seed = 1;
-  auto numbers = [](const std::string& list) {
-    std::vector<int> out;
-    std::stringstream in(list);
-    std::string item;
-    while (std::getline(in, item, ',')) out.push_back(std::atoi(item.c_str()));
-    return out;
-  };
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
-    bool taken = false;
+    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+    bool taken = false, valued = true;
     std::string error;
-    if (!clock.Take(a, i + 1 < argc ? argv[i + 1] : nullptr, &taken, &error)) {
-      std::fprintf(stderr, "sim_trade: %s\n", error.c_str());
-      return 2;
-    }
+    bool ok = clock.Take(a, value, &taken, &error);
     if (taken) {
-      ++i;
-      continue;
-    }
-    if (a == "--port") port = std::atoi(next().c_str());
-    else if (a == "--seed") seed = static_cast<uint32_t>(std::strtoul(next().c_str(), nullptr, 10));
-    else if (a == "--ports") ports = numbers(next());
-    else if (a == "--listen") listen = numbers(next());
-    else if (a == "--plain") options.tls = false;
-    else if (a == "--cert-dir") certDir = next();
-    else if (a == "--key-password") keyPassword = next();
-    else if (a == "--user") options.user = next();
-    else if (a == "--password") options.password = next();
-    else if (a == "--heartbeat") options.heartbeatMs = std::atoi(next().c_str());
-    else if (a == "--drop-after") options.dropAfterRequests = std::atoi(next().c_str());
-    else if (a == "--kick-at") options.kickAtRequest = std::atoi(next().c_str());
-    else if (a == "--bad-checksum") options.badChecksum = true;
-    else if (a == "--split") options.split = true;
-    else if (a == "--coalesce") options.coalesce = true;
-    else if (a == "--delay") options.delayMs = std::atoi(next().c_str());
+    } else if (a == "--port") ok = sim::TakeNumber(a, value, 0, sim::kMaxPort, &port, &error);
+    else if (a == "--desk-port")
+      ok = sim::TakeNumber(a, value, 1, sim::kMaxPort, &deskPort, &error);
+    else if (a == "--seed") ok = sim::TakeNumber(a, value, &seed, &error);
+    else if (a == "--ports") ok = sim::TakeNumbers(a, value, 0, sim::kMaxPort, &ports, &error);
+    else if (a == "--listen") ok = sim::TakeNumbers(a, value, 1, 5, &listen, &error);
+    else if (a == "--heartbeat")
+      ok = sim::TakeNumber(a, value, 0, sim::kMaxMilliseconds, &options.heartbeatMs, &error);
+    else if (a == "--drop-after")
+      ok = sim::TakeNumber(a, value, -1, INT32_MAX, &options.dropAfterRequests, &error);
+    else if (a == "--kick-at")
+      ok = sim::TakeNumber(a, value, -1, INT32_MAX, &options.kickAtRequest, &error);
+    else if (a == "--delay")
+      ok = sim::TakeNumber(a, value, 0, sim::kMaxMilliseconds, &options.delayMs, &error);
+    else if (a == "--cert-dir" && value) certDir = value;
+    else if (a == "--key-password" && value) keyPassword = value;
+    else if (a == "--user" && value) options.user = value;
+    else if (a == "--password" && value) options.password = value;
     else {
-      std::fprintf(stderr, "usage: see the comment at the top of sim/trade-server/main.cpp\n");
-      return 2;
+      valued = false;
+      if (a == "--plain") options.tls = false;
+      else if (a == "--bad-checksum") options.badChecksum = true;
+      else if (a == "--split") options.split = true;
+      else if (a == "--coalesce") options.coalesce = true;
+      else return Usage();
     }
+    if (!ok) {
+      std::fprintf(stderr, "sim_trade: %s\n", error.c_str());
+      return Usage();
+    }
+    if (valued) ++i;
   }
   // Certificates made for this run only, removed when it ends.
   std::optional<test_support::TempFolder> runCerts;
@@ -117,9 +134,16 @@ int main(int argc, char** argv) {
     options.keyFile = pki.serverKey;
   }
   options.clock = clock.Clock();
-  // The quote simulator's prices, from a copy of its market on the same clock.
-  options.marketPrice = [prices = sim::FollowedPrices(seed, options.clock)](
-                            const std::string& code) { return prices(std::atoi(code.c_str())); };
+  // Orders go to the quote simulator's market, and holdings are valued at
+  // its last prices; while it does not answer, orders are refused and the
+  // prices come from a copy of its market on the same clock.
+  auto desk = std::make_shared<sim::DeskClient>(deskPort);
+  options.market = desk;
+  options.marketPrice =
+      [desk, prices = sim::FollowedPrices(seed, options.clock)](const std::string& code) {
+        const uint32_t last = desk->LastPrice(std::atoi(code.c_str()));
+        return last ? last : prices(std::atoi(code.c_str()));
+      };
   if (ports.empty()) ports.push_back(port);
   if (listen.empty())
     for (size_t i = 0; i < ports.size(); ++i) listen.push_back(static_cast<int>(i) + 1);

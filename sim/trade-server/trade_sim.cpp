@@ -58,7 +58,8 @@ struct CTradeSimServer::Link {
 CTradeSimServer::CTradeSimServer(STradeSimOptions options)
     : options_(std::move(options)),
       digest_(PasswordDigest(options_.password)),
-      account_(options_.clock, options_.fundsPassword, options_.payChannel, options_.marketPrice),
+      account_(options_.clock, options_.fundsPassword, options_.payChannel, options_.marketPrice,
+               options_.market),
       connections_("sim_trade", [this](int fd, int) { Serve(fd); }) {}
 
 std::string STradeSimRequest::Field(int tag) const {

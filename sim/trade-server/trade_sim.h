@@ -48,6 +48,9 @@ struct STradeSimOptions {
   // previous close).
   sim::MarketClock clock = sim::MarketClock::OnMachineDay();
   SimMarketPrice marketPrice;
+  // Where orders go (the quote simulator's order desk); none: they deal
+  // by the account's own rule (trade_sim_account.h).
+  std::shared_ptr<sim::Exchange> market;
 };
 
 // One request as received: its type and every field in wire order.

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 
 #include "platform/gbk.h"
+#include "sim/market/demo_history.h"
 #include "sim/market/demo_market.h"
 #include "sim/market/market_calendar.h"
 #include "trade/core/sha1_digest.h"
@@ -52,6 +54,19 @@ SSimResult Refuse(const char* code, const char* utf8) { return {code, platform::
 
 bool IsSimDate(const std::string& s) { return sim::DateOfText(s) != 0; }
 
+std::string SimCost(double cost, long qty) {
+  // Decimals: two, and one more for each digit of the quantity, so the
+  // cost times the quantity is the amount to well within a cent.
+  int decimals = 2;
+  for (long q = qty < 0 ? -qty : qty; q > 0; q /= 10) ++decimals;
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, cost);
+  std::string out = text;
+  // Trailing zeros beyond the cents say nothing.
+  while (out.size() > 3 && out.back() == '0' && out[out.size() - 3] != '.') out.pop_back();
+  return out;
+}
+
 std::string SimMoney(double v) {
   char text[64];
   std::snprintf(text, sizeof text, "%.2f", v);
@@ -84,9 +99,12 @@ const SSimIssue* CTradeSimAccount::FindIssue(const std::string& code) const {
 }
 
 CTradeSimAccount::CTradeSimAccount(sim::MarketClock clock, const std::string& fundsPassword,
-                                   char payChannel, SimMarketPrice marketPrice)
+                                   char payChannel, SimMarketPrice marketPrice,
+                                   std::shared_ptr<sim::Exchange> market)
     : clock_(std::move(clock)),
       marketPrice_(std::move(marketPrice)),
+      market_(std::move(market)),
+      marketPrefix_("T" + std::to_string(std::random_device{}()) + "-"),
       today_(sim::DateText(clock_.Date())),
       payChannel_(payChannel),
       fundsDigest_(PasswordDigest(fundsPassword)) {
@@ -96,21 +114,38 @@ CTradeSimAccount::CTradeSimAccount(sim::MarketClock clock, const std::string& fu
       {"700001", GBK("新品邮票"), 10.0, 100000, 0, 100000, 100, 10000, day(12), today_, day(4)},
       {"700002", GBK("纪念金币"), 50.0, 20000, 2000, 18000, 10, 1000, day(20), day(-1), day(3)},
   };
-  // A few days of history: a deposit, a bought holding, a cancelled order
-  // and a past subscription with its numbers.
+  // A few days of history: a deposit, a holding bought inside that day's
+  // range with its commission, a cancelled order and a past subscription
+  // with its numbers. The deposit leaves 100,000.00 after the purchase.
   const std::string d5 = day(-5), d3 = day(-3), d1 = day(-1);
-  funds_ = 104250.00;
+  const double paid = SeedPrice("602002", 3);
+  const double amount = Cents(paid * 500);
+  funds_ = 100000.00 + amount + Cents(amount * kCommissionRate);
   transfers_.push_back({NextNumber(), d5, d5 + " 09:10:00", d5 + " 09:12:00", "", 1, 1, funds_});
   Book('1', funds_, transfers_.back().id, d5);
-  SSimOrder bought{NextNumber(), "602002", "0B", "8.50", d3, "10:15:00", 500, 500, "2"};
+  SSimOrder bought{NextNumber(), "602002", "0B", SimMoney(paid), d3, "10:15:00", 500, 0, "1"};
+  Fill(bought, paid, 500, d3);
+  bought.status = "2";
+  deals_.back().time = "10:15:02";
   orders_.push_back(bought);
-  deals_.push_back({"D" + bought.no, bought.no, "602002", "0B", d3, "10:15:02", 8.50, 0, 500});
-  funds_ -= 4250.00;
-  holdings_["602002"] = SSimHolding{500, 0, 8.50};
-  Book('S', -4250.00, bought.no, d3);
   orders_.push_back({NextNumber(), "602003", "0B", "20.00", d1, "14:02:00", 200, 0, "4"});
   allotments_.push_back({"700000", GBK("往期藏品"), d1, 20000001, 20000010, 1000, 10.0, '0'});
   allotments_.push_back({"700000", GBK("往期藏品"), d1, 20000003, 20000003, 100, 10.0, '1'});
+}
+
+double CTradeSimAccount::SeedPrice(const std::string& code, int daysBefore) const {
+  const int32_t item = std::atoi(code.c_str());
+  for (const sim::MarketTableBlock& block : sim::DemoMarketBlocks(clock_.Date()))
+    for (const sim::MarketTableItem& i : block.items) {
+      if (i.code != item) continue;
+      const std::vector<sim::SimBar> past =
+          sim::PastDays(item, i.preClose, clock_.Date(), daysBefore);
+      if (past.empty()) break;
+      // The middle of that day's range, in whole cents.
+      const sim::SimBar& day = past.front();
+      return std::round((day.low + day.high) / 20.0) / 100;
+    }
+  return FindProduct(code) ? FindProduct(code)->price : 0;
 }
 
 std::string CTradeSimAccount::NextNumber() { return std::to_string(nextNumber_++); }
@@ -132,10 +167,8 @@ void CTradeSimAccount::Book(char type, double amount, const std::string& related
       {"F" + NextNumber(), date, type, Cents(amount), Cents(funds_ + frozen_), related});
 }
 
-void CTradeSimAccount::Fill(SSimOrder& order, const SSimProduct& product, long qty,
-                            const std::string& date) {
+void CTradeSimAccount::Fill(SSimOrder& order, double price, long qty, const std::string& date) {
   const bool buy = order.type[1] == 'B';
-  const double price = Price(product);
   const double amount = Cents(price * qty);
   const double commission = Cents(amount * kCommissionRate);
   SSimHolding& h = holdings_[order.code];
@@ -156,6 +189,76 @@ void CTradeSimAccount::Fill(SSimOrder& order, const SSimProduct& product, long q
   Book('5', -commission, order.no, date);
 }
 
+void CTradeSimAccount::Release(const SSimOrder& order, long rest) {
+  if (order.type[1] == 'B') {
+    const double amount = (order.held > 0 ? order.held : std::atof(order.price.c_str())) * rest;
+    frozen_ -= amount;
+    funds_ += amount;
+  } else {
+    holdings_[order.code].frozen -= rest;
+  }
+}
+
+SSimResult CTradeSimAccount::PlaceInMarket(SSimOrder& o, double limit) {
+  const bool buy = o.type[1] == 'B';
+  // Everything the order may take is held first; each fill and whatever
+  // is not wanted any more give their share back.
+  o.held = limit;
+  if (buy) {
+    funds_ -= limit * o.qty;
+    frozen_ += limit * o.qty;
+  } else {
+    holdings_[o.code].frozen += o.qty;
+  }
+  const bool resting = o.type[0] == '0';
+  const sim::ExchangeOrder order{MarketRef(o),
+                                 std::atoi(o.code.c_str()),
+                                 buy,
+                                 resting ? static_cast<uint32_t>(std::lround(limit * 1000)) : 0,
+                                 static_cast<uint32_t>(o.qty),
+                                 resting};
+  std::vector<sim::ExchangeFill> fills;
+  std::string reason;
+  if (!market_->Place(order, &fills, &reason)) {
+    Release(o, o.qty);
+    return Refuse("7", reason.c_str());
+  }
+  for (const sim::ExchangeFill& fill : fills) {
+    const long qty = std::min<long>(fill.volume, o.qty - o.dealt);
+    Release(o, qty);
+    Fill(o, fill.price / 1000.0, qty, today_);
+  }
+  const long rest = o.qty - o.dealt;
+  if (rest > 0 && !resting) Release(o, rest);
+  o.status = rest == 0 ? "2" : !resting ? "4" : (o.dealt > 0 ? "3" : "1");
+  return {};
+}
+
+void CTradeSimAccount::TakeMarketFills() {
+  if (!market_) return;
+  for (const sim::ExchangeFill& fill : market_->TakeFills(marketPrefix_)) {
+    const std::string no = fill.ref.substr(marketPrefix_.size());
+    for (SSimOrder& o : orders_) {
+      if (o.no != no || (o.status != "1" && o.status != "3")) continue;
+      const long qty = std::min<long>(fill.volume, o.qty - o.dealt);
+      Release(o, qty);
+      Fill(o, fill.price / 1000.0, qty, today_);
+      o.status = o.dealt == o.qty ? "2" : "3";
+      DropIfEmpty(o.code);
+    }
+  }
+}
+
+long CTradeSimAccount::Sellable(const std::string& code) const {
+  auto it = holdings_.find(code);
+  return it == holdings_.end() ? 0 : it->second.qty - it->second.frozen;
+}
+
+void CTradeSimAccount::DropIfEmpty(const std::string& code) {
+  auto it = holdings_.find(code);
+  if (it != holdings_.end() && it->second.qty == 0 && it->second.frozen == 0) holdings_.erase(it);
+}
+
 SSimResult CTradeSimAccount::PlaceOrder(const std::string& code, const std::string& type,
                                         const std::string& priceText, const std::string& qtyText,
                                         SSimOrder* placed) {
@@ -174,6 +277,27 @@ SSimResult CTradeSimAccount::PlaceOrder(const std::string& code, const std::stri
 
   SSimOrder o{NextNumber(), code, type, priceText, today_, NowTime(), qty, 0, "1"};
   const bool buy = type[1] == 'B';
+  if (market_) {
+    // A best-price order pays what the book asks, never a tenth above the
+    // last price or the previous close.
+    const double limit =
+        type[0] == '0' ? price : Cents(std::max(Price(*product), product->price) * 1.1);
+    SSimResult result;
+    if (buy && Cents(limit * qty) * (1 + kCommissionRate) > funds_ + 1e-9) {
+      o.status = "5";
+      result.info = platform::Utf8ToGbk("可用资金不足");
+    } else if (!buy && qty > Sellable(code)) {
+      o.status = "5";
+      result.info = platform::Utf8ToGbk("可卖数量不足");
+    } else {
+      result = PlaceInMarket(o, limit);
+      DropIfEmpty(code);
+      if (!result.ok()) return result;
+    }
+    orders_.push_back(o);
+    *placed = o;
+    return result;
+  }
   const double market = Price(*product);
   const bool crossing = type[0] != '0' || (buy ? price >= market : price <= market);
   const long fill = crossing ? std::min(qty, kFillLimit) : 0;
@@ -187,12 +311,12 @@ SSimResult CTradeSimAccount::PlaceOrder(const std::string& code, const std::stri
       o.status = "5";
       result.info = platform::Utf8ToGbk("可用资金不足");
     }
-  } else if (qty > h.qty - h.frozen) {
+  } else if (qty > Sellable(code)) {
     o.status = "5";
     result.info = platform::Utf8ToGbk("可卖数量不足");
   }
   if (o.status != "5") {
-    if (fill > 0) Fill(o, *product, fill, today_);
+    if (fill > 0) Fill(o, market, fill, today_);
     if (rest > 0) {
       if (buy) {
         funds_ -= price * rest;
@@ -203,7 +327,7 @@ SSimResult CTradeSimAccount::PlaceOrder(const std::string& code, const std::stri
     }
     o.status = rest == 0 ? "2" : (o.dealt > 0 ? "3" : "1");
   }
-  if (h.qty == 0 && h.frozen == 0) holdings_.erase(code);
+  DropIfEmpty(code);
   orders_.push_back(o);
   *placed = o;
   return result;
@@ -238,15 +362,17 @@ SSimResult CTradeSimAccount::Cancel(const std::string& orderNo, SSimOrder* cance
     if (o.no != orderNo) continue;
     if (o.type[0] == '7') return Refuse("8", "新股申购不允许撤单");
     if (o.status != "1" && o.status != "3") return Refuse("8", "该委托不能撤单");
-    const long rest = o.qty - o.dealt;
-    if (o.type[1] == 'B') {
-      const double amount = std::atof(o.price.c_str()) * rest;
-      frozen_ -= amount;
-      funds_ += amount;
-    } else {
-      holdings_[o.code].frozen -= rest;
+    if (market_) {
+      // Out of the market first; what it dealt until then stays dealt.
+      uint32_t left = 0;
+      if (!market_->Withdraw(MarketRef(o), &left))
+        return Refuse("8", "行情模拟器的委托台没有应答，撤单未成");
+      TakeMarketFills();
+      if (o.status != "1" && o.status != "3") return Refuse("8", "该委托已成交");
     }
+    Release(o, o.qty - o.dealt);
     o.status = "4";
+    DropIfEmpty(o.code);
     *cancelled = o;
     return {};
   }

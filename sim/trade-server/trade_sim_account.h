@@ -7,15 +7,22 @@
 // after it), and a few trading days of history are seeded so every query
 // has rows. Its dates and times are the market clock's (market_clock.h):
 // history on the trading days before the market day, orders placed only
-// inside the sessions. Deals fill at the market's last price, and holdings
-// are valued at it, as the quote simulator gives it.
+// inside the sessions. Holdings are valued at the market's last price, as
+// the quote simulator gives it. With a market to trade in (an Exchange:
+// the quote simulator's order desk) orders go there and deal at its
+// book's prices, partly as it allows, resting orders as the market
+// reaches them (TakeMarketFills); when the market cannot be reached an
+// order is refused with the reason. Without one, a crossing order deals
+// at once at the last price (at most kFillLimit), a resting one never.
 // Plain data under the simulator's lock: no networking here.
 #pragma once
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "sim/exchange/exchange.h"
 #include "sim/market/market_clock.h"
 
 // The items of the quote simulator's demo market, so the program knows
@@ -40,6 +47,7 @@ struct SSimOrder {
   std::string no, code, type, price, date, time;
   long qty = 0, dealt = 0;
   std::string status;  // 1 submitted, 2 dealt, 3 partly dealt, 4 cancelled, 5 refused
+  double held = 0;     // money held per piece of an open buy (0: its price)
 };
 
 struct SSimDeal {
@@ -85,12 +93,16 @@ struct SSimResult {
 // Dates are "YYYY-MM-DD" texts.
 bool IsSimDate(const std::string& text);
 std::string SimMoney(double v);
+// A holding's cost per piece, with the decimals its quantity needs for the
+// floating profit to come out to the cent ("8.706667" for 1,500 pieces
+// bought for 13,060.00; "8.50" when that is exact).
+std::string SimCost(double cost, long qty);
 
 class CTradeSimAccount {
  public:
   // No market price: deals and holdings at the previous close.
   CTradeSimAccount(sim::MarketClock clock, const std::string& fundsPassword, char payChannel,
-                   SimMarketPrice marketPrice = {});
+                   SimMarketPrice marketPrice = {}, std::shared_ptr<sim::Exchange> market = {});
 
   // The market day, "YYYY-MM-DD".
   const std::string& Today() const { return today_; }
@@ -106,6 +118,8 @@ class CTradeSimAccount {
   double Available() const { return funds_; }
   double Frozen() const { return frozen_; }
   const std::map<std::string, SSimHolding>& Holdings() const { return holdings_; }
+  // Pieces of an item held and not held by open sell orders.
+  long Sellable(const std::string& code) const;
   int SignState() const { return signState_; }
   const std::string& FundsDigest() const { return fundsDigest_; }
   void SetFundsDigest(const std::string& digest) { fundsDigest_ = digest; }
@@ -116,6 +130,8 @@ class CTradeSimAccount {
                         const std::string& priceText, const std::string& qtyText,
                         SSimOrder* placed);
   SSimResult Cancel(const std::string& orderNo, SSimOrder* cancelled);
+  // Books what the market dealt of the resting orders since the last look.
+  void TakeMarketFills();
   // Bank transfers (1 in, 2 out) and signing (5 sign, 6 unsign).
   SSimResult Apply(int op, const std::string& amountText, const std::string& fundsDigest,
                    const std::string& bankPassword, SSimTransfer* done);
@@ -131,14 +147,30 @@ class CTradeSimAccount {
 
  private:
   std::string NextNumber();
+  // A price an item traded at that many trading days before the market
+  // day, as the market's history has it.
+  double SeedPrice(const std::string& code, int daysBefore) const;
   void Book(char type, double amount, const std::string& related, const std::string& date);
-  void Fill(SSimOrder& order, const SSimProduct& product, long qty, const std::string& date);
+  void Fill(SSimOrder& order, double price, long qty, const std::string& date);
+  // An order placed in the market: its fills at once, the rest resting
+  // (limit orders) or withdrawn (best-price orders).
+  SSimResult PlaceInMarket(SSimOrder& order, double limit);
+  // The rest of an open order is no longer wanted: its frozen money or
+  // pieces go back.
+  void Release(const SSimOrder& order, long rest);
+  std::string MarketRef(const SSimOrder& order) const { return marketPrefix_ + order.no; }
+  // A holding of no pieces, none held by orders, is no holding.
+  void DropIfEmpty(const std::string& code);
   SSimResult Subscribe(const std::string& code, const std::string& qtyText, SSimOrder* placed);
 
   std::string NowTime() const;
 
   sim::MarketClock clock_;
   SimMarketPrice marketPrice_;
+  std::shared_ptr<sim::Exchange> market_;
+  // Starts the references of this account's orders in the market, apart
+  // from any other account's that trades there.
+  std::string marketPrefix_;
   std::string today_;
   char payChannel_;
   std::string fundsDigest_;

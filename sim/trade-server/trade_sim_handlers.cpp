@@ -67,6 +67,8 @@ std::string CTradeSimServer::Handle(const TagMap& req, int requestNumber) {
 
   std::lock_guard<std::recursive_mutex> g(lock_);
   CTradeSimAccount& a = account_;
+  // What the market dealt of the resting orders since the last request.
+  a.TakeMarketFills();
   const std::string from = GetFieldText(req, 9451), to = GetFieldText(req, 9452);
   const bool ranged = type == MT_QRY_HIS_ORDERS || type == MT_QRY_HIS_DEALS ||
                       type == MT_QRY_ALLOT || type == MT_QRY_ALLOT_ALT || type == MT_QRY_HIS_FLOW;
@@ -119,8 +121,7 @@ std::string CTradeSimServer::Handle(const TagMap& req, int requestNumber) {
     }
     const SSimProduct* p = CTradeSimAccount::FindProduct(code);
     if (!p) return Reply(rt, req, "7", GBK("无此藏品"), {});
-    auto held = a.Holdings().find(code);
-    const long sellable = held == a.Holdings().end() ? 0 : held->second.qty - held->second.frozen;
+    const long sellable = a.Sellable(code);
     const long buyable = static_cast<long>(a.Available() / (a.Price(*p) * 1.001));
     AddIntField(body, 9801, static_cast<int>(buyable - buyable % 100));
     AddStringField(body, 9802, "100");
@@ -140,7 +141,7 @@ std::string CTradeSimServer::Handle(const TagMap& req, int requestNumber) {
       AddStringField(body, 9402, ProductName(code));
       AddIntField(body, 9403, static_cast<int>(h.qty));
       AddIntField(body, 9405, static_cast<int>(h.qty - h.frozen));
-      AddStringField(body, 9407, SimMoney(h.cost));
+      AddStringField(body, 9407, SimCost(h.cost, h.qty));
       AddIntField(body, 9404, static_cast<int>(h.frozen));
       AddStringField(body, 9406, "0");
       AddStringField(body, 31, SimMoney(p ? a.Price(*p) : 0));

@@ -13,6 +13,7 @@
 
 #include "platform/socket.h"
 #include "sim/ports.h"
+#include "sim/serve/number_option.h"
 #include "sim/serve/stop_signal.h"
 #include "sim/serve/traffic_log.h"
 #include "update_sim.h"
@@ -26,9 +27,17 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; i += 2) {
     const std::string a = argv[i];
     const std::string v = i + 1 < argc ? argv[i + 1] : "";
-    if (a == "--port") port = std::atoi(v.c_str());
-    else if (a == "--servers") servers = std::atoi(v.c_str());
-    else if (a == "--time") time = v;
+    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+    std::string error;
+    if (a == "--port" || a == "--servers") {
+      // The list names at most ten servers.
+      const bool ok = a == "--port" ? sim::TakeNumber(a, value, 0, sim::kMaxPort, &port, &error)
+                                    : sim::TakeNumber(a, value, 0, 10, &servers, &error);
+      if (!ok) {
+        std::fprintf(stderr, "sim_update: %s\n", error.c_str());
+        return 2;
+      }
+    } else if (a == "--time") time = v;
     else if (a == "--mode" && v == "normal") mode = EUpdateSimMode::Normal;
     else if (a == "--mode" && v == "silent") mode = EUpdateSimMode::Silent;
     else if (a == "--mode" && v == "slow") mode = EUpdateSimMode::Slow;

@@ -16,9 +16,13 @@
 #include "sim/quote-server/quote_server.h"
 #include "trade/core/trade_codec.h"
 #include "trade/core/trade_messages.h"
+#include "sim/trade_sim_client.h"
 #include "trade_sim.h"
 
 namespace {
+
+using sim_test::TradeClient;
+using sim_test::TradeOptions;
 
 constexpr int64_t kHour = 3600;
 
@@ -115,80 +119,29 @@ TEST(MarketClock, TheProgramsZoneShowsTheMarketsTime) {
   }
 }
 
-TEST(MarketClock, OptionsTakeADayAndAZoneAndRefuseOthers) {
+TEST(MarketClock, OptionsTakeADayAndRefuseOthers) {
   sim::ClockOptions options;
   bool taken = false;
   std::string error;
   EXPECT_TRUE(options.Take("--date", "20270104", &taken, &error));
   EXPECT_TRUE(taken);
-  EXPECT_TRUE(options.Take("--zone", "-75600", &taken, &error));
-  EXPECT_TRUE(options.Take("--port", "1", &taken, &error));
-  EXPECT_FALSE(taken);
+  // The clock is the machine's, which a run moves to the market's: no zone.
+  for (const char* other : {"--zone", "--port"}) {
+    EXPECT_TRUE(options.Take(other, "1", &taken, &error));
+    EXPECT_FALSE(taken) << other;
+  }
   const int64_t now = EpochOf(20261212, 6 * kHour);
   const sim::MarketClock clock = options.Clock([&] { return now; });
   EXPECT_EQ(clock.Date(), 20270104);
-  EXPECT_EQ(clock.Zone(), -75600);
-  for (const char* bad : {"20270102", "20270132", "2027-01-04", "", "x"}) {
+  for (const char* bad : {"20270102", "20270132", "2027-01-04", "", "x", "+20270104", " 20270104",
+                          "020270104", "99999999999999999999", "4294967296", "-20270104"}) {
+    error.clear();
     EXPECT_FALSE(options.Take("--date", bad, &taken, &error)) << bad;
     EXPECT_FALSE(error.empty());
   }
-  EXPECT_FALSE(options.Take("--zone", "ten", &taken, &error));
   EXPECT_FALSE(options.Take("--date", nullptr, &taken, &error));
+  EXPECT_EQ(options.date, 20270104);
 }
-
-// A trade simulator, plain and quiet, on a clock the test moves.
-STradeSimOptions TradeOptions(const sim::MarketClock& clock) {
-  STradeSimOptions o;
-  o.tls = false;
-  o.log = false;
-  o.clock = clock;
-  return o;
-}
-
-// Requests answered by a trade simulator after its login.
-class TradeClient {
- public:
-  explicit TradeClient(CTradeSimServer& server) : server_(server) {
-    TagFieldList login;
-    AddStringField(login, 1, "u01");
-    AddStringField(login, 91, "9d4e1e23bd5b727046a9e3b4b7db57bd8d6ee684");  // SHA-1 of "pass"
-    loginReply_ = Ask(MT_LOGIN, login);
-    session_ = GetFieldText(loginReply_, 336);
-  }
-  TagMap Ask(const char* type, const TagFieldList& body) {
-    auto m = BuildTradeMessage(0, type, 0, false, &body, 2, session_.c_str());
-    const std::string reply = server_.Answer(std::string(m->Data(), m->Size()), ++number_);
-    TagMap map;
-    std::string error;
-    ParseTradeMessage(reply.data(), int(reply.size()), map, nullptr, nullptr, nullptr, nullptr,
-                      error);
-    return map;
-  }
-  TagMap Order(const std::string& code, const std::string& price, const std::string& qty) {
-    TagFieldList order;
-    AddStringField(order, 48, code);
-    AddStringField(order, 40, "0B");
-    AddStringField(order, 44, price);
-    AddStringField(order, 132, qty);
-    return Ask(MT_ORDER, order);
-  }
-  // The held item's price as the holdings reply gives it.
-  std::string HeldPrice(const std::string& code) {
-    const TagMap holdings = Ask(MT_QRY_HOLDINGS, {});
-    for (size_t i = 0;; ++i) {
-      const std::string& held = GetFieldTextAt(holdings, 48, i);
-      if (held.empty()) return "";
-      if (held == code) return GetFieldTextAt(holdings, 31, i);
-    }
-  }
-  const TagMap& LoginReply() const { return loginReply_; }
-
- private:
-  CTradeSimServer& server_;
-  TagMap loginReply_;
-  std::string session_;
-  int number_ = 0;
-};
 
 std::string Money(uint32_t thousandths) {
   char text[32];

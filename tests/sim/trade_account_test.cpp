@@ -3,9 +3,17 @@
 // date ranges.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+
 #include "platform/gbk.h"
+#include "sim/market/demo_history.h"
+#include "sim/market/demo_market.h"
 #include "sim/market/market_clock.h"
+#include "sim/trade_sim_client.h"
 #include "trade/core/sha1_digest.h"
+#include "trade/ui/rules/holding_values.h"
+#include "trade/ui/rules/panel_values.h"
 #include "trade_sim_account.h"
 
 namespace {
@@ -165,6 +173,66 @@ TEST_F(SimAccountTest, TransfersAndSigning) {
   ASSERT_TRUE(account_.Apply(5, "", funds, "", &t).ok());
   EXPECT_EQ(account_.Transfers().size(), 5u);
   EXPECT_FALSE(account_.Apply(3, "1", funds, "", &t).ok());
+}
+
+// The seeded holding was bought at a price the market had that day, and
+// paid its commission as every deal does.
+TEST_F(SimAccountTest, TheSeededHoldingWasBoughtInsideItsDaysRange) {
+  const std::vector<SSimDeal> deals = account_.Deals("", "");
+  ASSERT_EQ(deals.size(), 1u);
+  const SSimDeal& bought = deals[0];
+  EXPECT_EQ(bought.date, "2024-05-15");
+  uint32_t preClose = 0;
+  for (const sim::MarketTableBlock& block : sim::DemoMarketBlocks(20240520))
+    for (const sim::MarketTableItem& item : block.items)
+      if (item.code == 602002) preClose = item.preClose;
+  const std::vector<sim::SimBar> past = sim::PastDays(602002, preClose, 20240520, 3);
+  ASSERT_EQ(past.size(), 3u);
+  ASSERT_EQ(past[0].date, 20240515u);
+  EXPECT_GE(bought.price * 1000, past[0].low - 0.5);
+  EXPECT_LE(bought.price * 1000, past[0].high + 0.5);
+  const double amount = std::round(bought.price * bought.qty * 100) / 100;
+  EXPECT_NEAR(bought.commission, std::round(amount * 0.1) / 100, 0.001);
+  EXPECT_GT(bought.commission, 0);
+  const auto flows = account_.Flows("2024-05-15", "2024-05-15");
+  ASSERT_EQ(flows.size(), 2u);
+  EXPECT_EQ(flows[1].type, '5');
+  EXPECT_NEAR(flows[1].amount, -bought.commission, 0.001);
+  EXPECT_NEAR(account_.Holdings().at("602002").cost, bought.price, 1e-9);
+}
+
+// The holding's cost reaches the client with the precision its floating
+// profit needs: the profit the client works out from the holdings reply is
+// the last price times the pieces less what they cost, to the cent.
+TEST(SimHoldings, TheFloatingProfitComesOutToTheCent) {
+  for (uint32_t last : {8810u, 8830u, 8870u, 9130u}) {
+    const sim::MarketClock clock = sim::MarketClock::Standing(20261210, 10 * 3600);
+    STradeSimOptions options = sim_test::TradeOptions(clock);
+    options.marketPrice = [&last](const std::string&) { return last; };
+    CTradeSimServer trade(options);
+    sim_test::TradeClient client(trade);
+    // A second purchase beside the seeded one: a cost per piece that is no
+    // whole number of cents.
+    ASSERT_EQ(GetFieldText(client.Order("602002", "20.00", "1000"), 150), "2");
+    const TagMap deals = client.Ask(MT_QRY_HIS_DEALS, [] {
+      TagFieldList range;
+      AddStringField(range, 9451, "2026-01-01");
+      AddStringField(range, 9452, "2026-12-31");
+      return range;
+    }());
+    double paid = 0;
+    for (size_t i = 0; !GetFieldTextAt(deals, 384, i).empty(); ++i)
+      paid += std::atof(GetFieldTextAt(deals, 384, i).c_str());
+    const TagMap holdings = client.Ask(MT_QRY_HOLDINGS, {});
+    SPositionInfo held;
+    held.quantity = GetFieldText(holdings, 9403);
+    held.cost = GetFieldText(holdings, 9407);
+    held.lastPrice = std::atof(GetFieldText(holdings, 31).c_str());
+    ASSERT_EQ(held.quantity, "1500");
+    const SHoldingValues values = ValueHolding(held);
+    EXPECT_EQ(FormatMoney(values.profit), FormatMoney(last / 1000.0 * 1500 - paid))
+        << "cost " << held.cost << ", paid " << paid << ", last " << last;
+  }
 }
 
 TEST(SimDates, OnlyRealDaysInTheirOneLayout) {

@@ -4,6 +4,9 @@
 // answered with that account and session shown.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+
 #include "custody_sim.h"
 #include "platform/gbk.h"
 #include "platform/socket.h"
@@ -61,6 +64,25 @@ TEST(CustodyServer, ServesOverLoopback) {
   EXPECT_NE(reply.find("提货单注销"), std::string::npos);
   EXPECT_EQ(server.Requests(),
             std::vector<std::string>{"/PickupOrderCancel/accountname/8001/sessionid/S"});
+}
+
+// The page's time is the server's clock (a run moves it to the market's) in
+// its local time, written as the program writes dates, never in the
+// browser's locale.
+TEST(CustodyServer, PagesShowTheServersDateAsTheProgramWritesIt) {
+  const char* before = std::getenv("TZ");
+  const std::string kept = before ? before : "";
+  setenv("TZ", "UTC0", 1);
+  tzset();
+  const std::time_t moment = 1799058915;  // 2027-01-04 10:35:15 UTC
+  const auto page = CCustodySimServer::Answer(
+      PathOf(CustodyAddress("http://h/TrusteeshipApply", "a", "s")), moment);
+  if (before) setenv("TZ", kept.c_str(), 1);
+  else unsetenv("TZ");
+  tzset();
+  ASSERT_EQ(page.status, 200);
+  EXPECT_NE(page.body.find("'2027-01-04 10:35:15'"), std::string::npos) << page.body;
+  EXPECT_EQ(page.body.find("toLocale"), std::string::npos);
 }
 
 }  // namespace

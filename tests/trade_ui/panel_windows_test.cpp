@@ -163,7 +163,7 @@ TEST_F(PanelWindowsTest, EveryRecordFunctionOfTheTreeShowsTheSimulatorsRows) {
       {11, "transfer_journal.png", 1004, false, 1, 1, "银行转交易所"},
       {12, "signing.png", 0, false, 0, CSignAndUnsignDlg::kBankAccountId, "6216610100001234567"},
       {13, "flow_today.png", 1012, false, 2, 3, "买入清算"},
-      {14, "flow_history.png", 1012, true, 4, 3, "入金"},
+      {14, "flow_history.png", 1012, true, 5, 3, "入金"},  // the purchase with its commission
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.picture);

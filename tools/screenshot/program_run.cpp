@@ -28,6 +28,8 @@
 #include "platform/testing/modal_script.h"
 #include "platform/window.h"
 #include "sharecode/mythread.h"
+#include "sim/exchange/desk_client.h"
+#include "sim/exchange/desk_server.h"
 #include "sim/market/market_clock.h"
 #include "sim/quote-server/quote_server.h"
 #include "test_pki.h"
@@ -297,6 +299,10 @@ SProgramRunResult RunProgramOnce(const SProgramRunOptions& o) {
   std::string quoteHost = "127.0.0.1", tradeHost = "127.0.0.1", balanceHost = "127.0.0.1";
   int quotePort = 0, tradePort = 0, balancePort = 0;
   std::unique_ptr<sim::QuoteServer> quoteSim;
+  // The quote simulator's order desk, where the trade simulator's orders
+  // deal, on loopback as the run command has it.
+  std::unique_ptr<sim::OrderDesk> desk;
+  std::unique_ptr<sim::DeskServer> deskServer;
   std::unique_ptr<CTradeSimServer> tradeSim;
   std::unique_ptr<CBalanceSimServer> balanceSim;
   // One market clock for the simulators started here: the machine's
@@ -329,12 +335,20 @@ SProgramRunResult RunProgramOnce(const SProgramRunOptions& o) {
     t.password = o.password;
     t.log = false;
     t.clock = clock;
-    // Holdings at the quote simulator's prices: its market, in this process.
-    if (quoteSim)
-      t.marketPrice = [market = &quoteSim->Market()](const std::string& code) {
-        const std::vector<sim::WalkItem> found = market->Find({std::atoi(code.c_str())});
-        return found.empty() ? 0u : found.front().price;
-      };
+    // Orders deal in the quote simulator's market and holdings are valued
+    // at its prices.
+    if (quoteSim) {
+      desk = std::make_unique<sim::OrderDesk>(quoteSim->Market());
+      deskServer = std::make_unique<sim::DeskServer>(*desk);
+      const int deskPort = deskServer->Start(0);
+      if (deskPort > 0) {
+        auto market = std::make_shared<sim::DeskClient>(deskPort);
+        t.market = market;
+        t.marketPrice = [market](const std::string& code) {
+          return market->LastPrice(std::atoi(code.c_str()));
+        };
+      }
+    }
     tradeSim = std::make_unique<CTradeSimServer>(t);
     tradePort = tradeSim->Start(0);
   }
