@@ -68,8 +68,12 @@ std::string SimCost(double cost, long qty) {
 }
 
 std::string SimMoney(double v) {
+  // Whole cents first: sums of doubles leave crumbs such as -1e-12, which
+  // are no money and must not print as "-0.00".
+  const long long cents = std::llround(v * 100);
+  const unsigned long long whole = cents < 0 ? 0ULL - (unsigned long long)cents : cents;
   char text[64];
-  std::snprintf(text, sizeof text, "%.2f", v);
+  std::snprintf(text, sizeof text, "%s%llu.%02llu", cents < 0 ? "-" : "", whole / 100, whole % 100);
   return text;
 }
 
