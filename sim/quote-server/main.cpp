@@ -106,14 +106,16 @@ int main(int argc, char** argv) {
                             std::to_string(options.port));
     return 1;
   }
+  // The user's orders come from the trade simulator to this market's desk,
+  // which listens before the simulator says it is up: whoever waits for
+  // that line finds the whole simulator there.
+  sim::OrderDesk desk(server.Market());
+  sim::DeskServer deskServer(desk);
+  const int deskChosen = deskServer.Start(deskPort);
   sim::ProgramLog().Started("sim_quote: listening on 127.0.0.1:" + std::to_string(server.Port()) +
                             " (" + std::to_string(server.Market().Size()) + " items, market day " +
                             sim::DateText(server.Clock().Date()) + " at " +
                             sim::TimeText(server.Clock().Second()) + ")");
-  // The user's orders come from the trade simulator to this market's desk.
-  sim::OrderDesk desk(server.Market());
-  sim::DeskServer deskServer(desk);
-  const int deskChosen = deskServer.Start(deskPort);
   if (deskChosen < 0)
     sim::ProgramLog().Error(
         "sim_quote: cannot listen for orders on 127.0.0.1:" + std::to_string(deskPort) +
