@@ -48,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (whole == 0 || list.size() * sizeof(SCodeInfo) != whole) std::abort();
     if (std::memcmp(list.data(), data, whole) != 0) std::abort();
     if (whole == size && (!boxes.Boxes().empty() || Read(path) != bytes)) std::abort();
-    if (whole != size && (boxes.Boxes().empty() || access(path.c_str(), F_OK) == 0 ||
-                          Read(aside) != bytes))
+    if (whole != size &&
+        (boxes.Boxes().empty() || access(path.c_str(), F_OK) == 0 || Read(aside) != bytes))
       std::abort();
   } else if (size != 0) {
     // Refused: the file is aside as it was, the refusal said, and a save

@@ -272,7 +272,9 @@ TEST(SimulatorsUnderLoad, CrowdAndBurstPastTheDescriptorLimit) {
   const char* bin = std::getenv("ZEB_BIN_DIR");
   ASSERT_NE(bin, nullptr);
   const SimCase cases[] = {
-      {"sim_quote", {"--port", "0", "--desk-port", "0", "--quiet", "--walk-ms", "0"}, QuoteLoginAnswered},
+      {"sim_quote",
+       {"--port", "0", "--desk-port", "0", "--quiet", "--walk-ms", "0"},
+       QuoteLoginAnswered},
       {"sim_trade", {"--port", "0", "--plain"}, TradeRequestAnswered},
       {"sim_balance", {"--port", "0"}, BalanceQueryAnswered},
   };
