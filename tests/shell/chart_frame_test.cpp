@@ -126,17 +126,19 @@ TEST_F(ChartFrameTest, ChipNoticesRepaintThePanelAloneWhileItShowsTheChips) {
   const RECT chart = run.Chart().GetRect();
   const RECT panel = view.Panel().GetRect();
   // A change of the page's bars (the chart recomputed for a reason of its
-  // own) reaches the chips through the frame.
+  // own) reaches the chips through the frame; the view takes the chart's
+  // own change with the notice.
   run.Chart().Recompute();
   QRegion painted = run.PaintPending();
-  EXPECT_EQ(AreaIn(painted, chart), 0);
+  EXPECT_EQ(AreaIn(painted, chart), Area(chart));
   EXPECT_EQ(AreaIn(painted, panel), Area(panel));
   // Another panel page takes no chip repaint.
   view.SetPanelPage(0);
   run.PaintPending();
   run.Chart().Recompute();
   painted = run.PaintPending();
-  EXPECT_EQ(RegionArea(painted), 0);
+  EXPECT_EQ(AreaIn(painted, panel), 0);
+  EXPECT_EQ(AreaIn(painted, chart), Area(chart));
 }
 
 // With a cursor shown, the crosshair follows the mouse over the kept

@@ -586,9 +586,11 @@ TEST_F(StockViewTest, ATickRepaintsOnlyThePanelChartsNewestColumns) {
   view.GetWidget()->grab();
   for (uint32_t price : {12350u, 12370u}) {
     tick(price);
-    ASSERT_EQ(panel.ItemChart().Unpainted(), CChartChanges(EChartChange::kLastBar)) << price;
-    std::vector<RECT> areas;
-    ASSERT_TRUE(panel.ChangedAreas(&areas)) << price;
+    // Taken by the view: the panel is its first part.
+    EXPECT_TRUE(panel.ItemChart().Unpainted().None());
+    ASSERT_FALSE(view.Pending().parts.empty()) << price;
+    ASSERT_FALSE(view.Pending().parts[0].whole) << price;
+    const std::vector<RECT> areas = view.Pending().parts[0].back;
     int inChart = 0;
     for (const RECT& r : areas) {
       RECT both;
@@ -599,7 +601,6 @@ TEST_F(StockViewTest, ATickRepaintsOnlyThePanelChartsNewestColumns) {
     EXPECT_GT(inChart, 0) << price;
     ASSERT_TRUE(view.IsPartialRepaintPending()) << price;
     const QImage got = view.GetWidget()->grab().toImage();
-    EXPECT_TRUE(panel.ItemChart().Unpainted().None());
     view.Repaint();
     const QImage want = view.GetWidget()->grab().toImage();
     EXPECT_EQ(Differing(got, want), 0) << price;

@@ -120,9 +120,14 @@ double CDynBasePic::Rounded(double value) const {
   return std::atof(Format("%.*f", value / m_nDivisor, m_nDecimals).c_str()) * m_nDivisor;
 }
 
-void CDynBasePic::DrawCursor(CChartPainter& painter) {
+RECT CDynBasePic::CursorColumn() const {
   if (m_nCursor < 0 || m_nCursor >= m_nDataCount || m_nCursor >= static_cast<int>(m_arX.size()))
-    return;
+    return RECT{};
+  return PointsColumn(m_nCursor + 1, m_nCursor);
+}
+
+void CDynBasePic::DrawCursor(CChartPainter& painter) {
+  if (IsRectEmpty(CursorColumn())) return;
   const int x = DrawnX(m_nCursor);
   painter.SetInvert(true);
   painter.Line(x, m_rcPlot.top, x, m_rcPlot.bottom, SPenSpec{PS_SOLID, 1, RGB(255, 255, 255)});
