@@ -149,8 +149,10 @@ bool CStatInfoObj::TakeRepaint(SChartRepaint* out) {
   const std::unique_ptr<SShown> before = std::move(m_taken);
   m_taken = std::make_unique<SShown>(Shown());
   const SShown& now = *m_taken;
-  // Another page, place, item or colour: everything.
-  if (!before || !CPublic::IsValidRect(m_rect) || now.frame != before->frame ||
+  const bool restyled = m_bRestyled;
+  m_bRestyled = false;
+  // Another page, place, item or scheme: everything.
+  if (!before || restyled || !CPublic::IsValidRect(m_rect) || now.frame != before->frame ||
       (m_nPage > kPanelIndexChart && marked)) {
     out->whole = true;
     return false;
@@ -340,7 +342,7 @@ void CStatInfoObj::RefillTables() {
 }
 
 void CStatInfoObj::OnSchemeChanged() {
-  MarkChanged();
+  m_bRestyled = true;
   for (CBaseTable* table : std::initializer_list<CBaseTable*>{
            &m_title, &m_board, &m_values, &m_ticks, &m_bigOrders, &m_bigTitle}) {
     table->InitColors();

@@ -133,4 +133,5 @@ class CStatInfoObj : public CBaseDrawObj {
   CLargeTitleTable m_bigTitle;
   CStatTypeCtlPic m_tabs;
   std::unique_ptr<SShown> m_taken;  // what showed when the changes were last taken
+  bool m_bRestyled = false;         // the scheme changed since
 };

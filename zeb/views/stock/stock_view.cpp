@@ -149,14 +149,26 @@ void CStockView::Copy(CDC* to, CDC* from, const RECT& r) {
                top, SRCCOPY);
 }
 
-void CStockView::DrawPartBack(CBaseDrawObj* part, const std::vector<RECT>* areas,
+void CStockView::DrawPartBack(CDC* dc, CBaseDrawObj* part, const std::vector<RECT>* areas,
                               COLORREF background) {
   const std::vector<RECT> whole{part->GetRect()};
   const std::vector<RECT>& cleared = areas ? *areas : whole;
-  for (const RECT& r : cleared) m_back.FillSolidRect(&r, background);
-  const int saved = ClipToAreas(&m_back, cleared);
-  part->DrawBack(&m_back, areas);
-  m_back.RestoreDC(saved);
+  for (const RECT& r : cleared) dc->FillSolidRect(&r, background);
+  const int saved = ClipToAreas(dc, cleared);
+  part->DrawBack(dc, areas);
+  dc->RestoreDC(saved);
+}
+
+void CStockView::DrawWholeBack(CDC* dc, COLORREF background) {
+  dc->FillSolidRect(&m_rcLayout, background);
+  for (CBaseDrawObj* part : Parts())
+    if (!IsRectEmpty(part->GetRect())) DrawPartBack(dc, part, nullptr, background);
+}
+
+void CStockView::DrawWhole(CDC* dc) {
+  CBaseView::OnDraw(dc);
+  DrawWholeBack(dc, dc->GetBkColor());
+  for (CBaseDrawObj* part : Parts()) part->DrawOverlay(dc, nullptr);
 }
 
 void CStockView::OnDraw(CDC* dc) {
@@ -170,20 +182,18 @@ void CStockView::OnDraw(CDC* dc) {
   std::vector<RECT> areas;  // what goes on screen
   const bool whole = m_pending.whole || !m_bBackHolds;
   if (whole) {
-    m_back.FillSolidRect(&layout, background);
-    for (CBaseDrawObj* part : parts)
-      if (!IsRectEmpty(part->GetRect())) DrawPartBack(part, nullptr, background);
+    DrawWholeBack(&m_back, background);
     m_bBackHolds = true;
     areas.push_back(layout);
   } else {
     for (size_t i = 0; i < m_pending.parts.size() && i < parts.size(); ++i) {
       const SChartRepaint& asked = m_pending.parts[i];
       if (asked.whole) {
-        DrawPartBack(parts[i], nullptr, background);
+        DrawPartBack(&m_back, parts[i], nullptr, background);
         areas.push_back(parts[i]->GetRect());
         continue;
       }
-      if (!asked.back.empty()) DrawPartBack(parts[i], &asked.back, background);
+      if (!asked.back.empty()) DrawPartBack(&m_back, parts[i], &asked.back, background);
       areas.insert(areas.end(), asked.back.begin(), asked.back.end());
       areas.insert(areas.end(), asked.overlay.begin(), asked.overlay.end());
     }

@@ -94,6 +94,10 @@ class CStockView : public CBaseView {
   bool IsPartialRepaintPending() const { return !m_pending.whole && !m_pending.Empty(); }
   // What the next paint must do: the parts in the order of Parts().
   const SPendingPaint& Pending() const { return m_pending; }
+  // The whole picture drawn anew into dc (of the layout's place and size)
+  // as a whole paint puts it on screen, the view's buffers left alone:
+  // what every paint of areas must agree with.
+  void DrawWhole(CDC* dc);
   CAnalisysObj& Analysis() { return m_analysis; }
   CStatInfoObj& Panel() { return m_panel; }
   const SStockInfo& Stock() const { return m_item; }
@@ -120,9 +124,12 @@ class CStockView : public CBaseView {
   void AskForAreas(const std::vector<RECT>& areas);
   // The parts in the order they are painted (the panel only when shown).
   std::vector<CBaseDrawObj*> Parts();
-  // Part's back layer in the back buffer, whole or in the areas: cleared
-  // to the background, then drawn under a clip to them.
-  void DrawPartBack(CBaseDrawObj* part, const std::vector<RECT>* areas, COLORREF background);
+  // A part's back layer in dc, whole or in the areas: cleared to the
+  // background, then drawn under a clip to them.
+  static void DrawPartBack(CDC* dc, CBaseDrawObj* part, const std::vector<RECT>* areas,
+                           COLORREF background);
+  // Every part's back layer anew over the background.
+  void DrawWholeBack(CDC* dc, COLORREF background);
   // Copies an area between the buffers or to the window being painted.
   static void Copy(CDC* to, CDC* from, const RECT& area);
   // Makes the back and front buffers fit the layout; false when it is empty.
