@@ -35,8 +35,8 @@ inline std::ostream& operator<<(std::ostream& out, const SEvent& e) {
     case EKind::kTick: return out << "tick(minute " << e.a << ", step " << e.b << ")";
     case EKind::kMinutes: return out << "minutes(" << e.a << ", step " << e.b << ")";
     case EKind::kResize: return out << "resize(" << e.x << "x" << e.y << ")";
-    case EKind::kScheme: return out << "scheme(colour " << e.a << " = 0x" << std::hex << e.b
-                                    << std::dec << ")";
+    case EKind::kScheme:
+      return out << "scheme(colour " << e.a << " = 0x" << std::hex << e.b << std::dec << ")";
   }
   return out;
 }

@@ -21,6 +21,7 @@
 #include "tables/chart_packet_bytes.h"
 #include "tables/tables_test_support.h"
 #include "views/chart_view_events.h"
+#include "views/stock_view_support.h"
 #include "zeb/scheme/sys_style.h"
 #include "zeb/views/stock/stock_view.h"
 
@@ -47,15 +48,8 @@ class TimeSharePage : public WidgetApplicationFirst, public TablesTest {
   TimeSharePage() {
     LoadMarket({{kMarket, {Item(kCode, "A", kPreClose, 100, 50000)}}});
     savedColours = *CSysStyle::GetInstance()->GetColorList();
-    view.Create(nullptr, CRect(kLeft, kTop, kLeft + kWidth, kTop + kHeight), 0,
-                WS_POPUP | WS_VISIBLE);
-    view.OnInitialUpdate();
-    view.KillTimer(kChartRefreshTimer);
-    SCurItem item;
-    item.page = kPageChart;
-    item.mode = 0x10;
-    item.code = SCodeInfo{kMarket, kCode};
-    view.SetCurItem(&item);
+    stock_view_test::ShowChartView(view, RECT{kLeft, kTop, kLeft + kWidth, kTop + kHeight},
+                                   SCodeInfo{kMarket, kCode}, 0x10);
     Apply(SEvent{EKind::kMinutes, 0, 0, 0, 30, 1});
   }
   ~TimeSharePage() override {
@@ -145,9 +139,9 @@ class TimeSharePage : public WidgetApplicationFirst, public TablesTest {
       const auto* g = reinterpret_cast<const QRgb*>(got.constScanLine(y));
       const auto* w = reinterpret_cast<const QRgb*>(want.constScanLine(y));
       if (std::memcmp(g, w, bytes) == 0) continue;
-      for (int x = 0; x < want.width(); ++x) differing += qRed(g[x]) != qRed(w[x]) ||
-                                                          qGreen(g[x]) != qGreen(w[x]) ||
-                                                          qBlue(g[x]) != qBlue(w[x]);
+      for (int x = 0; x < want.width(); ++x)
+        differing +=
+            qRed(g[x]) != qRed(w[x]) || qGreen(g[x]) != qGreen(w[x]) || qBlue(g[x]) != qBlue(w[x]);
     }
     return differing;
   }

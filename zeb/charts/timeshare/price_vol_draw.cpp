@@ -105,13 +105,13 @@ bool CPriceVolObj::HasOverlay() const { return !OverlayAreas().empty(); }
 
 std::vector<RECT> CPriceVolObj::OverlayAreas() const {
   std::vector<RECT> areas;
-  for (const CDynBasePic* pic : {static_cast<const CDynBasePic*>(&m_pricePic),
-                                 static_cast<const CDynBasePic*>(&m_volPic)})
+  for (const CDynBasePic* pic :
+       {static_cast<const CDynBasePic*>(&m_pricePic), static_cast<const CDynBasePic*>(&m_volPic)})
     if (const RECT column = pic->CursorColumn(); !IsRectEmpty(column)) areas.push_back(column);
   // The box's frame lies on its edges.
   if (InfoBoxShown())
-    areas.push_back(RECT{m_rcInfo.left - 1, m_rcInfo.top - 1, m_rcInfo.right + 1,
-                         m_rcInfo.bottom + 1});
+    areas.push_back(
+        RECT{m_rcInfo.left - 1, m_rcInfo.top - 1, m_rcInfo.right + 1, m_rcInfo.bottom + 1});
   return areas;
 }
 

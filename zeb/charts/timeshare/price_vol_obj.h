@@ -200,6 +200,6 @@ class CPriceVolObj : public CBaseDrawObj {
   int m_nPackets = 0;
   // A chart not painted yet owes a whole paint.
   CChartChanges m_unpainted = EChartChange::kSeries;
-  int m_nFirstUnpainted = INT_MAX;  // the first point changed since (kLastBar)
+  int m_nFirstUnpainted = INT_MAX;   // the first point changed since (kLastBar)
   std::vector<RECT> m_overlayTaken;  // where the overlay lay when last taken
 };

@@ -12,7 +12,7 @@
 #include "zeb/tables/base/repaint_areas.h"
 
 struct SPendingPaint {
-  bool whole = true;  // everything anew (nothing is kept before the first paint)
+  bool whole = true;                 // everything anew (nothing is kept before the first paint)
   std::vector<SChartRepaint> parts;  // by part
 
   // Nothing asked for but, perhaps, everything.

@@ -204,7 +204,8 @@ void CStockView::OnDraw(CDC* dc) {
     const auto* paintDC = dynamic_cast<const CPaintDC*>(dc);
     const std::vector<RECT> painted = paintDC ? paintDC->m_paintAreas : std::vector<RECT>{layout};
     QRegion beyond;
-    for (const RECT& r : painted) beyond += QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    for (const RECT& r : painted)
+      beyond += QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
     for (const QRect& r : beyond.subtracted(asked))
       areas.push_back(RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
     ClipAreasTo(areas, layout);
