@@ -9,11 +9,7 @@
 #include <gtest/gtest.h>
 #include <rapidcheck/gtest.h>
 
-#include <QCoreApplication>
 #include <QImage>
-#include <QPixmap>
-#include <QScreen>
-#include <QWidget>
 #include <algorithm>
 #include <cstring>
 
@@ -106,20 +102,11 @@ class TimeSharePage : public WidgetApplicationFirst, public TablesTest {
         break;
     }
     // The window paints what the view asked for, as the screen does.
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
+    stock_view_test::RunPaints();
   }
 
   // The window's pixels, as the screen keeps them.
-  QImage Shown() {
-    QWidget* w = view.GetWidget();
-    QWidget* top = w->window();
-    const QPoint at = w->mapTo(top, QPoint(0, 0));
-    return w->screen()
-        ->grabWindow(top->winId(), at.x(), at.y(), w->width(), w->height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
-  }
+  QImage Shown() { return stock_view_test::WindowPixels(view); }
   // The same state painted whole, the view's buffers left alone.
   QImage Whole() {
     QWidget* w = view.GetWidget();
