@@ -627,6 +627,45 @@ TEST_F(TimeShareTest, ATickInsideTheScalesAsksForTheNewestColumnsOnly) {
   }
 }
 
+// The cursor's line inverts each pixel of its column once, from the plot's
+// top to the row above its bottom, however it is drawn.
+TEST(TimeSharePictures, TheCursorInvertsItsColumnOnceFromTopToBottom) {
+  tables_test::EnsureGuiApp();
+  CPricePic pic;
+  pic.SetFormat(2, 1000);
+  pic.SetRectDeferred(0, 0, 241, 300, false);
+  const std::vector<int32_t> price(100, 10000);
+  pic.SetData(PriceData(price, 10000, 11000, 9000));
+  pic.SetCursorIndex(40);
+  const RECT column = pic.CursorColumn();
+  ASSERT_FALSE(IsRectEmpty(column));
+  const RECT& plot = pic.GetPlotRect();
+  ASSERT_GT(plot.bottom - plot.top, 100);
+  CDC dc;
+  CBitmap bitmap;
+  dc.CreateCompatibleDC(nullptr);
+  bitmap.CreateBitmap(241, 300);
+  dc.SelectObject(&bitmap);
+  dc.FillSolidRect(0, 0, 241, 300, RGB(16, 32, 64));
+  {
+    CDCPainter painter(&dc);
+    pic.DrawCursor(painter);
+  }
+  const QImage image = dc.GetImage()->copy();
+  const QRgb plain = qRgb(16, 32, 64);
+  int inverted = 0, x = -1;
+  for (int y = 0; y < 300; ++y)
+    for (int cx = 0; cx < 241; ++cx) {
+      if (image.pixel(cx, y) == plain) continue;
+      ++inverted;
+      EXPECT_TRUE(y >= plot.top && y < plot.bottom) << y;
+      EXPECT_TRUE(cx >= column.left && cx < column.right) << cx;
+      if (x < 0) x = cx;
+      EXPECT_EQ(cx, x) << y;
+    }
+  EXPECT_EQ(inverted, plot.bottom - plot.top);
+}
+
 // The grid is prepared again when what it shows moves: a new format of
 // its labels or a new height; a tick inside the range keeps it.
 TEST(TimeSharePictures, TheGridFollowsTheFormatAndTheSize) {

@@ -130,7 +130,13 @@ void CDynBasePic::DrawCursor(CChartPainter& painter) {
   if (IsRectEmpty(CursorColumn())) return;
   const int x = DrawnX(m_nCursor);
   painter.SetInvert(true);
-  painter.Line(x, m_rcPlot.top, x, m_rcPlot.bottom, SPenSpec{PS_SOLID, 1, RGB(255, 255, 255)});
+  // In pieces of a few dozen rows, each leaving out its last point, as a
+  // line does: the raster engine hands an inverting line of more rows to
+  // its thread pool, and for one line the wake-ups cost more than the line.
+  constexpr int kPiece = 32;
+  const SPenSpec pen{PS_SOLID, 1, RGB(255, 255, 255)};
+  for (int top = m_rcPlot.top; top < m_rcPlot.bottom; top += kPiece)
+    painter.Line(x, top, x, std::min(top + kPiece, m_rcPlot.bottom), pen);
   painter.SetInvert(false);
 }
 

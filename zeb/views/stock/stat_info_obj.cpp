@@ -427,11 +427,21 @@ int CStatInfoObj::Draw(CDC* dc) {
 }
 
 void CStatInfoObj::DrawParts(CDC* dc, const std::vector<RECT>* areas) {
-  // A part's lines may lie on its edges, a pixel or two outside.
+  // Given areas, each part meeting some is drawn once, under a clip of
+  // those it meets alone: a table then lays out only the rows between
+  // them. A part's lines may lie on its edges, a pixel or two outside.
+  std::vector<RECT> met;
+  int saved = 0;
   const auto wanted = [&](const RECT& part) {
+    if (!areas) return true;
+    if (saved) dc->RestoreDC(saved);
+    saved = 0;
     const RECT near{part.left - 2, part.top - 2, part.right + 2, part.bottom + 2};
-    return !areas ||
-           std::any_of(areas->begin(), areas->end(), [&](const RECT& a) { return Meets(a, near); });
+    met.clear();
+    for (const RECT& a : *areas)
+      if (Meets(a, near)) met.push_back(a);
+    if (!met.empty()) saved = ClipToAreas(dc, met);
+    return !met.empty();
   };
   if (m_item) {
     switch (m_nPage) {
@@ -445,8 +455,8 @@ void CStatInfoObj::DrawParts(CDC* dc, const std::vector<RECT>* areas) {
         if (m_nPage == kPanelTicks) m_ticks.Draw(dc);
         else if (m_nPage == kPanelValues) m_values.Draw(dc);
         else if (CPriceVolObj* chart = LowerChart()) {
-          chart->DrawBack(dc, areas);
-          chart->DrawOverlay(dc, areas);
+          chart->DrawBack(dc, areas ? &met : nullptr);
+          chart->DrawOverlay(dc, areas ? &met : nullptr);
         }
         break;
       case kPanelChips: m_chips.Draw(dc); break;
@@ -458,6 +468,7 @@ void CStatInfoObj::DrawParts(CDC* dc, const std::vector<RECT>* areas) {
     }
   }
   if (wanted(m_tabs.GetRect())) m_tabs.Draw(dc);
+  if (saved) dc->RestoreDC(saved);
   CPen pen(PS_SOLID, 1, CSysStyle::GetInstance()->GetColor(6));
   CPen* old = dc->SelectObject(&pen);
   dc->MoveTo(m_rect.left, m_rect.top);
