@@ -123,7 +123,7 @@ void BM_FrameTickRepaint(benchmark::State& state) {
     painting += std::chrono::duration<double>(Clock::now() - taken).count();
     return area;
   };
-  // The first tick makes the chart keep what lies under it.
+  // A first tick, painted, outside the measure.
   push();
   taking = painting = 0;
   double painted = 0;

@@ -4,7 +4,8 @@
 // the date axis) and of the panel (the board's rows it moved, the tick
 // list), never the whole view, and leaves the very pixels a repaint of
 // everything gives; with the panel on its chip page the notices repaint
-// the panel alone; the crosshair moves over the chart's kept picture.
+// the panel (and the chart what it recorded itself); the crosshair moves
+// over the view's kept picture.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -68,7 +69,7 @@ class ChartFrameTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(run.ok());
     ASSERT_TRUE(run.ShowKLine(History()));
-    // The first tick makes the chart keep what lies under it.
+    // A first tick, painted.
     run.Deliver(Tick(10020));
     run.PaintPending();
   }

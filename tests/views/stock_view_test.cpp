@@ -546,7 +546,7 @@ TEST_F(StockViewTest, ATickRepaintsOnlyTheChangedAreasWithTheSamePixels) {
     Feed(PushBody({t}));
   };
   tick(10020);
-  EXPECT_FALSE(view.IsPartialRepaintPending());  // nothing kept yet of what lies under
+  EXPECT_FALSE(view.IsPartialRepaintPending());  // nothing painted yet
   view.GetWidget()->grab();
   // The last of them moves the price pane's scale: that pane is redrawn
   // whole, the rest of the chart still in the newest bar's column.
@@ -652,7 +652,7 @@ TEST_F(StockViewTest, ATickRepaintsOnlyThePanelChartsNewestColumns) {
     t.volume = 90;
     Feed(PushBody({t}));
   };
-  tick(12340);  // the K-line chart keeps what lies under it from now on
+  tick(12340);  // painted with the rest
   view.GetWidget()->grab();
   for (uint32_t price : {12350u, 12370u}) {
     tick(price);
