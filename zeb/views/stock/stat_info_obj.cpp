@@ -137,6 +137,11 @@ CStatInfoObj::SShown CStatInfoObj::Shown() const {
 
 bool CStatInfoObj::TakeRepaint(SChartRepaint* out) {
   out->Clear();
+  // Whatever changes the panel comes through its own calls, which mark it;
+  // without one (a mouse move over the chart) nothing is compared.
+  SChartRepaint reached;
+  const bool marked = !CBaseDrawObj::TakeRepaint(&reached);
+  if (!marked && !m_bRestyled && m_taken) return true;
   // Both small charts' changes are taken: the one not shown is drawn whole
   // when its page is chosen.
   SChartRepaint item, index;
@@ -144,8 +149,6 @@ bool CStatInfoObj::TakeRepaint(SChartRepaint* out) {
   const bool indexAreas = m_indexChart.TakeRepaint(&index);
   // The chip and big-order pages keep no print: whatever reached the
   // panel redraws it.
-  SChartRepaint reached;
-  const bool marked = !CBaseDrawObj::TakeRepaint(&reached);
   const std::unique_ptr<SShown> before = std::move(m_taken);
   m_taken = std::make_unique<SShown>(Shown());
   const SShown& now = *m_taken;
@@ -238,6 +241,7 @@ CStatInfoObj::CStatInfoObj(CPublic* store, const SBigOrderHooks* hooks)
 }
 
 void CStatInfoObj::InitParts() {
+  MarkChanged();
   m_bigOrders.InitColumns();
   m_bigTitle.InitColumns();
   m_board.InitColumns();
@@ -250,6 +254,7 @@ void CStatInfoObj::InitParts() {
 BOOL CStatInfoObj::HitTest(int x, int y) { return PtInRect(m_rect, POINT{x, y}); }
 
 int CStatInfoObj::RecalcLayout() {
+  MarkChanged();
   const RECT& r = m_rect;
   m_title.SetRect(r.left, r.top, r.right, r.top + kTitleRowHeight);
   m_bigTitle.SetRect(r.left, r.top, r.right, r.top + kTitleRowHeight);
@@ -305,6 +310,7 @@ void CStatInfoObj::SelectTab(int tab) {
 }
 
 void CStatInfoObj::SetPage(int tab) {
+  MarkChanged();
   switch (tab) {
     case 0: m_nPage = kPanelTicks; break;
     case 1:
@@ -330,6 +336,7 @@ void CStatInfoObj::SetPage(int tab) {
 }
 
 void CStatInfoObj::SetPageDirect(int mode) {
+  MarkChanged();
   m_nPage = mode & 0xF;
   SetPage(mode & 0xF);
 }

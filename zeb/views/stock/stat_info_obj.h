@@ -10,7 +10,9 @@
 //
 // The panel remembers what it showed when its owner last took its changes,
 // row by row for the quote board, so a packet that moved a few figures has
-// only their rows (and the tick list when it grew) drawn again.
+// only their rows (and the tick list when it grew) drawn again. Every call
+// that may change what it shows marks it, so the owner's asking after
+// anything else (a mouse move over the chart) compares nothing.
 #pragma once
 #include <memory>
 #include <string>
@@ -79,7 +81,10 @@ class CStatInfoObj : public CBaseDrawObj {
   void SetPageDirect(int mode);
   // Shows a page as it is, without its requests: the valuation row, which
   // no tab selects.
-  void ShowPage(int page) { m_nPage = page; }
+  void ShowPage(int page) {
+    m_nPage = page;
+    MarkChanged();
+  }
   int GetPage() const { return m_nPage; }
   int GetCurTab() { return m_tabs.GetCurSel(); }
   void RefillTables();
