@@ -254,7 +254,7 @@ void BM_TickRepaintsChangedAreas(benchmark::State& state) {
   std::string tick = Tick();
   uint32_t last = 20000;
   back.dc.FillSolidRect(0, 0, kWidth, kHeight, 0);
-  // Ticks are seen once before the chart keeps what lies under it.
+  // The first tick's changes are taken with the whole paint.
   PutTickPrice(tick, last);
   obj->OnData(tick.data(), int(tick.size()));
   obj->DrawBack(&back.dc);
@@ -268,6 +268,8 @@ void BM_TickRepaintsChangedAreas(benchmark::State& state) {
     SChartRepaint changed;
     std::vector<RECT> put;
     if (obj->TakeRepaint(&changed)) {
+      // The owner clears the areas to its background first.
+      for (const RECT& r : changed.back) back.dc.FillSolidRect(&r, 0);
       obj->DrawBack(&back.dc, &changed.back);
       put = changed.back;
       put.insert(put.end(), changed.overlay.begin(), changed.overlay.end());

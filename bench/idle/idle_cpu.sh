@@ -14,7 +14,10 @@
 # min / median / max of each phase.
 #
 #   bench/idle/idle_cpu.sh [--build DIR] [--rounds N] [--seconds S] [--shots DIR] [--threads]
+#                          [--timeshare]
 #
+# --timeshare leaves the item on the chart view's time-share page (Enter
+# alone) in place of the day K-line.
 # --shots saves a picture of the screen after the login and with the K-line
 # open, to see that the run shows what it should; --threads adds, after
 # each window, each thread's share and wake-ups, to see who spends it.
@@ -26,6 +29,7 @@ rounds=5
 seconds=30
 shots=
 threads=
+timeshare=
 while [ $# -gt 0 ]; do
   case $1 in
     --build) build=$(cd "$2" && pwd); shift 2 ;;
@@ -33,7 +37,8 @@ while [ $# -gt 0 ]; do
     --seconds) seconds=$2; shift 2 ;;
     --shots) shots=$(mkdir -p "$2" && cd "$2" && pwd); shift 2 ;;
     --threads) threads=1; shift ;;
-    *) sed -n '2,24p' "$0" >&2; exit 2 ;;
+    --timeshare) timeshare=1; shift ;;
+    *) sed -n '2,28p' "$0" >&2; exit 2 ;;
   esac
 done
 bin=$build/bin
@@ -149,7 +154,7 @@ xdotool type --delay 80 602001
 sleep 1
 xdotool key Return
 sleep 2
-xdotool key F5
+[ -z "$timeshare" ] && xdotool key F5
 sleep 3
 xdotool mousemove $((X + (WIDTH - 250) / 2)) $((Y + HEIGHT / 4))
 sleep 5

@@ -169,11 +169,13 @@ TEST_F(KLineRender, APaintAfterATickMatchesAWholePaintPixelForPixel) {
       SChartRepaint changed;
       std::vector<RECT> areas;
       if (live.TakeRepaint(&changed)) {
+        // The owner clears the areas to its background.
+        for (const RECT& r : changed.back) backDC.FillSolidRect(&r, Color(19));
         live.DrawBack(&backDC, &changed.back);
         areas = changed.back;
         areas.insert(areas.end(), changed.overlay.begin(), changed.overlay.end());
       } else {
-        // Nothing kept yet of what lies under the chart: the owner gives it.
+        // The reply's changes not taken yet: the whole chart.
         EXPECT_EQ(step.kind, kEither);
         backDC.FillSolidRect(0, 0, kW, kH, Color(19));
         live.DrawBack(&backDC);

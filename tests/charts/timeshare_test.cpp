@@ -519,8 +519,9 @@ TEST_F(TimeShareTest, PaintsThePriceLineAndVolumeBarsInTheirColours) {
 // A tick inside both scales changes the newest points alone: the chart asks
 // for their columns (and for the title when it shows the last price), and
 // those areas, drawn again over the last paint, give the pixels of a whole
-// paint without laying out anything away from them. A tick past a scale, a
-// cursor move and the box over the chart ask for the whole chart.
+// paint without laying out anything away from them. A tick past a scale
+// asks for the whole chart; a cursor move for the overlay alone, where the
+// cursor's lines were and are.
 TEST_F(TimeShareTest, ATickInsideTheScalesAsksForTheNewestColumnsOnly) {
   using namespace timeshare_style;
   constexpr int kW = 800, kH = 400;
@@ -540,9 +541,10 @@ TEST_F(TimeShareTest, ATickInsideTheScalesAsksForTheNewestColumnsOnly) {
     chart.SetStyle(style);
     chart.SetRect(0, 0, kW, kH);
     Minutes(30, 10000);
-    EXPECT_FALSE(chart.ChangedAreas(nullptr)) << style;
-    QImage screen = paintWhole();
+    SChartRepaint taken;
+    EXPECT_FALSE(chart.TakeRepaint(&taken)) << style;
     EXPECT_TRUE(chart.Unpainted().None());
+    QImage screen = paintWhole();
     uint32_t total = 100u * 30;
     // The last minute again, then the next one with the minutes' volume.
     const struct {
@@ -554,8 +556,10 @@ TEST_F(TimeShareTest, ATickInsideTheScalesAsksForTheNewestColumnsOnly) {
       total += t.volume;
       ASSERT_EQ(Feed(TickBody({At(t.time, t.price, total, t.volume)})), 1);
       EXPECT_EQ(chart.Unpainted(), CChartChanges(EChartChange::kLastBar)) << style;
-      std::vector<RECT> areas;
-      ASSERT_TRUE(chart.ChangedAreas(&areas)) << style;
+      ASSERT_TRUE(chart.TakeRepaint(&taken)) << style;
+      EXPECT_TRUE(chart.Unpainted().None());
+      EXPECT_TRUE(taken.overlay.empty()) << style;
+      const std::vector<RECT> areas = taken.back;
       const std::vector<int>& xs = chart.PricePic().GetXs();
       const int from = xs[t.first - 1], to = xs[chart.GetDataCount() - 1];
       bool title = false;
@@ -586,8 +590,7 @@ TEST_F(TimeShareTest, ATickInsideTheScalesAsksForTheNewestColumnsOnly) {
       // Drawn over a spoilt picture, only the areas taken to the screen.
       dc.FillSolidRect(0, 0, kW, kH, RGB(1, 2, 3));
       for (const RECT& r : areas) dc.FillSolidRect(&r, Color(19));
-      chart.DrawAreas(&dc, areas);
-      EXPECT_TRUE(chart.Unpainted().None());
+      chart.DrawBack(&dc, &areas);
       {
         QPainter blit(&screen);
         blit.setCompositionMode(QPainter::CompositionMode_Source);
@@ -605,13 +608,62 @@ TEST_F(TimeShareTest, ATickInsideTheScalesAsksForTheNewestColumnsOnly) {
     // Past the price scale.
     ASSERT_EQ(Feed(TickBody({At(600, 10900, ++total, 1)})), 1);
     EXPECT_TRUE(chart.Unpainted().Has(EChartChange::kRange));
-    EXPECT_FALSE(chart.ChangedAreas(nullptr));
+    EXPECT_FALSE(chart.TakeRepaint(&taken));
     paintWhole();
-    // The cursor moved by a key.
-    chart.OnKey(37);
-    EXPECT_FALSE(chart.ChangedAreas(nullptr));
+    // The cursor moved by a key, twice: its lines down both pictures, then
+    // where they were and are.
+    for (const size_t lines : {2u, 4u}) {
+      chart.OnKey(37);
+      ASSERT_TRUE(chart.TakeRepaint(&taken)) << style;
+      EXPECT_TRUE(taken.back.empty()) << style;
+      EXPECT_EQ(taken.overlay.size(), lines) << style;
+    }
+    // Put away again: where the lines were.
+    chart.OnKey(27);
+    ASSERT_TRUE(chart.TakeRepaint(&taken)) << style;
+    EXPECT_EQ(taken.overlay.size(), 2u) << style;
+    EXPECT_FALSE(chart.HasOverlay()) << style;
     paintWhole();
   }
+}
+
+// The cursor's line inverts each pixel of its column once, from the plot's
+// top to the row above its bottom, however it is drawn.
+TEST(TimeSharePictures, TheCursorInvertsItsColumnOnceFromTopToBottom) {
+  tables_test::EnsureGuiApp();
+  CPricePic pic;
+  pic.SetFormat(2, 1000);
+  pic.SetRectDeferred(0, 0, 241, 300, false);
+  const std::vector<int32_t> price(100, 10000);
+  pic.SetData(PriceData(price, 10000, 11000, 9000));
+  pic.SetCursorIndex(40);
+  const RECT column = pic.CursorColumn();
+  ASSERT_FALSE(IsRectEmpty(column));
+  const RECT& plot = pic.GetPlotRect();
+  ASSERT_GT(plot.bottom - plot.top, 100);
+  CDC dc;
+  CBitmap bitmap;
+  dc.CreateCompatibleDC(nullptr);
+  bitmap.CreateBitmap(241, 300);
+  dc.SelectObject(&bitmap);
+  dc.FillSolidRect(0, 0, 241, 300, RGB(16, 32, 64));
+  {
+    CDCPainter painter(&dc);
+    pic.DrawCursor(painter);
+  }
+  const QImage image = dc.GetImage()->copy();
+  const QRgb plain = qRgb(16, 32, 64);
+  int inverted = 0, x = -1;
+  for (int y = 0; y < 300; ++y)
+    for (int cx = 0; cx < 241; ++cx) {
+      if (image.pixel(cx, y) == plain) continue;
+      ++inverted;
+      EXPECT_TRUE(y >= plot.top && y < plot.bottom) << y;
+      EXPECT_TRUE(cx >= column.left && cx < column.right) << cx;
+      if (x < 0) x = cx;
+      EXPECT_EQ(cx, x) << y;
+    }
+  EXPECT_EQ(inverted, plot.bottom - plot.top);
 }
 
 // The grid is prepared again when what it shows moves: a new format of

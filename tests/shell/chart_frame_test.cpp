@@ -4,7 +4,8 @@
 // the date axis) and of the panel (the board's rows it moved, the tick
 // list), never the whole view, and leaves the very pixels a repaint of
 // everything gives; with the panel on its chip page the notices repaint
-// the panel alone; the crosshair moves over the chart's kept picture.
+// the panel (and the chart what it recorded itself); the crosshair moves
+// over the view's kept picture.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -68,7 +69,7 @@ class ChartFrameTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(run.ok());
     ASSERT_TRUE(run.ShowKLine(History()));
-    // The first tick makes the chart keep what lies under it.
+    // A first tick, painted.
     run.Deliver(Tick(10020));
     run.PaintPending();
   }
@@ -126,17 +127,19 @@ TEST_F(ChartFrameTest, ChipNoticesRepaintThePanelAloneWhileItShowsTheChips) {
   const RECT chart = run.Chart().GetRect();
   const RECT panel = view.Panel().GetRect();
   // A change of the page's bars (the chart recomputed for a reason of its
-  // own) reaches the chips through the frame.
+  // own) reaches the chips through the frame; the view takes the chart's
+  // own change with the notice.
   run.Chart().Recompute();
   QRegion painted = run.PaintPending();
-  EXPECT_EQ(AreaIn(painted, chart), 0);
+  EXPECT_EQ(AreaIn(painted, chart), Area(chart));
   EXPECT_EQ(AreaIn(painted, panel), Area(panel));
   // Another panel page takes no chip repaint.
   view.SetPanelPage(0);
   run.PaintPending();
   run.Chart().Recompute();
   painted = run.PaintPending();
-  EXPECT_EQ(RegionArea(painted), 0);
+  EXPECT_EQ(AreaIn(painted, panel), 0);
+  EXPECT_EQ(AreaIn(painted, chart), Area(chart));
 }
 
 // With a cursor shown, the crosshair follows the mouse over the kept

@@ -11,6 +11,7 @@
 #include "platform/input.h"
 #include "platform/testing/app.h"
 #include "tables/tables_test_support.h"
+#include "views/stock_view_support.h"
 #include "zeb/views/stock/stock_view.h"
 
 using namespace tables_test;
@@ -52,14 +53,9 @@ class StockViewSizesTest : public WidgetApplicationFirst, public TablesTest {
 
   // A view shown at the size with the item's day on its time-share page.
   void Open(CStockView& view, int width, int height) {
-    view.Create(nullptr, CRect(0, 0, width, height), 0, WS_POPUP | WS_VISIBLE);
-    view.OnInitialUpdate();
-    view.KillTimer(kChartRefreshTimer);
-    SCurItem item;
-    item.page = kPageChart;
-    item.mode = 0x10;
-    item.code = SCodeInfo{kMarket, kCode};
-    ASSERT_EQ(view.SetCurItem(&item), 1);
+    ASSERT_EQ(stock_view_test::ShowChartView(view, RECT{0, 0, width, height},
+                                             SCodeInfo{kMarket, kCode}, 0x10),
+              1);
     const std::string day = ThirtyMinutes();
     view.OnData(day.data(), int(day.size()));
   }

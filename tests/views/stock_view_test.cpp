@@ -19,6 +19,7 @@
 #include "platform/testing/menu_script.h"
 #include "support/recording_painter.h"
 #include "tables/tables_test_support.h"
+#include "views/stock_view_support.h"
 #include "zeb/scheme/sys_style.h"
 #include "zeb/shell/dialogs/mine_info_dlg.h"
 #include "zeb/views/stock/stock_view.h"
@@ -545,7 +546,7 @@ TEST_F(StockViewTest, ATickRepaintsOnlyTheChangedAreasWithTheSamePixels) {
     Feed(PushBody({t}));
   };
   tick(10020);
-  EXPECT_FALSE(view.IsPartialRepaintPending());  // nothing kept yet of what lies under
+  EXPECT_FALSE(view.IsPartialRepaintPending());  // nothing painted yet
   view.GetWidget()->grab();
   // The last of them moves the price pane's scale: that pane is redrawn
   // whole, the rest of the chart still in the newest bar's column.
@@ -559,6 +560,75 @@ TEST_F(StockViewTest, ATickRepaintsOnlyTheChangedAreasWithTheSamePixels) {
     ASSERT_EQ(got.size(), want.size());
     EXPECT_EQ(Differing(got, want), 0) << price;
   }
+}
+
+// On the time-share page a tick inside the scales repaints the newest
+// minute's column and a move of the mouse the cursor's lines alone, not the
+// page; the window then shows what a whole repaint shows.
+TEST_F(StockViewTest, TheTimeSharePageRepaintsOnlyWhatATickOrTheCursorChanged) {
+  Show();
+  Open(602001, 0x10);
+  Feed(ThirtyMinutes());
+  stock_view_test::RunPaints();
+  const CPriceVolObj& chart = view.Analysis().PriceVol();
+  const RECT price = chart.PriceRect();
+  const int64_t chartArea = int64_t(price.right - price.left) * (price.bottom - price.top);
+  const auto areaOf = [](const std::vector<RECT>& areas) {
+    int64_t area = 0;
+    for (const RECT& r : areas) area += int64_t(r.right - r.left) * (r.bottom - r.top);
+    return area;
+  };
+  const auto shownAsWhole = [&] {
+    stock_view_test::RunPaints();
+    const QImage got = stock_view_test::WindowPixels(view);
+    view.Repaint();
+    stock_view_test::RunPaints();
+    return Differing(got, stock_view_test::WindowPixels(view));
+  };
+  TickBytes t;
+  t.time = 570 + 29;
+  t.open = 12340, t.high = 12400, t.low = 12300, t.last = 12350, t.average = 12350;
+  t.volume = 91;
+  Feed(PushBody({t}));
+  ASSERT_TRUE(view.IsPartialRepaintPending());
+  const SChartRepaint& analysis = view.Pending().parts[1];  // after the panel
+  ASSERT_FALSE(analysis.whole);
+  EXPECT_GT(areaOf(analysis.back), 0);
+  EXPECT_LT(areaOf(analysis.back) * 10, chartArea);
+  EXPECT_EQ(shownAsWhole(), 0);
+  // The mouse over two minutes in turn: the cursor's lines where they were
+  // and are, nothing of the back layer.
+  const int y = (price.top + price.bottom) / 2;
+  for (const int x : {price.left + 40, price.left + 90}) {
+    view.OnMouseMove(0, CPoint(x, y));
+    ASSERT_TRUE(view.IsPartialRepaintPending()) << x;
+    const SChartRepaint& moved = view.Pending().parts[1];
+    EXPECT_TRUE(moved.back.empty()) << x;
+    EXPECT_FALSE(moved.overlay.empty()) << x;
+    EXPECT_LT(areaOf(moved.overlay) * 10, chartArea) << x;
+    EXPECT_EQ(shownAsWhole(), 0) << x;
+  }
+}
+
+// A change made behind the view's back (the chart's panes laid out anew, as
+// a dialog the chart opened does it) is taken by the next paint, whatever
+// part of the window that paints: the rest follows at once, and the window
+// then shows what a whole repaint shows.
+TEST_F(StockViewTest, AChangeMadeBehindTheViewsBackIsTakenByAnyPaint) {
+  Show();
+  Open(602001, 0x20);
+  Feed(PeakHistory());
+  stock_view_test::RunPaints();
+  view.Analysis().HisTech().OnCommand(kline_cmd::kFirstLayout + 1);  // two panes
+  const RECT corner{kWidth - 40, kHeight - 40, kWidth, kHeight};
+  view.InvalidateRect(&corner, FALSE);
+  stock_view_test::RunPaints();
+  const QImage got = stock_view_test::WindowPixels(view);
+  view.Repaint();
+  stock_view_test::RunPaints();
+  const QImage want = stock_view_test::WindowPixels(view);
+  ASSERT_EQ(got.size(), want.size());
+  EXPECT_EQ(Differing(got, want), 0);
 }
 
 // With the panel's page on the item's small time-share chart, a tick inside
@@ -582,13 +652,15 @@ TEST_F(StockViewTest, ATickRepaintsOnlyThePanelChartsNewestColumns) {
     t.volume = 90;
     Feed(PushBody({t}));
   };
-  tick(12340);  // the K-line chart keeps what lies under it from now on
+  tick(12340);  // painted with the rest
   view.GetWidget()->grab();
   for (uint32_t price : {12350u, 12370u}) {
     tick(price);
-    ASSERT_EQ(panel.ItemChart().Unpainted(), CChartChanges(EChartChange::kLastBar)) << price;
-    std::vector<RECT> areas;
-    ASSERT_TRUE(panel.ChangedAreas(&areas)) << price;
+    // Taken by the view: the panel is its first part.
+    EXPECT_TRUE(panel.ItemChart().Unpainted().None());
+    ASSERT_FALSE(view.Pending().parts.empty()) << price;
+    ASSERT_FALSE(view.Pending().parts[0].whole) << price;
+    const std::vector<RECT> areas = view.Pending().parts[0].back;
     int inChart = 0;
     for (const RECT& r : areas) {
       RECT both;
@@ -599,7 +671,6 @@ TEST_F(StockViewTest, ATickRepaintsOnlyThePanelChartsNewestColumns) {
     EXPECT_GT(inChart, 0) << price;
     ASSERT_TRUE(view.IsPartialRepaintPending()) << price;
     const QImage got = view.GetWidget()->grab().toImage();
-    EXPECT_TRUE(panel.ItemChart().Unpainted().None());
     view.Repaint();
     const QImage want = view.GetWidget()->grab().toImage();
     EXPECT_EQ(Differing(got, want), 0) << price;

@@ -381,10 +381,13 @@ void CWnd::RoutePaint(QEvent* event, bool viewport) {
   WindowProc(WM_PAINT, 0, 0);
 }
 
-QPainter* CWnd::PaintPainter(RECT* paintRect) {
+QPainter* CWnd::PaintPainter(RECT* paintRect, std::vector<RECT>* paintAreas) {
   for (WndFrame* f = frame_; f; f = f->prev) {
     if (f->event && f->event->type() == QEvent::Paint) {
       if (paintRect) *paintRect = f->paintRect;
+      if (paintAreas)
+        for (const QRect& r : static_cast<QPaintEvent*>(f->event)->region())
+          paintAreas->push_back(FromQRect(r));
       return f->painter && f->painter->isActive() ? f->painter.get() : nullptr;
     }
   }
@@ -393,5 +396,6 @@ QPainter* CWnd::PaintPainter(RECT* paintRect) {
 
 CPaintDC::CPaintDC(CWnd* wnd) {
   m_ps.rcPaint = RECT{};
-  if (QPainter* painter = wnd ? wnd->PaintPainter(&m_ps.rcPaint) : nullptr) AttachPainter(painter);
+  if (QPainter* painter = wnd ? wnd->PaintPainter(&m_ps.rcPaint, &m_paintAreas) : nullptr)
+    AttachPainter(painter);
 }

@@ -8,7 +8,6 @@
 #include "link/quote_protocol.h"
 #include "platform/gbk.h"
 #include "sharecode/mythread.h"
-#include "zeb/charts/kline/his_tech_kept_image.h"
 #include "zeb/charts/kline/his_tech_obj.h"
 #include "zeb/store/amount_units.h"
 #include "zeb/store/public_store.h"
@@ -477,7 +476,6 @@ CHisTechObj::STickBars CHisTechObj::BarsOfTick(int minuteOfDay) const {
 }
 
 bool CHisTechObj::ReadOwnTick(const SPushTickPacket* push, SKLineTick* t) {
-  m_bTicksSeen = true;
   if (!push || !KLineTickOf(*push, m_item->GetKey(), t) || m_raw.empty()) return false;
   // Day, week and month bars take the quote whatever its minute: it holds
   // the day so far (a closing auction's or an early quote among them).
@@ -648,8 +646,4 @@ void CHisTechObj::SetChipPageShown(int flag) {
 
 void CHisTechObj::ChipUpdate(int what, const void* data) {
   if (m_hooks.chipUpdate) m_hooks.chipUpdate(what, data);
-}
-
-void CHisTechObj::Redraw() {
-  if (m_hooks.redraw) m_hooks.redraw();
 }

@@ -11,7 +11,6 @@
 #include "platform/gbk.h"
 #include "platform/msgbox.h"
 #include "settings/ini_file.h"
-#include "zeb/charts/kline/his_tech_kept_image.h"
 #include "zeb/painter/culling_painter.h"
 #include "zeb/scheme/sys_style.h"
 #include "zeb/charts/kline/his_tech_obj.h"
@@ -56,21 +55,13 @@ void CHisTechObj::DrawOverlayMarks(CChartPainter& p) {
 void CHisTechObj::DrawBack(CDC* dc, const std::vector<RECT>* areas) {
   if (dc == nullptr) return;
   if (areas == nullptr) {
-    // Pictures are kept only for charts that take ticks or show a cursor;
-    // others pay nothing.
-    const bool keep = !m_raw.empty() && (m_bTicksSeen || m_bCursorShown) && dc->GetImage();
-    if (keep) KeepUnder(dc);
-    m_bUnderKept = keep && m_kept != nullptr;
     CDCPainter painter(dc);
     DrawBackLayer(painter);
     TakeWholePaint(painter);
     m_bTitlesOnlyTaken = true;
     return;
   }
-  if (areas->empty() || !m_bUnderKept || !m_kept || !EqualRect(m_kept->rect, m_rect)) return;
-  for (const RECT& r : *areas)
-    dc->BitBlt(r.left, r.top, r.right - r.left, r.bottom - r.top, &m_kept->under,
-               r.left - m_rect.left, r.top - m_rect.top, SRCCOPY);
+  if (areas->empty()) return;
   // One pass over the chart under a clip of all the areas; the titles
   // alone when nothing but them was asked for (nothing else is drawn in
   // their areas).

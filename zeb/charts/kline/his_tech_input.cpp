@@ -235,7 +235,7 @@ int CHisTechObj::OnCommand(UINT id) {
   }
   if (id >= kFirstTool && id <= kDeleteTool) {
     m_toolCommands.OnCommand(id, ToolSets());
-    Redraw();
+    Changed(EChartChange::kOverlay);
     return 1;
   }
   switch (id) {
@@ -244,7 +244,6 @@ int CHisTechObj::OnCommand(UINT id) {
       Changed(EChartChange::kSeries);
       m_nDisplayBits ^= id == kStackedVolume ? 2 : 1;
       if (!m_panes.empty()) m_panes[0]->SetFlags(m_nDisplayBits);
-      Redraw();
       return 1;
     case kIntervalStat:
       if (m_nIntervalState == 3) {
@@ -252,7 +251,7 @@ int CHisTechObj::OnCommand(UINT id) {
       } else {
         m_nIntervalState = 3;
         if (m_hooks.intervalStat) m_hooks.intervalStat(nullptr, nullptr, 0, RECT{});
-        Redraw();
+        Changed(EChartChange::kOverlay);
       }
       return 1;
     case kForward:

@@ -17,7 +17,7 @@
 #include "sharecode/trace_budget.h"
 #include "zeb/charts/bars/bar_order.h"
 #include "zeb/charts/pictures/chart_change.h"
-#include "zeb/charts/pictures/chart_repaint.h"
+#include "zeb/tables/base/repaint_areas.h"
 #include "zeb/charts/pictures/tech_creator.h"
 #include "zeb/store/store_records.h"
 #include "zeb/tables/base/draw_obj.h"
@@ -65,12 +65,11 @@ class CHisTechObj : public CBaseDrawObj {
   static constexpr int kMaxHeldBars = 100000;
 
   // The hooks the hosting view gives: the chip-distribution notices
-  // (wParam 0 range, 1 cursor, 3 price rectangle), a repaint, a command for
+  // (wParam 0 range, 1 cursor, 3 price rectangle), a command for
   // the main window, and the interval statistics (bars, count; count 0
   // hides the table).
   struct SHooks {
     std::function<void(int what, const void* data)> chipUpdate;
-    std::function<void()> redraw;
     std::function<void(UINT id)> mainCommand;
     std::function<void(const SStockInfo* item, const SHistoryUnit* bars, int count,
                        const RECT& rect)>
@@ -101,21 +100,20 @@ class CHisTechObj : public CBaseDrawObj {
   int Draw(CDC* dc) override;
   int Draw(CChartPainter& p);
   // The back layer whole (areas null), or only within the areas given,
-  // where what lay under the chart at the last whole paint is put back
-  // first. The whole paint keeps what lies under it (an image DC, once
-  // ticks came or a cursor shows) and takes in every change made so far.
-  void DrawBack(CDC* dc, const std::vector<RECT>* areas = nullptr);
+  // which the owner has cleared to its background. The whole paint takes
+  // in every change made so far.
+  void DrawBack(CDC* dc, const std::vector<RECT>* areas = nullptr) override;
   // The overlay, everywhere (areas null) or only within the areas given.
-  void DrawOverlay(CDC* dc, const std::vector<RECT>* areas = nullptr);
+  void DrawOverlay(CDC* dc, const std::vector<RECT>* areas = nullptr) override;
   // Something lies over the back layer: the crosshair, interval marks, the
   // zoom box or figures.
-  bool HasOverlay() const;
+  bool HasOverlay() const override;
   // What the changes made since they were last taken ask the next paint to
   // redraw, worked out once: the newest bar's column, the titles and the
   // panes whose scale it moved after a tick; the titles when the cursor
   // reached another bar; the crosshair where it was and is. False when the
   // chart must be painted whole. Taken changes are not given again.
-  bool TakeRepaint(SChartRepaint* out);
+  bool TakeRepaint(SChartRepaint* out) override;
   int OnKey(UINT key) override;
   int OnCommand(UINT id) override;
   int UpdateCommandUI(CCmdUI* ui) override;
@@ -251,8 +249,7 @@ class CHisTechObj : public CBaseDrawObj {
   // The whole paint's bookkeeping: every change taken in, the titles, the
   // crosshair and the mouse as painted.
   void TakeWholePaint(CChartPainter& measure);
-  // Changes may be redrawn in areas over the kept back layer: what lay
-  // under the chart is kept, and nothing but the crosshair follows the
+  // Changes may be redrawn in areas: nothing but the crosshair follows the
   // mouse now or did at the last paint.
   bool CanRedrawAreas() const;
   // The areas a tick that moved the newest bar changes (the last bar's
@@ -289,8 +286,6 @@ class CHisTechObj : public CBaseDrawObj {
   // What a mouse move changed of what shows: nothing without a cursor
   // shown, the cursor with one; more when a tip is or was shown.
   void NoteMove();
-  // Keeps what lies under the chart in dc before a whole paint.
-  void KeepUnder(CDC* dc);
   // Lays out the titles of the newest bar's values, for TickAreas.
   void MeasureTickTitles();
   // A DC of its own for laying texts out without drawing them.
@@ -350,7 +345,6 @@ class CHisTechObj : public CBaseDrawObj {
   // alone when only its date may have moved.
   void RekeyBars();
   void RekeyNewestBar();
-  void Redraw();
   void ChipUpdate(int what, const void* data);
   std::vector<CLineToolSet*> ToolSets();
   // A figure is being drawn or dragged on some pane.
@@ -410,10 +404,7 @@ class CHisTechObj : public CBaseDrawObj {
   int m_nChipShown = 0;
   int m_nPackets = 0;
   SHooks m_hooks;
-  struct SKeptImage;
-  std::unique_ptr<SKeptImage> m_kept;
   std::unique_ptr<CDC> m_measure;
-  bool m_bTicksSeen = false;
   // What changed since the last paint or the last TakeRepaint, and what
   // since the last recompute that the next one must take in.
   CChartChanges m_unpainted = EChartChange::kSeries;
@@ -422,8 +413,6 @@ class CHisTechObj : public CBaseDrawObj {
   std::vector<bool> m_rescaled;
   // The chip page has not been given the newest bar's last change.
   bool m_bChipStale = false;
-  // The kept image holds what lay under the last whole paint.
-  bool m_bUnderKept = false;
   // Where the crosshair lies as last painted or taken.
   std::vector<RECT> m_crosshairTaken;
   // Where the titles of the back layer end (empty: not known, the whole

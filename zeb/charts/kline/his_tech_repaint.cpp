@@ -1,18 +1,16 @@
 // What the K-line chart's changes ask the next paint to redraw, worked out
 // once when the owner takes them (TakeRepaint), against the back layer its
-// owner keeps between paints and what lay under the chart at the last whole
-// paint. A pushed tick that moved only the newest bar redraws the last
+// owner keeps between paints. A pushed tick that moved only the newest bar redraws the last
 // bar's column and the titles, and the whole band of each pane whose value
 // scale it moved; the panes laid out only the bars of that column. A mouse
 // move or a key that moved only the cursor redraws the titles when the
 // cursor reached another bar (they show its values) and names where the
 // crosshair was and is, which the overlay is drawn over again. Each area
-// is redrawn under a clip and through a culling painter, so it gets exactly
-// the pixels a whole paint would give. Any other change asks for a whole
+// is cleared by the owner and redrawn under a clip and through a culling
+// painter, so it gets exactly the pixels a whole paint would give. Any other change asks for a whole
 // paint.
 #include <algorithm>
 
-#include "zeb/charts/kline/his_tech_kept_image.h"
 #include "zeb/charts/kline/his_tech_obj.h"
 #include "zeb/painter/culling_painter.h"
 #include "zeb/tables/packets/kline_packets.h"
@@ -78,8 +76,7 @@ RECT CHisTechObj::PaneBand(size_t pane) const {
 }
 
 bool CHisTechObj::CanRedrawAreas() const {
-  return m_bUnderKept && m_kept && EqualRect(m_kept->rect, m_rect) &&
-         NothingButCrosshairFollows() && TipFree(m_ptMouseTaken);
+  return NothingButCrosshairFollows() && TipFree(m_ptMouseTaken);
 }
 
 bool CHisTechObj::TakeRepaint(SChartRepaint* out) {
@@ -134,16 +131,4 @@ void CHisTechObj::TakeWholePaint(CChartPainter& measure) {
   m_nTitleBarTaken = TitleBar();
   m_crosshairTaken = CrosshairAreas(measure);
   m_ptMouseTaken = m_ptMouse;
-}
-
-void CHisTechObj::KeepUnder(CDC* dc) {
-  if (!m_kept || !EqualRect(m_kept->rect, m_rect)) {
-    m_kept = std::make_unique<SKeptImage>();
-    if (!m_kept->Make(m_rect)) {
-      m_kept.reset();
-      return;
-    }
-  }
-  m_kept->under.BitBlt(0, 0, m_rect.right - m_rect.left, m_rect.bottom - m_rect.top, dc,
-                       m_rect.left, m_rect.top, SRCCOPY);
 }

@@ -120,12 +120,23 @@ double CDynBasePic::Rounded(double value) const {
   return std::atof(Format("%.*f", value / m_nDivisor, m_nDecimals).c_str()) * m_nDivisor;
 }
 
-void CDynBasePic::DrawCursor(CChartPainter& painter) {
+RECT CDynBasePic::CursorColumn() const {
   if (m_nCursor < 0 || m_nCursor >= m_nDataCount || m_nCursor >= static_cast<int>(m_arX.size()))
-    return;
+    return RECT{};
+  return PointsColumn(m_nCursor + 1, m_nCursor);
+}
+
+void CDynBasePic::DrawCursor(CChartPainter& painter) {
+  if (IsRectEmpty(CursorColumn())) return;
   const int x = DrawnX(m_nCursor);
   painter.SetInvert(true);
-  painter.Line(x, m_rcPlot.top, x, m_rcPlot.bottom, SPenSpec{PS_SOLID, 1, RGB(255, 255, 255)});
+  // In pieces of a few dozen rows, each leaving out its last point, as a
+  // line does: the raster engine hands an inverting line of more rows to
+  // its thread pool, and for one line the wake-ups cost more than the line.
+  constexpr int kPiece = 32;
+  const SPenSpec pen{PS_SOLID, 1, RGB(255, 255, 255)};
+  for (int top = m_rcPlot.top; top < m_rcPlot.bottom; top += kPiece)
+    painter.Line(x, top, x, std::min(top + kPiece, m_rcPlot.bottom), pen);
   painter.SetInvert(false);
 }
 

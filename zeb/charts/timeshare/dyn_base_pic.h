@@ -71,8 +71,12 @@ class CDynBasePic {
   virtual void AfterPaint(CChartPainter& painter) {}
   virtual void SetRect(int left, int top, int right, int bottom);
   virtual void SetGridSpacing(int pixels) { m_nRowSpacing = pixels > 0 ? pixels : 1; }
-  // The vertical cursor at the cursor point, inverting what is below.
+  // The vertical cursor at the cursor point, inverting what is below. It
+  // lies over the picture: Paint leaves it to its owner's overlay.
   virtual void DrawCursor(CChartPainter& painter);
+  // Where DrawCursor draws, with room for its pen; empty when it draws
+  // nothing.
+  RECT CursorColumn() const;
 
   void SetCursorIndex(int index) { m_nCursor = index; }
   // The labels' decimals and unit; the grid's labels are made again.

@@ -156,6 +156,5 @@ int CPricePic::Paint(CChartPainter& painter) {
   draw(m_arPriceLine, 7);
   draw(m_arSecondLine, 9);
   AfterPaint(painter);
-  DrawCursor(painter);
   return 1;
 }

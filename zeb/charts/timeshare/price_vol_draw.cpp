@@ -72,34 +72,47 @@ CFont* TitleFont(bool large) {
 
 int CPriceVolObj::Draw(CDC* dc) {
   if (!dc) return 0;
-  {
-    CDCPainter painter(dc);
-    Paint(painter);
-  }
-  Painted();
+  CDCPainter painter(dc);
+  Paint(painter);
   return 1;
 }
 
-void CPriceVolObj::DrawAreas(CDC* dc, const std::vector<RECT>& areas) {
-  if (!dc || areas.empty()) return;
-  // The box lies over the pictures: with it shown, the whole chart under
-  // the caller's clip.
-  if (InfoBoxShown()) {
-    Draw(dc);
-    return;
-  }
-  {
-    // What lies wholly outside the areas is not even laid out.
-    CDCPainter painter(dc);
-    CCullingPainter culled(painter, areas);
-    Paint(culled);
-  }
-  Painted();
+void CPriceVolObj::DrawBack(CDC* dc, const std::vector<RECT>* areas) {
+  if (!dc || (areas && areas->empty())) return;
+  CDCPainter painter(dc);
+  if (!areas) return PaintBack(painter);
+  // What lies wholly outside the areas is not even laid out.
+  CCullingPainter culled(painter, *areas);
+  PaintBack(culled);
 }
 
-void CPriceVolObj::Painted() {
-  m_unpainted = CChartChanges();
-  m_nFirstUnpainted = INT_MAX;
+void CPriceVolObj::DrawOverlay(CDC* dc, const std::vector<RECT>* areas) {
+  if (!dc || (areas && areas->empty()) || !HasOverlay()) return;
+  if (!areas) {
+    CDCPainter painter(dc);
+    return PaintOverlay(painter);
+  }
+  const int saved = ClipToAreas(dc, *areas);
+  {
+    CDCPainter painter(dc);
+    CCullingPainter culled(painter, *areas);
+    PaintOverlay(culled);
+  }
+  dc->RestoreDC(saved);
+}
+
+bool CPriceVolObj::HasOverlay() const { return !OverlayAreas().empty(); }
+
+std::vector<RECT> CPriceVolObj::OverlayAreas() const {
+  std::vector<RECT> areas;
+  for (const CDynBasePic* pic :
+       {static_cast<const CDynBasePic*>(&m_pricePic), static_cast<const CDynBasePic*>(&m_volPic)})
+    if (const RECT column = pic->CursorColumn(); !IsRectEmpty(column)) areas.push_back(column);
+  // The box's frame lies on its edges.
+  if (InfoBoxShown())
+    areas.push_back(
+        RECT{m_rcInfo.left - 1, m_rcInfo.top - 1, m_rcInfo.right + 1, m_rcInfo.bottom + 1});
+  return areas;
 }
 
 bool CPriceVolObj::TitleShowsLast() const {
@@ -107,31 +120,53 @@ bool CPriceVolObj::TitleShowsLast() const {
   return !(m_nStyle & kNoTitle) && (m_nStyle & (kQuoteTitle | kQuoteTitleShort)) != 0;
 }
 
-bool CPriceVolObj::ChangedAreas(std::vector<RECT>* areas) const {
-  // The box shows the figures of the point under the cursor.
-  if (!m_unpainted.Within(EChartChange::kLastBar) || InfoBoxShown()) return false;
-  std::vector<RECT> changed;
-  if (m_unpainted.Has(EChartChange::kLastBar)) {
+bool CPriceVolObj::TakeRepaint(SChartRepaint* out) {
+  const CChartChanges changes = m_unpainted;
+  const int first = m_nFirstUnpainted;
+  m_unpainted = CChartChanges();
+  m_nFirstUnpainted = INT_MAX;
+  std::vector<RECT> before = std::move(m_overlayTaken);
+  m_overlayTaken = OverlayAreas();
+  out->Clear();
+  if (changes.None()) return true;
+  if (!changes.Within(EChartChange::kLastBar | EChartChange::kCursor | EChartChange::kOverlay)) {
+    out->whole = true;
+    return false;
+  }
+  if (changes.Has(EChartChange::kLastBar)) {
     // One area down both pictures: an area is a pass over the chart.
     const int last = m_nDataCount - 1;
     RECT column{};
-    UnionRect(column, m_pricePic.PointsColumn(m_nFirstUnpainted, last),
-              m_volPic.PointsColumn(m_nFirstUnpainted, last));
-    changed.push_back(column);
-    if (TitleShowsLast()) changed.push_back(m_rcTitle);
+    UnionRect(column, m_pricePic.PointsColumn(first, last), m_volPic.PointsColumn(first, last));
+    out->back.push_back(column);
+    if (TitleShowsLast()) out->back.push_back(m_rcTitle);
+    ClipAreasTo(out->back, m_rect);
   }
-  ClipAreasTo(changed, m_rect);
-  if (areas) *areas = std::move(changed);
+  // The cursor's lines and the box (which shows the figures of the point
+  // under the cursor) where they lay and lie; the box may be dragged off
+  // the chart.
+  out->overlay = std::move(before);
+  SChartRepaint::AddAreas(&out->overlay, m_overlayTaken);
   return true;
 }
 
 void CPriceVolObj::Paint(CChartPainter& painter) {
+  PaintBack(painter);
+  PaintOverlay(painter);
+}
+
+void CPriceVolObj::PaintBack(CChartPainter& painter) {
   if (!(m_nStyle & timeshare_style::kNoTimeAxis) && painter.Reaches(TextBand(m_rcAxis)))
     DrawTimeAxis(painter);
   if (!(m_nStyle & timeshare_style::kNoTitle) && painter.Reaches(TextBand(m_rcTitle)))
     DrawTitle(painter);
   m_pricePic.Paint(painter);
   m_volPic.Paint(painter);
+}
+
+void CPriceVolObj::PaintOverlay(CChartPainter& painter) {
+  m_pricePic.DrawCursor(painter);
+  m_volPic.DrawCursor(painter);
   if (InfoBoxShown()) m_pInfoBox->Paint(painter);
 }
 

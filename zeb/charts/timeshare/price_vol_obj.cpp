@@ -440,7 +440,6 @@ int CPriceVolObj::OnMouseMove(int x, int y) {
 
 int CPriceVolObj::OnRButtonDown(CDrawOwner* owner, int x, int y) {
   if (!m_pItem) return 0;
-  if (owner) m_pOwner = owner;
   if (!InRect(m_rcPrice, x, y) && !InRect(m_rcVolume, x, y)) return 1;
   SPopupMenu menu;
   menu.baseResource = kMenu;
@@ -457,6 +456,5 @@ int CPriceVolObj::OnRButtonDown(CDrawOwner* owner, int x, int y) {
 int CPriceVolObj::OnCommand(UINT id) {
   if (id != kVolumeCommand) return 0;
   SetSubPicType(0);
-  if (m_pOwner) m_pOwner->Repaint();
   return 1;
 }

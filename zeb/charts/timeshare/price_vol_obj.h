@@ -8,10 +8,14 @@
 // Every received body is read through the time-share packet reader; the
 // lent body is never written. Ticks outside the day's minutes are dropped.
 //
-// What changed since the last paint is kept by kind, as the K-line chart
-// keeps it: a pushed tick that leaves both scales as they were changes only
-// the newest points, and a paint then needs only their columns (and a
-// title that shows the last price); anything else asks for the whole chart.
+// It is drawn in two layers: the back layer (axis, title, the pictures) and
+// the overlay over it (the cursor's line down each picture and the
+// floating box). What changed since its owner last took the changes is
+// kept by kind, as the K-line chart keeps it: a pushed tick that leaves
+// both scales as they were redraws only the newest points' columns (and a
+// title that shows the last price); a cursor move, a key, the mouse coming
+// in or going out and the box moved or shown change only the overlay,
+// where it lay and lies; anything else asks for the whole chart.
 #pragma once
 #include <climits>
 #include <cstdint>
@@ -79,21 +83,25 @@ class CPriceVolObj : public CBaseDrawObj {
   // changed, 0 when the packet is not its own.
   int OnPacket(const CChartPacket& packet);
   BOOL HitTest(int x, int y) override;
+  // Both layers, whole.
   int Draw(CDC* dc) override;
-  // The time axis, the title line, the two pictures and, while the
-  // crosshair is on with the mouse in the chart, the floating information
-  // box over them.
+  // Both layers through a painter: the back layer (the time axis, the
+  // title line, the two pictures) and the overlay (the cursor's lines and,
+  // while the crosshair is on with the mouse in the chart, the floating
+  // information box over them).
   void Paint(CChartPainter& painter);
-  // What changed since the last Draw or DrawAreas.
+  void PaintBack(CChartPainter& painter);
+  void PaintOverlay(CChartPainter& painter);
+  void DrawBack(CDC* dc, const std::vector<RECT>* areas = nullptr) override;
+  void DrawOverlay(CDC* dc, const std::vector<RECT>* areas = nullptr) override;
+  bool HasOverlay() const override;
+  // What changed since the owner last took the changes.
   CChartChanges Unpainted() const { return m_unpainted; }
-  // The areas that show something else than the last paint did when only
-  // the newest points changed: the columns of the points that changed,
-  // down both pictures, and the title when it shows the last price. False
-  // when the chart must be drawn whole.
-  bool ChangedAreas(std::vector<RECT>* areas) const;
-  // Draws what meets the areas again over the last paint; the caller has
-  // clipped the device context to them and filled them first.
-  void DrawAreas(CDC* dc, const std::vector<RECT>& areas);
+  // After a tick that only changed the newest points: the columns of the
+  // points that changed, down both pictures, and the title when it shows
+  // the last price; with the overlay's changes, where it lay and lies.
+  // False when the chart must be drawn whole.
+  bool TakeRepaint(SChartRepaint* out) override;
   int OnKey(UINT key) override;
   int OnCommand(UINT id) override;
 
@@ -116,8 +124,6 @@ class CPriceVolObj : public CBaseDrawObj {
   int OnLButtonDblClk(int x, int y) { return 1; }
   int OnRButtonDown(CDrawOwner* owner, int x, int y);
 
-  // The window the chart repaints after a command (the view's owner).
-  void SetOwner(CDrawOwner* owner) { m_pOwner = owner; }
   void SetInfoBox(CTimeShareInfoBox* box);
 
   const SStockInfo* Stock() const { return m_pItem; }
@@ -157,7 +163,8 @@ class CPriceVolObj : public CBaseDrawObj {
   // Whether the title shows figures of the newest point.
   bool TitleShowsLast() const;
   void Changed(CChartChanges what) { m_unpainted |= what; }
-  void Painted();
+  // Where the overlay draws now.
+  std::vector<RECT> OverlayAreas() const;
   void RefreshInfo();
   int Track(int x, int y);
   int MoveCursor(int index);
@@ -189,10 +196,10 @@ class CPriceVolObj : public CBaseDrawObj {
   RECT m_rcChart{};
   bool m_bCrosshair = false;
   bool m_bMouseInChart = false;
-  CDrawOwner* m_pOwner = nullptr;
   int32_t m_nGivenUpper = 0, m_nGivenLower = 0;
   int m_nPackets = 0;
   // A chart not painted yet owes a whole paint.
   CChartChanges m_unpainted = EChartChange::kSeries;
-  int m_nFirstUnpainted = INT_MAX;  // the first point changed since (kLastBar)
+  int m_nFirstUnpainted = INT_MAX;   // the first point changed since (kLastBar)
+  std::vector<RECT> m_overlayTaken;  // where the overlay lay when last taken
 };

@@ -71,6 +71,5 @@ int CVolPic::Paint(CChartPainter& painter) {
   for (const SBar& bar : m_arBars)
     painter.Line(bar.line.x1, bar.line.y1, bar.line.x2, bar.line.y2, bar.up ? upPen : downPen);
   AfterPaint(painter);
-  DrawCursor(painter);
   return 1;
 }

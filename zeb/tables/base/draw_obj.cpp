@@ -9,3 +9,15 @@ int CBaseDrawObj::SetRect(int left, int top, int right, int bottom) {
 int CBaseDrawObj::TrackMenu(CDrawOwner* owner, int x, int y, int menuId, int subMenu) {
   return TrackMenuResource(owner, x, y, menuId, subMenu);
 }
+
+bool CBaseDrawObj::TakeRepaint(SChartRepaint* out) {
+  out->Clear();
+  out->whole = m_bChangedWhole;
+  m_bChangedWhole = false;
+  return !out->whole;
+}
+
+void CBaseDrawObj::DrawBack(CDC* dc, const std::vector<RECT>* areas) {
+  (void)areas;
+  Draw(dc);
+}

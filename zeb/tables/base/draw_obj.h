@@ -2,12 +2,23 @@
 // (analysis pictures, the chart information panel). It owns a rectangle of
 // its owner's client area, is laid out whenever the owner gives it a new
 // rectangle, and takes received quote packets, keys and commands.
+//
+// Every such object answers its owner's repaint the same way: it records
+// what it changed as the change is made (a packet, a key, a mouse move, a
+// command, a dialog), and when the owner takes the changes it says where
+// (TakeRepaint), or asks to be drawn anew whole, the default. It draws in
+// two layers: the back layer, whole or only where the areas reach, over
+// areas its owner has cleared to its background and clipped to; and the
+// overlay, drawn over a copy of the back layer as it goes on screen. A
+// paint draws what was recorded and taken; it never changes what shows.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/gdi.h"
 #include "platform/types.h"
 #include "zeb/tables/base/draw_owner.h"
+#include "zeb/tables/base/repaint_areas.h"
 
 class CCmdUI;
 
@@ -34,6 +45,20 @@ class CBaseDrawObj {
   virtual int OnCommand(UINT id) { return 0; }
   virtual int UpdateCommandUI(CCmdUI* cmdUI) { return 0; }
 
+  // What changed since the owner last took the changes, and where: the
+  // back layer's areas to draw anew and where the overlay lay and lies.
+  // False (out->whole) when the whole rectangle must be drawn anew. Taken
+  // changes are not given again. By default the whole rectangle, once
+  // after the object was made or said it changed (MarkChanged).
+  virtual bool TakeRepaint(SChartRepaint* out);
+  // The back layer, whole (areas null) or where the areas reach; by
+  // default Draw.
+  virtual void DrawBack(CDC* dc, const std::vector<RECT>* areas = nullptr);
+  // What lies over the back layer, everywhere (areas null) or only within
+  // the areas; by default nothing.
+  virtual void DrawOverlay(CDC* dc, const std::vector<RECT>* areas = nullptr) {}
+  virtual bool HasOverlay() const { return false; }
+
   const RECT& GetRect() const { return m_rect; }
   const std::string& GetName() const { return m_strName; }
   void SetName(const std::string& name) { m_strName = name; }
@@ -45,4 +70,10 @@ class CBaseDrawObj {
   RECT m_rect{};
   std::string m_strName;
   int m_nActive = 0;
+
+  // Something shown changed that only a whole redraw of the object shows.
+  void MarkChanged() { m_bChangedWhole = true; }
+
+ private:
+  bool m_bChangedWhole = true;  // nothing was drawn yet
 };

@@ -24,14 +24,12 @@ CAnalisysObj::CAnalisysObj(CPublic* store)
       m_prices(m_store),
       m_hisTech(m_store) {
   m_priceVol.SetInfoBox(&m_infoBox);
-  SetKLineHooks(nullptr, nullptr);
+  SetKLineHooks(nullptr);
 }
 
-void CAnalisysObj::SetKLineHooks(std::function<void()> redraw,
-                                 std::function<void(const InfoTitleMap&, int)> infoList) {
+void CAnalisysObj::SetKLineHooks(std::function<void(const InfoTitleMap&, int)> infoList) {
   CHisTechObj::SHooks hooks;
   hooks.chipUpdate = [this](int what, const void* data) { OnKLineChip(what, data); };
-  hooks.redraw = std::move(redraw);
   hooks.mainCommand = [this](UINT id) {
     if (HWND main = m_store->GetMainWnd()) ::PostMessage(main, WM_COMMAND, id, 0);
   };
@@ -69,6 +67,7 @@ void CAnalisysObj::OnKLineChip(int what, const void* data) {
 
 void CAnalisysObj::OnKLineInterval(const SStockInfo* item, const SHistoryUnit* bars, int count,
                                    const RECT& rect) {
+  MarkChanged();
   m_bIntervalShown = false;
   if (!bars || count <= 0) return;
   if (!m_bTablesReady) InitTables();
@@ -115,6 +114,7 @@ void CAnalisysObj::InitTabs() {
 }
 
 void CAnalisysObj::OnSchemeChanged() {
+  MarkChanged();
   // The deal tables load their price colours with each reply; the rest now.
   for (CBaseTable* table :
        std::initializer_list<CBaseTable*>{&m_deals, &m_prices, &m_interval, &m_cursorBox})
@@ -151,23 +151,26 @@ int CAnalisysObj::Draw(CDC* dc) {
 }
 
 void CAnalisysObj::DrawBack(CDC* dc, const std::vector<RECT>* areas) {
+  // Areas reach no further than the chart that named them.
   if (areas) {
     if (m_nPage == kPageTechnical) m_hisTech.DrawBack(dc, areas);
+    if (m_nPage == kPageTimeShare) m_priceVol.DrawBack(dc, areas);
     return;
   }
   switch (m_nPage) {
-    case kPageTimeShare: m_priceVol.Draw(dc); break;
+    case kPageTimeShare: m_priceVol.DrawBack(dc); break;
     case kPageTechnical: m_hisTech.DrawBack(dc); break;
     case kPageDeals: m_deals.Draw(dc); break;
     case kPageDistribution: m_prices.Draw(dc); break;
     default: break;
   }
   m_tabs.Draw(dc);
-  TakeWholePaint();
 }
 
 void CAnalisysObj::DrawOverlay(CDC* dc, const std::vector<RECT>* areas) {
-  if (m_nPage != kPageTechnical || (areas && areas->empty())) return;
+  if (areas && areas->empty()) return;
+  if (m_nPage == kPageTimeShare) m_priceVol.DrawOverlay(dc, areas);
+  if (m_nPage != kPageTechnical) return;
   m_hisTech.DrawOverlay(dc, areas);
   // The tables lie over the chart and its crosshair; each is drawn where
   // an area reaches it.
@@ -187,28 +190,36 @@ void CAnalisysObj::DrawOverlay(CDC* dc, const std::vector<RECT>* areas) {
 }
 
 bool CAnalisysObj::HasOverlay() const {
+  if (m_nPage == kPageTimeShare) return m_priceVol.HasOverlay();
   return m_nPage == kPageTechnical &&
          (m_hisTech.HasOverlay() || m_bIntervalShown || IsCursorBoxDrawn());
 }
 
-void CAnalisysObj::TakeWholePaint() {
+void CAnalisysObj::TakeWhole() {
   m_nPageTaken = m_nPage;
   m_bIntervalTaken = m_bIntervalShown;
   m_bBoxTaken = IsCursorBoxDrawn();
   m_rcBoxTaken = m_cursorBox.GetRect();
 }
 
-bool CAnalisysObj::HasUntakenChanges() const {
-  return m_nPage != m_nPageTaken || (m_nPage == kPageTechnical && !m_hisTech.Unpainted().None());
-}
-
 bool CAnalisysObj::TakeRepaint(SChartRepaint* out) {
   out->Clear();
-  if (m_nPage != kPageTechnical || m_nPage != m_nPageTaken ||
-      m_bIntervalShown != m_bIntervalTaken || !m_hisTech.TakeRepaint(out)) {
+  SChartRepaint kline, timeshare, own;
+  const bool klineAreas = m_hisTech.TakeRepaint(&kline);
+  const bool timeshareAreas = m_priceVol.TakeRepaint(&timeshare);
+  const bool changedWhole = !CBaseDrawObj::TakeRepaint(&own);
+  const bool pageAreas = m_nPage == kPageTechnical   ? klineAreas
+                         : m_nPage == kPageTimeShare ? timeshareAreas
+                                                     : true;
+  if (changedWhole || !pageAreas || m_nPage != m_nPageTaken ||
+      m_bIntervalShown != m_bIntervalTaken) {
+    TakeWhole();
     out->whole = true;
     return false;
   }
+  if (m_nPage == kPageTimeShare) *out = std::move(timeshare);
+  if (m_nPage != kPageTechnical) return true;
+  *out = std::move(kline);
   // The cursor box follows the cursor and shows its bar's values: where it
   // lay and lies, whenever the chart changed or the box did.
   const bool box = IsCursorBoxDrawn();
@@ -232,6 +243,7 @@ void CAnalisysObj::SetStock(SStockInfo* item) {
   m_interval.SetStock(item);
   m_cursorBox.SetStock(item);
   m_bIntervalShown = m_bCursorBoxShown = false;
+  MarkChanged();
   // The chip picture lets go of the bars of the item shown before.
   m_chipRange = SHistoryInterval{};
   if (HWND main = m_store->GetMainWnd())
@@ -245,6 +257,7 @@ int CAnalisysObj::IsVisited(int page) const {
 }
 
 void CAnalisysObj::SetKind(int kind) {
+  MarkChanged();
   m_priceVol.SetActive(0);
   m_hisTech.SetActive(0);
   m_nKind = kind;
@@ -299,11 +312,13 @@ void CAnalisysObj::NotifyTechnicalShown(int kind) {
 
 void CAnalisysObj::SwitchKind(int kind, int apply) {
   if (kind == m_nKind) return;
+  MarkChanged();
   if (apply) SetKind(kind);
   m_tabs.SetCurSel(kind);
 }
 
 void CAnalisysObj::SetPageCode(int mode) {
+  MarkChanged();
   m_nPage = mode & 0xF0;
   if (m_nPage == kPageTimeShare) m_priceVol.SetSubPicType(mode & 0xF);
 }
@@ -335,6 +350,7 @@ int CAnalisysObj::OnPacket(const CChartPacket& packet) {
     case PKT_PRICE_DISTRIB:
       m_deals.UpdatePacket(packet);
       m_prices.UpdatePacket(packet);
+      if (m_nPage == kPageDeals || m_nPage == kPageDistribution) MarkChanged();
       break;
     case PKT_MINUTE_TRACE:
     case PKT_TRACE_LIST:
@@ -346,6 +362,7 @@ int CAnalisysObj::OnPacket(const CChartPacket& packet) {
       m_hisTech.OnPacket(packet);
       m_deals.UpdatePacket(packet);
       m_prices.UpdatePacket(packet);
+      if (m_nPage == kPageDeals || m_nPage == kPageDistribution) MarkChanged();
       break;
     case PKT_INFO_LIST:
     case PKT_INFO_TITLES:
@@ -385,8 +402,8 @@ int CAnalisysObj::OnKey(UINT key) {
   switch (m_nPage) {
     case kPageTimeShare: return m_priceVol.OnKey(key);
     case kPageTechnical: return m_hisTech.OnKey(key);
-    case kPageDeals: return m_deals.OnPageKey(key);
-    case kPageDistribution: return m_prices.OnPageKey(key);
+    case kPageDeals: return PageChanged(m_deals.OnPageKey(key));
+    case kPageDistribution: return PageChanged(m_prices.OnPageKey(key));
     default: return 0;
   }
 }
@@ -430,8 +447,8 @@ int CAnalisysObj::OnLButtonDown(int x, int y) {
   switch (m_nPage) {
     case kPageTimeShare: return m_priceVol.OnLButtonDown(x, y);
     case kPageTechnical: return m_hisTech.OnLButtonDown(x, y);
-    case kPageDeals: return m_deals.OnScrollButtonDown(x, y);
-    case kPageDistribution: return m_prices.OnScrollButtonDown(x, y);
+    case kPageDeals: return PageChanged(m_deals.OnScrollButtonDown(x, y));
+    case kPageDistribution: return PageChanged(m_prices.OnScrollButtonDown(x, y));
     default: return 0;
   }
 }
@@ -444,8 +461,8 @@ int CAnalisysObj::OnMouseMove(int x, int y) {
       PlaceCursorBox();
       return taken;
     }
-    case kPageDeals: return m_deals.OnScrollMouseMove(x, y);
-    case kPageDistribution: return m_prices.OnScrollMouseMove(x, y);
+    case kPageDeals: return PageChanged(m_deals.OnScrollMouseMove(x, y));
+    case kPageDistribution: return PageChanged(m_prices.OnScrollMouseMove(x, y));
     default: return 0;
   }
 }
@@ -458,8 +475,8 @@ int CAnalisysObj::OnLButtonUp(int x, int y) {
       PlaceCursorBox();
       return taken;
     }
-    case kPageDeals: return m_deals.OnScrollButtonUp(x, y);
-    case kPageDistribution: return m_prices.OnScrollButtonUp(x, y);
+    case kPageDeals: return PageChanged(m_deals.OnScrollButtonUp(x, y));
+    case kPageDistribution: return PageChanged(m_prices.OnScrollButtonUp(x, y));
     default: return 0;
   }
 }
@@ -475,8 +492,8 @@ int CAnalisysObj::OnRButtonDown(CDrawOwner* owner, int x, int y) {
   switch (m_nPage) {
     case kPageTimeShare: return m_priceVol.OnRButtonDown(owner, x, y);
     case kPageTechnical: return m_hisTech.OnRButtonDown(owner, x, y);
-    case kPageDeals: return m_deals.OnRButtonDown(owner, x, y);
-    case kPageDistribution: return m_prices.OnRButtonDown(owner, x, y);
+    case kPageDeals: return PageChanged(m_deals.OnRButtonDown(owner, x, y));
+    case kPageDistribution: return PageChanged(m_prices.OnRButtonDown(owner, x, y));
     default: return 0;
   }
 }

@@ -46,24 +46,23 @@ class CAnalisysObj : public CBaseDrawObj {
   int OnPacket(const CChartPacket& packet);
   BOOL HitTest(int x, int y) override;
   // The page in two layers, as the view paints it. The back layer: the
-  // page shown and the tab strip; on the technical page the K-line chart's
-  // back layer, redrawn only in the areas given when there are some. The
-  // overlay, over it, on the technical page only: the K-line chart's
-  // overlay, the interval table and the cursor box, everywhere or only
-  // within the areas given. Draw paints both whole.
+  // page shown and the tab strip; on the chart pages the chart's back
+  // layer, redrawn only in the areas given when there are some. The
+  // overlay, over it, on the chart pages: the chart's overlay, and on the
+  // technical page the interval table and the cursor box, everywhere or
+  // only within the areas given. Draw paints both whole.
   int Draw(CDC* dc) override;
-  void DrawBack(CDC* dc, const std::vector<RECT>* areas = nullptr);
-  void DrawOverlay(CDC* dc, const std::vector<RECT>* areas = nullptr);
+  void DrawBack(CDC* dc, const std::vector<RECT>* areas = nullptr) override;
+  void DrawOverlay(CDC* dc, const std::vector<RECT>* areas = nullptr) override;
   // Something lies over the back layer (DrawOverlay would draw).
-  bool HasOverlay() const;
+  bool HasOverlay() const override;
   // What the changes since they were last taken ask the next paint to
-  // redraw, worked out once: on the technical page the K-line chart's
-  // areas, and the cursor box where it was and is; false when the page
-  // must be painted whole (another page, a page switch, the interval
-  // table shown or hidden, or a change the chart cannot redraw in areas).
-  bool TakeRepaint(SChartRepaint* out);
-  // Changes of what shows that no TakeRepaint took yet.
-  bool HasUntakenChanges() const;
+  // redraw, worked out once: on a chart page the chart's areas, and on
+  // the technical page the cursor box where it was and is; false when the
+  // page must be painted whole (a deal page that changed, a page switch,
+  // the interval table shown or hidden, or a change the chart cannot
+  // redraw in areas). The pages not shown have theirs taken and dropped.
+  bool TakeRepaint(SChartRepaint* out) override;
   int OnKey(UINT key) override;
   int OnCommand(UINT id) override;
   int UpdateCommandUI(CCmdUI* ui) override;
@@ -77,12 +76,8 @@ class CAnalisysObj : public CBaseDrawObj {
   void InitTabs();
   // The colour scheme changed: the tables take its colours.
   void OnSchemeChanged();
-  // The window the time-share chart repaints after its commands and that
-  // the K-line chart's drawing tools grab the mouse of.
-  void SetOwner(CDrawOwner* owner) {
-    m_priceVol.SetOwner(owner);
-    m_hisTech.SetOwner(owner);
-  }
+  // The window whose mouse the K-line chart's drawing tools grab.
+  void SetOwner(CDrawOwner* owner) { m_hisTech.SetOwner(owner); }
   void SetStock(SStockInfo* item);
   void SetKind(int kind);
   void SwitchKind(int kind, int apply);
@@ -93,10 +88,9 @@ class CAnalisysObj : public CBaseDrawObj {
   void ShowIndicator(const char* name);
   void SetChipPageShown(int flag);
   void RebuildDealColumns() { m_deals.RebuildColumns(); }
-  // What only the window can do for the K-line chart: repaint, and show
-  // the information list of a date (titles by date, the date clicked).
-  void SetKLineHooks(std::function<void()> redraw,
-                     std::function<void(const InfoTitleMap&, int)> infoList);
+  // What only the window can do for the K-line chart: show the
+  // information list of a date (titles by date, the date clicked).
+  void SetKLineHooks(std::function<void(const InfoTitleMap&, int)> infoList);
   int Refresh();
   int IsVisited(int page) const;
 
@@ -122,9 +116,14 @@ class CAnalisysObj : public CBaseDrawObj {
   // The cursor box stands where the chart keeps it (the user may drag it).
   void PlaceCursorBox();
   bool IsCursorBoxDrawn() const { return m_bCursorBoxShown && m_hisTech.IsInfoTableShown(); }
-  // The whole paint's bookkeeping: the page, the tables over the chart and
-  // the cursor box as painted.
-  void TakeWholePaint();
+  // A whole repaint's bookkeeping: the page, the tables over the chart and
+  // the cursor box as they show.
+  void TakeWhole();
+  // A deal page's input changed what it shows (a non-zero result).
+  int PageChanged(int result) {
+    if (result) MarkChanged();
+    return result;
+  }
   CPublic* m_store;
   SStockInfo* m_item = nullptr;
   int m_nPage = kPageTimeShare;
@@ -140,8 +139,8 @@ class CAnalisysObj : public CBaseDrawObj {
   CInfoTable m_cursorBox;
   bool m_bCursorBoxShown = false;
   bool m_bTablesReady = false;
-  // What the last whole paint or TakeRepaint saw: the page, the interval
-  // table shown, and the cursor box shown and where.
+  // What the last TakeRepaint saw: the page, the interval table shown, and
+  // the cursor box shown and where.
   int m_nPageTaken = 0;
   bool m_bIntervalTaken = false;
   bool m_bBoxTaken = false;

@@ -1,30 +1,30 @@
 // What the chart view's next paint must do, gathered from every change since
-// the last paint, whatever made it (a packet, a mouse move, a key, a chip
-// notice): everything anew, or the areas of the analysis object's back
-// layer and of the panel to draw anew in the view's back buffer, and where
-// the analysis object's overlay lay and lies. The paint then puts every
-// area named here on screen from the back buffer and draws the overlay
-// over them.
+// the last paint, whatever made it (a packet, a mouse move, a key, a
+// command, a dialog): everything anew, or for each part of the view (the
+// analysis object, the panel) what it asked for when the view took its
+// changes: its whole rectangle, or areas of its back layer to draw anew in
+// the view's back buffer and where its overlay lay and lies. The paint
+// then puts every area named here on screen from the back buffer and
+// draws the overlays over them.
 #pragma once
 #include <vector>
 
-#include "zeb/charts/pictures/chart_repaint.h"
+#include "zeb/tables/base/repaint_areas.h"
 
 struct SPendingPaint {
-  bool whole = true;        // everything anew (nothing is kept before the first paint)
-  SChartRepaint analysis;   // the analysis object's areas
-  bool panelWhole = false;  // the whole panel anew
-  std::vector<RECT> panel;  // the panel's areas, found against its last paint
+  bool whole = true;                 // everything anew (nothing is kept before the first paint)
+  std::vector<SChartRepaint> parts;  // by part
 
   // Nothing asked for but, perhaps, everything.
-  bool Empty() const { return !panelWhole && panel.empty() && analysis.Empty(); }
-  // Every area the paint puts on screen (none when everything is asked for).
-  std::vector<RECT> Areas(const RECT& panelRect) const {
-    std::vector<RECT> areas = analysis.back;
-    areas.insert(areas.end(), analysis.overlay.begin(), analysis.overlay.end());
-    if (panelWhole) areas.push_back(panelRect);
-    else areas.insert(areas.end(), panel.begin(), panel.end());
-    return areas;
+  bool Empty() const {
+    for (const SChartRepaint& part : parts)
+      if (!part.Empty()) return false;
+    return true;
+  }
+  // What part `index` asked for, added.
+  void Add(size_t index, const SChartRepaint& asked) {
+    if (parts.size() <= index) parts.resize(index + 1);
+    parts[index].Add(asked);
   }
   void Clear() { *this = SPendingPaint{false}; }
 };

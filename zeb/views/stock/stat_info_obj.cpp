@@ -69,7 +69,7 @@ bool Meets(const RECT& a, const RECT& b) {
 // What a Draw shows, part by part: the panel's frame (page, place, item,
 // tabs), the title, the board row by row and the lower page. A lower page
 // that is a chart has no print: the chart itself says what changed on it
-// since it was drawn.
+// since its changes were taken.
 struct CStatInfoObj::SShown {
   std::string frame;
   std::string title;
@@ -135,19 +135,39 @@ CStatInfoObj::SShown CStatInfoObj::Shown() const {
   return shown;
 }
 
-bool CStatInfoObj::ChangedAreas(std::vector<RECT>* areas) const {
-  if (!m_drawn || !CPublic::IsValidRect(m_rect)) return false;
-  const SShown now = Shown();
-  // Another page, place, item or colour: everything.
-  if (now.frame != m_drawn->frame || m_nPage > kPanelIndexChart) return false;
-  std::vector<RECT> changed;
+bool CStatInfoObj::TakeRepaint(SChartRepaint* out) {
+  out->Clear();
+  // Whatever changes the panel comes through its own calls, which mark it;
+  // without one (a mouse move over the chart) nothing is compared.
+  SChartRepaint reached;
+  const bool marked = !CBaseDrawObj::TakeRepaint(&reached);
+  if (!marked && !m_bRestyled && m_taken) return true;
+  // Both small charts' changes are taken: the one not shown is drawn whole
+  // when its page is chosen.
+  SChartRepaint item, index;
+  const bool itemAreas = m_itemChart.TakeRepaint(&item);
+  const bool indexAreas = m_indexChart.TakeRepaint(&index);
+  // The chip and big-order pages keep no print: whatever reached the
+  // panel redraws it.
+  const std::unique_ptr<SShown> before = std::move(m_taken);
+  m_taken = std::make_unique<SShown>(Shown());
+  const SShown& now = *m_taken;
+  const bool restyled = m_bRestyled;
+  m_bRestyled = false;
+  // Another page, place, item or scheme: everything.
+  if (!before || restyled || !CPublic::IsValidRect(m_rect) || now.frame != before->frame ||
+      (m_nPage > kPanelIndexChart && marked)) {
+    out->whole = true;
+    return false;
+  }
+  std::vector<RECT>& changed = out->back;
   if (m_item) {
-    if (now.title != m_drawn->title) changed.push_back(m_title.GetRect());
-    if (now.board != m_drawn->board || now.rows.size() != m_drawn->rows.size()) {
+    if (now.title != before->title) changed.push_back(m_title.GetRect());
+    if (now.board != before->board || now.rows.size() != before->rows.size()) {
       changed.push_back(m_board.GetRect());
     } else {
       for (size_t r = 0; r < now.rows.size(); ++r) {
-        if (now.rows[r] == m_drawn->rows[r]) continue;
+        if (now.rows[r] == before->rows[r]) continue;
         RECT row = m_board.RowRect(static_cast<int>(r));
         if (IsRectEmpty(row)) continue;
         // With the lines along its edges.
@@ -164,30 +184,30 @@ bool CStatInfoObj::ChangedAreas(std::vector<RECT>* areas) const {
     }
     const RECT lower = LowerRect();
     if (!IsRectEmpty(lower)) {
-      std::vector<RECT> chartAreas;
-      if (const CPriceVolObj* chart = LowerChart(); chart && chart->ChangedAreas(&chartAreas))
-        changed.insert(changed.end(), chartAreas.begin(), chartAreas.end());
-      else if (now.lowerIsChart || now.lower != m_drawn->lower) changed.push_back(lower);
+      // A small chart's overlay is part of the panel's picture.
+      const CPriceVolObj* chart = LowerChart();
+      const bool chartAreas = chart == &m_itemChart ? itemAreas : indexAreas;
+      const SChartRepaint& taken = chart == &m_itemChart ? item : index;
+      if (chart && chartAreas) {
+        changed.insert(changed.end(), taken.back.begin(), taken.back.end());
+        changed.insert(changed.end(), taken.overlay.begin(), taken.overlay.end());
+      } else if (now.lowerIsChart || now.lower != before->lower) {
+        changed.push_back(lower);
+      }
     }
   }
   ClipAreasTo(changed, m_rect);
-  if (areas) *areas = std::move(changed);
   return true;
 }
 
-void CStatInfoObj::DrawAreas(CDC* dc, const std::vector<RECT>& areas, COLORREF background) {
-  if (!dc) return;
-  // One area at a time: a part meeting it draws only what lies there (the
-  // board, the rows inside it); where areas overlap the later one's paint
-  // is whole again.
-  for (const RECT& r : areas) {
-    dc->FillSolidRect(&r, background);
-    const std::vector<RECT> one{r};
-    const int saved = ClipToAreas(dc, one);
-    DrawParts(dc, &one);
-    dc->RestoreDC(saved);
-  }
-  m_drawn = std::make_unique<SShown>(Shown());
+void CStatInfoObj::DrawBack(CDC* dc, const std::vector<RECT>* areas) {
+  if (!areas) Draw(dc);
+  else if (dc && !areas->empty() && CPublic::IsValidRect(m_rect)) DrawParts(dc, areas);
+  Drawn();
+}
+
+void CStatInfoObj::Drawn() {
+  if (m_taken) *m_taken = Shown();
 }
 
 int CStatTypeCtlPic::InitTabs() {
@@ -221,6 +241,7 @@ CStatInfoObj::CStatInfoObj(CPublic* store, const SBigOrderHooks* hooks)
 }
 
 void CStatInfoObj::InitParts() {
+  MarkChanged();
   m_bigOrders.InitColumns();
   m_bigTitle.InitColumns();
   m_board.InitColumns();
@@ -233,6 +254,7 @@ void CStatInfoObj::InitParts() {
 BOOL CStatInfoObj::HitTest(int x, int y) { return PtInRect(m_rect, POINT{x, y}); }
 
 int CStatInfoObj::RecalcLayout() {
+  MarkChanged();
   const RECT& r = m_rect;
   m_title.SetRect(r.left, r.top, r.right, r.top + kTitleRowHeight);
   m_bigTitle.SetRect(r.left, r.top, r.right, r.top + kTitleRowHeight);
@@ -260,6 +282,7 @@ void CStatInfoObj::LayoutTables() {
 }
 
 void CStatInfoObj::SetStock(SStockInfo* item) {
+  MarkChanged();
   if (!item) return;
   m_item = item;
   LayoutTables();
@@ -287,6 +310,7 @@ void CStatInfoObj::SelectTab(int tab) {
 }
 
 void CStatInfoObj::SetPage(int tab) {
+  MarkChanged();
   switch (tab) {
     case 0: m_nPage = kPanelTicks; break;
     case 1:
@@ -312,17 +336,20 @@ void CStatInfoObj::SetPage(int tab) {
 }
 
 void CStatInfoObj::SetPageDirect(int mode) {
+  MarkChanged();
   m_nPage = mode & 0xF;
   SetPage(mode & 0xF);
 }
 
 void CStatInfoObj::RefillTables() {
+  MarkChanged();
   m_board.Refill();
   m_ticks.RebuildColumns();
   m_values.RebuildColumns();
 }
 
 void CStatInfoObj::OnSchemeChanged() {
+  m_bRestyled = true;
   for (CBaseTable* table : std::initializer_list<CBaseTable*>{
            &m_title, &m_board, &m_values, &m_ticks, &m_bigOrders, &m_bigTitle}) {
     table->InitColors();
@@ -334,10 +361,12 @@ void CStatInfoObj::OnSchemeChanged() {
 }
 
 void CStatInfoObj::RefreshBigOrders() {
+  MarkChanged();
   if (m_nPage == kPanelBigOrders) m_bigOrders.Request();
 }
 
 void CStatInfoObj::OnChipUpdate(int kind, LPARAM value) {
+  MarkChanged();
   switch (kind) {
     case 0: m_chips.SetKLineData(reinterpret_cast<const SHistoryInterval*>(value)); break;
     case 1:
@@ -361,6 +390,7 @@ int CStatInfoObj::OnData(const void* body, int length) {
 }
 
 int CStatInfoObj::OnPacket(const CChartPacket& packet) {
+  MarkChanged();
   if (!packet.HasHead()) return 1;
   const uint16_t group = packet.Group();
   if (m_nPage == kPanelChips && group != PKT_EXRIGHTS) return 1;
@@ -399,16 +429,26 @@ int CStatInfoObj::OnPacket(const CChartPacket& packet) {
 int CStatInfoObj::Draw(CDC* dc) {
   if (!dc || !CPublic::IsValidRect(m_rect)) return 0;
   DrawParts(dc, nullptr);
-  m_drawn = std::make_unique<SShown>(Shown());
+  Drawn();
   return 1;
 }
 
 void CStatInfoObj::DrawParts(CDC* dc, const std::vector<RECT>* areas) {
-  // A part's lines may lie on its edges, a pixel or two outside.
+  // Given areas, each part meeting some is drawn once, under a clip of
+  // those it meets alone: a table then lays out only the rows between
+  // them. A part's lines may lie on its edges, a pixel or two outside.
+  std::vector<RECT> met;
+  int saved = 0;
   const auto wanted = [&](const RECT& part) {
+    if (!areas) return true;
+    if (saved) dc->RestoreDC(saved);
+    saved = 0;
     const RECT near{part.left - 2, part.top - 2, part.right + 2, part.bottom + 2};
-    return !areas ||
-           std::any_of(areas->begin(), areas->end(), [&](const RECT& a) { return Meets(a, near); });
+    met.clear();
+    for (const RECT& a : *areas)
+      if (Meets(a, near)) met.push_back(a);
+    if (!met.empty()) saved = ClipToAreas(dc, met);
+    return !met.empty();
   };
   if (m_item) {
     switch (m_nPage) {
@@ -421,8 +461,10 @@ void CStatInfoObj::DrawParts(CDC* dc, const std::vector<RECT>* areas) {
         if (!wanted(LowerRect())) break;
         if (m_nPage == kPanelTicks) m_ticks.Draw(dc);
         else if (m_nPage == kPanelValues) m_values.Draw(dc);
-        else if (CPriceVolObj* chart = LowerChart(); chart && areas) chart->DrawAreas(dc, *areas);
-        else if (chart) chart->Draw(dc);
+        else if (CPriceVolObj* chart = LowerChart()) {
+          chart->DrawBack(dc, areas ? &met : nullptr);
+          chart->DrawOverlay(dc, areas ? &met : nullptr);
+        }
         break;
       case kPanelChips: m_chips.Draw(dc); break;
       case kPanelBigOrders:
@@ -433,6 +475,7 @@ void CStatInfoObj::DrawParts(CDC* dc, const std::vector<RECT>* areas) {
     }
   }
   if (wanted(m_tabs.GetRect())) m_tabs.Draw(dc);
+  if (saved) dc->RestoreDC(saved);
   CPen pen(PS_SOLID, 1, CSysStyle::GetInstance()->GetColor(6));
   CPen* old = dc->SelectObject(&pen);
   dc->MoveTo(m_rect.left, m_rect.top);
@@ -441,6 +484,7 @@ void CStatInfoObj::DrawParts(CDC* dc, const std::vector<RECT>* areas) {
 }
 
 int CStatInfoObj::OnKey(UINT key) {
+  MarkChanged();
   // The big-order list scrolls by rows with Up and Down, which the view
   // hands over when the chart has not taken them (PageUp and PageDown step
   // to the next item in this view).
@@ -453,6 +497,7 @@ int CStatInfoObj::OnKey(UINT key) {
 }
 
 int CStatInfoObj::OnLButtonDown(int x, int y) {
+  MarkChanged();
   if (m_tabs.OnClick(x, y)) {
     if (m_tabs.GetCurSel() != 5) SetPage(m_tabs.GetCurSel());
     return 1;
@@ -468,6 +513,7 @@ int CStatInfoObj::OnLButtonDown(int x, int y) {
 }
 
 int CStatInfoObj::OnLButtonDblClk(int x, int y) {
+  MarkChanged();
   if (m_nPage != kPanelBigOrders) return 0;
   if (m_bigOrders.OnLButtonDblClk(x, y)) return 1;
   return m_bigTitle.OnLButtonDblClk(x, y);

@@ -8,9 +8,11 @@
 // An item the store does not know, or a market without an index item,
 // leaves the parts that need it alone: no request, no drawing.
 //
-// The panel remembers what its last Draw showed, row by row for the quote
-// board, so a packet that moved a few figures has only their rows (and
-// the tick list when it grew) drawn again.
+// The panel remembers what it showed when its owner last took its changes,
+// row by row for the quote board, so a packet that moved a few figures has
+// only their rows (and the tick list when it grew) drawn again. Every call
+// that may change what it shows marks it, so the owner's asking after
+// anything else (a mouse move over the chart) compares nothing.
 #pragma once
 #include <memory>
 #include <string>
@@ -61,13 +63,13 @@ class CStatInfoObj : public CBaseDrawObj {
   int OnPacket(const CChartPacket& packet);
   BOOL HitTest(int x, int y) override;
   int Draw(CDC* dc) override;
-  // The areas that show something else than the last Draw did: the
-  // board's rows whose cells changed, the title, the lower page when what
-  // it shows moved; false when the whole panel must be drawn again.
-  bool ChangedAreas(std::vector<RECT>* areas) const;
-  // Draws those areas again over the last Draw, each filled with the
-  // background first, as a whole Draw gives them.
-  void DrawAreas(CDC* dc, const std::vector<RECT>& areas, COLORREF background);
+  // The areas that show something else than when the changes were last
+  // taken: the board's rows whose cells changed, the title, the lower
+  // page when what it shows moved (a chart's own areas); false when the
+  // whole panel must be drawn again.
+  bool TakeRepaint(SChartRepaint* out) override;
+  // The parts that meet the areas, or all of them.
+  void DrawBack(CDC* dc, const std::vector<RECT>* areas = nullptr) override;
   int OnKey(UINT key) override;
   int OnLButtonDown(int x, int y);
   int OnLButtonDblClk(int x, int y);
@@ -79,7 +81,10 @@ class CStatInfoObj : public CBaseDrawObj {
   void SetPageDirect(int mode);
   // Shows a page as it is, without its requests: the valuation row, which
   // no tab selects.
-  void ShowPage(int page) { m_nPage = page; }
+  void ShowPage(int page) {
+    m_nPage = page;
+    MarkChanged();
+  }
   int GetPage() const { return m_nPage; }
   int GetCurTab() { return m_tabs.GetCurSel(); }
   void RefillTables();
@@ -106,6 +111,9 @@ class CStatInfoObj : public CBaseDrawObj {
   // What a Draw shows now, part by part.
   struct SShown;
   SShown Shown() const;
+  // The tick list lays its rows out as it draws: what it shows is known
+  // again after a paint of taken changes.
+  void Drawn();
   // The lower page's part: a table, a chart or nothing.
   RECT LowerRect() const;
   // The lower page's chart, or null when it shows none.
@@ -129,5 +137,6 @@ class CStatInfoObj : public CBaseDrawObj {
   CLargeVolTable m_bigOrders;
   CLargeTitleTable m_bigTitle;
   CStatTypeCtlPic m_tabs;
-  std::unique_ptr<SShown> m_drawn;  // what the last Draw showed
+  std::unique_ptr<SShown> m_taken;  // what showed when the changes were last taken
+  bool m_bRestyled = false;         // the scheme changed since
 };

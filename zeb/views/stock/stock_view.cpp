@@ -1,6 +1,7 @@
 // The chart view: page codes, input routing, timers and painting.
 #include "zeb/views/stock/stock_view.h"
 
+#include <QRegion>
 #include <QWidget>
 #include <algorithm>
 
@@ -13,6 +14,7 @@
 #include "zeb/core/router/cmd_dispatcher.h"
 #include "zeb/store/public_store.h"
 #include "zeb/tables/packets/kline_packets.h"
+#include "zeb/painter/culling_painter.h"
 #include "zeb/tables/base/table_keys.h"
 
 namespace {
@@ -26,8 +28,8 @@ CStockView::CStockView(CPublic* store)
   m_hooks.threshold = [] { return CCmdDispatcher::GetInstance()->GetSysParam(GBK("主力大单")); };
   // The big-order title row opens the settings on the page of its threshold.
   m_hooks.openSettings = [] { CCmdDispatcher::GetInstance()->OpenSystemSettings(1); };
-  m_analysis.SetKLineHooks([this] { Repaint(); }, [this](const InfoTitleMap& titles,
-                                                         int date) { ShowInfoList(titles, date); });
+  m_analysis.SetKLineHooks(
+      [this](const InfoTitleMap& titles, int date) { ShowInfoList(titles, date); });
 }
 
 CStockView::~CStockView() = default;
@@ -57,6 +59,8 @@ void CStockView::OnShowWindow(BOOL show, UINT status) {
   if (show || (GetStyle() & WS_VISIBLE)) return;
   m_analysis.Deals().ReleaseRows();
   m_panel.Ticks().UpdateData(nullptr, 0);
+  // Shown again, it paints what it shows then, not the back buffer.
+  Repaint();
 }
 
 void CStockView::ShowInfoList(const InfoTitleMap& titles, int date) {
@@ -108,30 +112,31 @@ void CStockView::AskForAreas(const std::vector<RECT>& areas) {
   for (const RECT& r : areas) InvalidateRect(&r, FALSE);
 }
 
-void CStockView::TakeChanges() {
-  if (m_pending.whole) return;  // the paint takes them all in
-  SChartRepaint changed;
-  if (!m_bBackHolds || !m_analysis.TakeRepaint(&changed)) {
-    Repaint();
-    return;
-  }
-  AskForAreas(changed.back);
-  AskForAreas(changed.overlay);
-  m_pending.analysis.Add(changed);
-}
+std::vector<CBaseDrawObj*> CStockView::Parts() { return {&m_panel, &m_analysis}; }
 
-void CStockView::RepaintPanel(bool whole) {
-  if (m_nPanelWidth == 0 || m_pending.whole || m_pending.panelWhole) return;
-  std::vector<RECT> areas;
-  if (!whole && m_bBackHolds && m_panel.ChangedAreas(&areas)) {
-    // Found against the panel's last paint: they hold those asked before.
-    AskForAreas(areas);
-    m_pending.panel = std::move(areas);
-    return;
+void CStockView::TakeChanges() {
+  const std::vector<CBaseDrawObj*> parts = Parts();
+  for (size_t i = 0; i < parts.size(); ++i) {
+    // Taken whatever the paint does with them: a part gives a change once.
+    SChartRepaint changed;
+    if (!parts[i]->TakeRepaint(&changed)) {
+      changed.Clear();
+      changed.whole = true;
+    }
+    const RECT& rect = parts[i]->GetRect();
+    if (m_pending.whole || changed.Empty() || IsRectEmpty(rect)) continue;
+    if (!m_bBackHolds) {
+      Repaint();
+      continue;
+    }
+    if (changed.whole) {
+      AskForAreas({rect});
+    } else {
+      AskForAreas(changed.back);
+      AskForAreas(changed.overlay);
+    }
+    m_pending.Add(i, changed);
   }
-  m_pending.panelWhole = true;
-  m_pending.panel.clear();
-  AskForAreas({m_panel.GetRect()});
 }
 
 void CStockView::Copy(CDC* to, CDC* from, const RECT& r) {
@@ -144,56 +149,80 @@ void CStockView::Copy(CDC* to, CDC* from, const RECT& r) {
                top, SRCCOPY);
 }
 
+void CStockView::DrawPartBack(CDC* dc, CBaseDrawObj* part, const std::vector<RECT>* areas,
+                              COLORREF background) {
+  const std::vector<RECT> whole{part->GetRect()};
+  const std::vector<RECT>& cleared = areas ? *areas : whole;
+  for (const RECT& r : cleared) dc->FillSolidRect(&r, background);
+  const int saved = ClipToAreas(dc, cleared);
+  part->DrawBack(dc, areas);
+  dc->RestoreDC(saved);
+}
+
+void CStockView::DrawWholeBack(CDC* dc, COLORREF background) {
+  dc->FillSolidRect(&m_rcLayout, background);
+  for (CBaseDrawObj* part : Parts())
+    if (!IsRectEmpty(part->GetRect())) DrawPartBack(dc, part, nullptr, background);
+}
+
+void CStockView::DrawWhole(CDC* dc) {
+  CBaseView::OnDraw(dc);
+  DrawWholeBack(dc, dc->GetBkColor());
+  for (CBaseDrawObj* part : Parts()) part->DrawOverlay(dc, nullptr);
+}
+
 void CStockView::OnDraw(CDC* dc) {
   CBaseView::OnDraw(dc);
   if (!FitBackBuffer()) return;
+  // Whatever changed and was not taken yet is drawn by this paint too.
+  TakeChanges();
   const RECT& layout = m_rcLayout;
-  const auto* paintDC = dynamic_cast<const CPaintDC*>(dc);
-  const RECT painted = paintDC ? paintDC->m_ps.rcPaint : layout;
-  // A paint nobody asked areas for (the window uncovered, a change made
-  // behind the view's back) draws everything anew, as do changes no one
-  // took and a back buffer that holds no paint yet.
-  const bool areasAsked = !m_pending.whole && !m_pending.Empty();
-  const bool whole = !areasAsked || !m_bBackHolds || m_analysis.HasUntakenChanges();
-  std::vector<RECT> areas;
+  const COLORREF background = dc->GetBkColor();
+  const std::vector<CBaseDrawObj*> parts = Parts();
+  std::vector<RECT> areas;  // what goes on screen
+  const bool whole = m_pending.whole || !m_bBackHolds;
   if (whole) {
-    m_back.FillSolidRect(&layout, dc->GetBkColor());
-    m_panel.Draw(&m_back);
-    m_analysis.DrawBack(&m_back);
+    DrawWholeBack(&m_back, background);
     m_bBackHolds = true;
+    areas.push_back(layout);
   } else {
-    if (!m_pending.analysis.back.empty()) m_analysis.DrawBack(&m_back, &m_pending.analysis.back);
-    if (m_nPanelWidth != 0 && m_pending.panelWhole) {
-      m_back.FillSolidRect(&m_panel.GetRect(), dc->GetBkColor());
-      m_panel.Draw(&m_back);
-    } else if (m_nPanelWidth != 0 && !m_pending.panel.empty()) {
-      m_panel.DrawAreas(&m_back, m_pending.panel, dc->GetBkColor());
+    for (size_t i = 0; i < m_pending.parts.size() && i < parts.size(); ++i) {
+      const SChartRepaint& asked = m_pending.parts[i];
+      if (asked.whole) {
+        DrawPartBack(&m_back, parts[i], nullptr, background);
+        areas.push_back(parts[i]->GetRect());
+        continue;
+      }
+      if (!asked.back.empty()) DrawPartBack(&m_back, parts[i], &asked.back, background);
+      areas.insert(areas.end(), asked.back.begin(), asked.back.end());
+      areas.insert(areas.end(), asked.overlay.begin(), asked.overlay.end());
     }
-    areas = m_pending.Areas(m_panel.GetRect());
+    // The rest of the back buffer is current too: what the paint covers
+    // beyond the areas asked for (the window uncovered meanwhile) gets it.
+    QRegion asked;
+    for (const RECT& r : areas) asked += QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    const auto* paintDC = dynamic_cast<const CPaintDC*>(dc);
+    const std::vector<RECT> painted = paintDC ? paintDC->m_paintAreas : std::vector<RECT>{layout};
+    QRegion beyond;
+    for (const RECT& r : painted)
+      beyond += QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    for (const QRect& r : beyond.subtracted(asked))
+      areas.push_back(RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+    ClipAreasTo(areas, layout);
   }
-  // The rest of the back buffer is current too: a paint reaching beyond the
-  // areas asked for (the window uncovered meanwhile) gets all of it.
-  RECT asked = areas.empty() ? RECT{} : areas[0];
-  for (const RECT& r : areas) UnionRect(asked, asked, r);
-  const bool beyond = areas.empty() || painted.left < asked.left || painted.top < asked.top ||
-                      painted.right > asked.right || painted.bottom > asked.bottom;
-  // The overlay goes over the back layer in the front buffer (a memory DC
-  // draws its lines and texts far quicker than the window), which then goes
-  // on screen; without one the back layer goes straight there.
-  if (beyond) areas.assign(1, layout);
+  // The overlays go over the back layer in the front buffer (a memory DC
+  // draws their lines and texts far quicker than the window), which then
+  // goes on screen; without one the back layer goes straight there.
   CDC* shown = &m_back;
-  if (m_analysis.HasOverlay()) {
+  const bool overlay =
+      std::any_of(parts.begin(), parts.end(), [](CBaseDrawObj* p) { return p->HasOverlay(); });
+  if (overlay) {
     for (const RECT& r : areas) Copy(&m_front, &m_back, r);
-    m_analysis.DrawOverlay(&m_front, beyond ? nullptr : &areas);
+    for (CBaseDrawObj* part : parts) part->DrawOverlay(&m_front, whole ? nullptr : &areas);
     shown = &m_front;
   }
   for (const RECT& r : areas) Copy(dc, shown, r);
-  // A paint of a few areas that had to draw everything: the rest follows
-  // (drawn anew once more; the back buffer is current either way).
-  const bool partOfWindow = painted.left > layout.left || painted.top > layout.top ||
-                            painted.right < layout.right || painted.bottom < layout.bottom;
   m_pending.Clear();
-  if (whole && areasAsked && partOfWindow) CBaseView::Repaint();
 }
 
 // ---- Items and page codes ----
@@ -255,10 +284,13 @@ void CStockView::SwitchAnalysis(int kind, int apply) {
 void CStockView::SetPanelPage(int tab) {
   if (tab < 0) return;
   if (tab != m_panel.GetCurTab()) m_panel.SelectTab(tab);
-  Repaint();
+  TakeChanges();
 }
 
-void CStockView::RefreshBigOrders() { m_panel.RefreshBigOrders(); }
+void CStockView::RefreshBigOrders() {
+  m_panel.RefreshBigOrders();
+  TakeChanges();
+}
 
 void CStockView::OnSchemeChanged() {
   m_analysis.OnSchemeChanged();
@@ -269,12 +301,12 @@ void CStockView::OnSchemeChanged() {
 void CStockView::ShowIndicator(const char* name) {
   if (m_analysis.GetPage() != kPageTechnical) SwitchAnalysis(1, 1);
   m_analysis.ShowIndicator(name);
-  Repaint();
+  TakeChanges();
 }
 
 void CStockView::SetAnalysisKind(int kind) {
   m_analysis.SwitchKind(kind, 1);
-  Repaint();
+  TakeChanges();
 }
 
 int CStockView::TogglePanel() {
@@ -296,8 +328,6 @@ int CStockView::OnData(const void* body, int length) {
   m_analysis.OnPacket(packet);
   m_panel.OnPacket(packet);
   TakeChanges();
-  // The panel shows the packet's figures too.
-  RepaintPanel(false);
   return 0;
 }
 
@@ -321,7 +351,7 @@ int CStockView::OnKey(UINT key, UINT data, UINT flags) {
   }
   if (key == kReturn || key == kKeyF5) {
     SwitchAnalysis(page == kPageTimeShare ? 1 : 0, 1);
-    Repaint();
+    TakeChanges();
     return 1;
   }
   if (key == kKeyF2) {
@@ -334,10 +364,9 @@ int CStockView::OnKey(UINT key, UINT data, UINT flags) {
   // (they zoom the K-line; on the time-share they scroll the big orders).
   const bool chartArrow = analysis && (key == kUp || key == kDown);
   const int panel = chartArrow ? 0 : m_panel.OnKey(key);
-  // What the chart took repaints what it changed (the crosshair alone for
-  // a step of the cursor); what the panel took, everything.
-  if (panel) Repaint();
-  else if (analysis) TakeChanges();
+  // Each part repaints what it changed (the crosshair alone for a step of
+  // the cursor).
+  TakeChanges();
   return analysis | panel;
 }
 
@@ -346,20 +375,19 @@ int CStockView::OnCommand(int id) {
   if (command >= kCmdFirstPeriod && command <= kCmdLastPeriod) {
     SwitchAnalysis(1, 1);
     m_analysis.OnCommand(command);
-    Repaint();
+    TakeChanges();
     return 1;
   }
   if (command == kCmdMovingChips) {
     // The chip page and the board page take turns.
     m_panel.SelectTab(m_panel.GetPage() == kPanelChips ? 0 : 3);
-    Repaint();
+    TakeChanges();
     return 1;
   }
   if (command == kCmdTogglePanel) return TogglePanel();
-  // What a chart command changed is drawn anew (the chip notices that
-  // follow repaint the panel alone).
+  // A command's changes, a dialog's it opened included.
   const int taken = m_analysis.OnCommand(command);
-  if (taken) Repaint();
+  TakeChanges();
   return taken;
 }
 
@@ -393,7 +421,7 @@ LRESULT CStockView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     // The chip picture is the panel's: the chart that sent the notice
     // repaints itself.
     m_panel.OnChipUpdate(int(wParam), lParam);
-    if (m_panel.GetPage() == kPanelChips) RepaintPanel(true);
+    TakeChanges();
     return 1;
   }
   if (message == WM_STAT_PAGE) {
@@ -411,24 +439,32 @@ void CStockView::OnTimer(UINT_PTR id) {
 }
 
 void CStockView::OnLButtonDown(UINT flags, CPoint point) {
-  if (m_panel.OnLButtonDown(point.x, point.y)) Repaint();
-  if (m_analysis.OnLButtonDown(point.x, point.y)) Repaint();
+  m_panel.OnLButtonDown(point.x, point.y);
+  m_analysis.OnLButtonDown(point.x, point.y);
+  TakeChanges();
 }
 
 void CStockView::OnLButtonDblClk(UINT flags, CPoint point) {
+  // A double click may open a dialog whose changes are taken on its return.
   if (m_analysis.HitTest(point.x, point.y)) m_analysis.OnLButtonDblClk(point.x, point.y);
   else if (m_panel.HitTest(point.x, point.y)) m_panel.OnLButtonDblClk(point.x, point.y);
+  TakeChanges();
 }
 
 void CStockView::OnLButtonUp(UINT flags, CPoint point) {
-  if (m_analysis.OnLButtonUp(point.x, point.y)) Repaint();
+  m_analysis.OnLButtonUp(point.x, point.y);
+  TakeChanges();
 }
 
 void CStockView::OnRButtonDown(UINT flags, CPoint point) {
   m_analysis.OnRButtonDown(this, point.x, point.y);
+  TakeChanges();
 }
 
-void CStockView::OnRButtonUp(UINT flags, CPoint point) { m_analysis.OnRButtonUp(point.x, point.y); }
+void CStockView::OnRButtonUp(UINT flags, CPoint point) {
+  m_analysis.OnRButtonUp(point.x, point.y);
+  TakeChanges();
+}
 
 void CStockView::OnMouseMove(UINT flags, CPoint point) {
   // The crosshair follows the view's own moves; the view hears when the
@@ -437,7 +473,10 @@ void CStockView::OnMouseMove(UINT flags, CPoint point) {
     TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, GetSafeHwnd(), 0};
     m_bLeaveTracked = TrackMouseEvent(&track) != FALSE;
   }
-  if (m_analysis.OnMouseMove(point.x, point.y)) TakeChanges();
+  // What the move changed is taken whatever the chart answers: a chart
+  // records a change of what shows as it makes it.
+  m_analysis.OnMouseMove(point.x, point.y);
+  TakeChanges();
   CBaseView::OnMouseMove(flags, point);
 }
 
@@ -449,5 +488,6 @@ void CStockView::OnMouseLeave() {
   POINT at{};
   if (!::GetCursorPos(&at)) return;
   ScreenToClient(&at);
-  if (m_analysis.OnMouseMove(at.x, at.y)) TakeChanges();
+  m_analysis.OnMouseMove(at.x, at.y);
+  TakeChanges();
 }

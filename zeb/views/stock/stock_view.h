@@ -12,16 +12,17 @@
 //
 // The view paints in two layers. Its back buffer, kept between paints,
 // holds the back layer: the background, the panel, the analysis page with
-// its bars, lines and tables. The analysis object's overlay (the K-line
-// chart's crosshair and figures, the interval table and the cursor box) is
+// its bars, lines and tables. The parts' overlays (the charts' crosshairs,
+// cursor lines and figures, the interval table and the cursor boxes) are
 // drawn over a copy of it in a front buffer as it goes on screen. After
-// every change the view asks its parts what changed and where (the
-// analysis object works it out once) and keeps one pending set
-// (pending_paint.h); the paint redraws those areas of the back layer, and
-// puts them and the overlay's old and new areas, the overlay drawn over
-// them, on screen. A pushed tick, a
-// crosshair move and a key that steps the cursor go this way; whatever a
-// part cannot name areas for is drawn anew whole.
+// every change, whatever made it, the view takes from each part what it
+// changed and where (CBaseDrawObj::TakeRepaint) and keeps one pending set
+// (pending_paint.h); the paint clears those areas of the back layer to the
+// background, has the parts draw them anew, and puts them and the
+// overlays' old and new areas, the overlays drawn over them, on screen. A
+// part that cannot name areas is drawn anew whole, the same way. A paint
+// nobody asked for (the window uncovered) shows the back buffer, which
+// holds every change taken.
 //
 // A double click on a K-line news mark opens the information window
 // (created once, then shown again); every 0x1100 reply's text goes to it.
@@ -91,6 +92,12 @@ class CStockView : public CBaseView {
   void Repaint() override;
   // The next paint redraws only some areas.
   bool IsPartialRepaintPending() const { return !m_pending.whole && !m_pending.Empty(); }
+  // What the next paint must do: the parts in the order of Parts().
+  const SPendingPaint& Pending() const { return m_pending; }
+  // The whole picture drawn anew into dc (of the layout's place and size)
+  // as a whole paint puts it on screen, the view's buffers left alone:
+  // what every paint of areas must agree with.
+  void DrawWhole(CDC* dc);
   CAnalisysObj& Analysis() { return m_analysis; }
   CStatInfoObj& Panel() { return m_panel; }
   const SStockInfo& Stock() const { return m_item; }
@@ -111,13 +118,18 @@ class CStockView : public CBaseView {
   void OnMouseLeave() override;
 
  private:
-  // After anything that may have changed the analysis page: what it
-  // changed and where, added to the pending set (or everything).
+  // After anything that may have changed a part: what each part changed
+  // and where, added to the pending set and asked of the window.
   void TakeChanges();
-  // The panel alone, over the back buffer: the areas it changed, or
-  // (whole, or when it cannot tell them) all of it.
-  void RepaintPanel(bool whole);
   void AskForAreas(const std::vector<RECT>& areas);
+  // The parts in the order they are painted (the panel only when shown).
+  std::vector<CBaseDrawObj*> Parts();
+  // A part's back layer in dc, whole or in the areas: cleared to the
+  // background, then drawn under a clip to them.
+  static void DrawPartBack(CDC* dc, CBaseDrawObj* part, const std::vector<RECT>* areas,
+                           COLORREF background);
+  // Every part's back layer anew over the background.
+  void DrawWholeBack(CDC* dc, COLORREF background);
   // Copies an area between the buffers or to the window being painted.
   static void Copy(CDC* to, CDC* from, const RECT& area);
   // Makes the back and front buffers fit the layout; false when it is empty.

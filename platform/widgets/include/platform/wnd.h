@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "platform/gdi.h"
 #include "platform/types.h"
@@ -351,7 +352,7 @@ class CWnd : public platform::MsgTarget {
   friend struct platform::WndFrame;
   friend class CPaintDC;
   friend BOOL TrackMouseEvent(TRACKMOUSEEVENT* track);
-  QPainter* PaintPainter(RECT* paintRect);
+  QPainter* PaintPainter(RECT* paintRect, std::vector<RECT>* paintAreas = nullptr);
   LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
   void RouteMouse(QEvent* event, bool viewport);
   void RouteKey(QEvent* event);
@@ -406,6 +407,9 @@ class CPaintDC : public CDC {
   struct {
     RECT rcPaint;  // the area being painted (client coordinates)
   } m_ps;
+  // The rectangles that make up the area being painted (rcPaint bounds
+  // them): what the window asked for, or all of it when it is shown anew.
+  std::vector<RECT> m_paintAreas;
 };
 
 // A view: a child window that draws itself in OnDraw.

@@ -1,12 +1,12 @@
-// What a paint must redraw of a chart after its changes, as the chart works
-// it out once from the kinds it recorded (chart_change.h). A chart is
-// painted in two layers: the back layer (frames, bars, lines, titles,
-// tables) and the overlay drawn over it (the crosshair and its labels, the
-// figures, what follows the cursor). After a change either everything is
-// drawn anew, or only the back layer's areas named here are drawn anew and
-// the overlay is drawn again over every area put on screen; the overlay's
-// areas name where it lay at the last paint and where it lies now, so a
-// moved crosshair leaves nothing behind.
+// What a paint must redraw of a part of a view after its changes, as the
+// part works it out once when its owner takes them (CBaseDrawObj::
+// TakeRepaint). A part is painted in two layers: the back layer (frames,
+// bars, lines, titles, tables) and the overlay drawn over it (a crosshair
+// and its labels, figures, what follows the cursor). After a change either
+// the whole part is drawn anew, or only the back layer's areas named here
+// are drawn anew and the overlay is drawn again over every area put on
+// screen; the overlay's areas name where it lay at the last paint and
+// where it lies now, so a moved crosshair leaves nothing behind.
 #pragma once
 #include <algorithm>
 #include <vector>
