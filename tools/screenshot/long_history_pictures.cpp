@@ -1,16 +1,18 @@
 // A 60-minute K-line scrolled back past a year (long_history_pictures.h).
 #include "tools/screenshot/long_history_pictures.h"
 
+#include <QTest>
+#include <QWidget>
 #include <string>
 
 #include "link/quote_protocol.h"
-#include "platform/virtual_keys.h"
 #include "sim/market/market_table_builder.h"
 #include "sim/quote-server/kline_replies.h"
 #include "tools/screenshot/chart_frame_run.h"
 #include "zeb/charts/bars/bar_order.h"
 #include "zeb/charts/kline/his_tech_obj.h"
 #include "zeb/store/public_store.h"
+#include "zeb/views/stock/stock_view.h"
 
 namespace {
 
@@ -56,7 +58,9 @@ void PictureKLineLongHistory(const KeepPicture& keep, SLongHistoryPictures* seen
     keys = BarKeysOf(chart.Raw().data(), int(chart.Raw().size()), int32_t(kPastYearTradeDate));
     // More than a year from the oldest bar to the newest.
     if (keys.back() - keys.front() > kPastYearKeys || chart.HistoryState() == 3) break;
-    run.Key(VK_DOWN);
+    // A key as the keyboard sends it, modifiers and all: a Ctrl left
+    // pressed by an earlier picture would stretch the price axis instead.
+    QTest::keyClick(run.View().GetWidget(), Qt::Key_Down);
     if (!chart.IsRequestPending()) continue;
     run.Deliver(replies.History(
         PastYearRequest(true, uint32_t(chart.Raw().size()), uint32_t(chart.BarsWanted()))));
