@@ -24,7 +24,8 @@
 # stretched price axis (17-*.png), and a 60-minute K-line zoomed out until
 # its bars span more than a year or the simulator has no more (18-*.png)
 # into OUTDIR, one line per picture; then
-# the list's and the panel's volume ratios of the list's first five items
+# the list's and the panel's volume ratios of the list's first five items,
+# four indexes of the local quote simulator beside their members' formula
 # and the count of the program's trace lines that refused a pushed quote.
 # Exits non-zero when a stage is not reached in time.
 # --date runs the pictures on that market day: the tool's clock is moved to
