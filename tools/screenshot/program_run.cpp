@@ -507,7 +507,7 @@ SProgramRunResult RunProgramOnce(const SProgramRunOptions& o) {
       watchdog.Enter("formula dialogs");
       PictureFormulaDialogs(keep, &r.shell);
       watchdog.Enter("dialogs");
-      PictureDialogs(*frame, keep, o.stageTimeoutMs);
+      PictureDialogs(*frame, keep, o.stageTimeoutMs, clock.Date(), &r.itemInfoText);
     }
     if (r.failedStage.empty() && o.whileRunning) o.whileRunning(*frame);
     if (quoteSim) {

@@ -89,6 +89,7 @@ struct SProgramRunResult {
   // Indexes of the local quote simulator and their members, read just
   // after the volume ratios.
   std::vector<SIndexMoment> indexes;
+  bool itemInfoText = false;  // the information window showed its entry's text
   // Trace lines of the program that refused a pushed quote, and all trace
   // lines that refused anything.
   size_t refusedPushLines = 0, refusedLines = 0;
