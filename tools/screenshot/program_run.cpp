@@ -508,6 +508,8 @@ SProgramRunResult RunProgramOnce(const SProgramRunOptions& o) {
       PictureFormulaDialogs(keep, &r.shell);
       watchdog.Enter("dialogs");
       PictureDialogs(*frame, keep, o.stageTimeoutMs, clock.Date(), &r.itemInfoText);
+      watchdog.Enter("index chart views");
+      PictureIndexChartViews(*frame, keep, o.stageTimeoutMs);
     }
     if (r.failedStage.empty() && o.whileRunning) o.whileRunning(*frame);
     if (quoteSim) {
