@@ -20,6 +20,10 @@ market_time_for() {
     echo "libfaketime is missing (tools/install-deps.sh installs it)" >&2
     return 2
   fi
-  # "+3600" moves the clock an hour ahead.
-  market_time=(env TZ=UTC0 LD_PRELOAD="$lib" FAKETIME="$(printf '%+d' "$shift_seconds")")
+  # "+3600" moves the clock an hour ahead. Only the date and time of day
+  # move: the monotonic clock stays the machine's, as timed waits (the
+  # simulators' walk between its steps) give the kernel deadlines on it
+  # and would otherwise never end.
+  market_time=(env TZ=UTC0 LD_PRELOAD="$lib" FAKETIME_DONT_FAKE_MONOTONIC=1
+    FAKETIME="$(printf '%+d' "$shift_seconds")")
 }

@@ -16,7 +16,8 @@
 # and its order entry, each panel of the trading window (after two orders),
 # the keyboard-input box, the menu bar's pop-ups, the formula dialogs, the
 # notice, user-information, information and settings dialogs (15-*.png) and
-# the time-share chart, the panel's chip page beside the K-line and the
+# the time-share chart, the chart view on two indexes (11-chart-view-index-*.png),
+# the panel's chip page beside the K-line and the
 # drawing tools (14-*.png), the K-line's right-click menus, its crosshair
 # in a lower pane, KDJ on 5-minute bars and the chart view after a resize
 # of the main window and a split-bar drag (16-*.png), and the K-line's
@@ -24,7 +25,8 @@
 # stretched price axis (17-*.png), and a 60-minute K-line zoomed out until
 # its bars span more than a year or the simulator has no more (18-*.png)
 # into OUTDIR, one line per picture; then
-# the list's and the panel's volume ratios of the list's first five items
+# the list's and the panel's volume ratios of the list's first five items,
+# four indexes of the local quote simulator beside their members' formula
 # and the count of the program's trace lines that refused a pushed quote.
 # Exits non-zero when a stage is not reached in time.
 # --date runs the pictures on that market day: the tool's clock is moved to

@@ -5,7 +5,8 @@
 // list), never the whole view, and leaves the very pixels a repaint of
 // everything gives; with the panel on its chip page the notices repaint
 // the panel (and the chart what it recorded itself); the crosshair moves
-// over the view's kept picture.
+// over the view's kept picture. The picture tool's scrolled-back K-line
+// reaches past a year.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -19,6 +20,8 @@
 #include "platform/window.h"
 #include "tables/chart_packet_bytes.h"
 #include "tools/screenshot/chart_frame_run.h"
+#include "tools/screenshot/long_history_pictures.h"
+#include "tools/screenshot/year_end_pictures.h"
 #include "zeb/charts/kline/his_tech_obj.h"
 #include "zeb/views/stock/stock_view.h"
 
@@ -233,6 +236,21 @@ TEST_F(ChartFrameTest, TheCrosshairGoesWhenTheMouseLeavesTheView) {
   EXPECT_FALSE(chart.IsInfoTableShown());
   const QRegion painted = run.PaintPending();
   EXPECT_GT(AreaIn(painted, chart.GetRect()), 0);
+}
+
+// The picture tool's 60-minute K-line is zoomed out with Down after the
+// year-end pictures pressed Ctrl+Down: it must scroll back past a year by
+// asking for older bars, not stretch the price axis.
+TEST(LongHistoryPictureTest, ZoomsOutPastAYearAfterTheYearEndPictures) {
+  const KeepPicture none = [](const std::string&, QWidget*) {};
+  SYearEndPictures yearEnd;
+  PictureKLineYearEnd(none, &yearEnd);
+  SLongHistoryPictures seen;
+  PictureKLineLongHistory(none, &seen);
+  EXPECT_GT(seen.requests, 0);
+  EXPECT_FALSE(seen.serverEnded);
+  // yyyymmddhhmm keys: more than a year from the oldest bar to the newest.
+  EXPECT_GT(seen.newest - seen.oldest, 100000000) << seen.oldest << " - " << seen.newest;
 }
 
 }  // namespace

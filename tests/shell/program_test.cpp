@@ -106,6 +106,9 @@ TEST(ProgramRunTest, LogsInToTheSimulatorsAndShowsTheMainFrame) {
   ASSERT_FALSE(r.shell.inputLines.empty());
   EXPECT_EQ(r.shell.inputLines[0].rfind("XMJB", 0), 0u) << r.shell.inputLines[0];
   EXPECT_EQ(r.shell.formulaDialogs, 3);
+  // The information window asked the simulator for an entry of its market
+  // day and showed the text.
+  EXPECT_TRUE(r.itemInfoText);
   // An item opened in the chart view: its board, ticks, deal details,
   // distribution and big orders from the simulator; Esc back to the list.
   EXPECT_TRUE(r.chart.boardFilled);

@@ -1,7 +1,8 @@
 // tools/run.sh run as a script: its options are checked before anything is
 // installed, configured or built, and with --date it puts the program on
 // the market's day: the command line it would start moves the clock (by
-// libfaketime) so that the machine's date a program reads is that day.
+// libfaketime) so that the machine's date a program reads is that day,
+// while its timed waits still end.
 // Its dry run starts no simulator and no program.
 #include <gtest/gtest.h>
 
@@ -69,6 +70,9 @@ TEST(RunScript, TheProgramRunsOnTheMarketsDay) {
   // The time of day is in a session.
   const std::string time = RunCommand(clock + " date +%H%M").text;
   EXPECT_TRUE((time >= "0930" && time < "1130") || (time >= "1300" && time < "1500")) << time;
+  // Timed waits end under that clock (the market's walk steps after each).
+  EXPECT_EQ(RunCommand(clock + " timeout 20 '" + BinDir() + "/timed_wait_probe'").text, "waited\n")
+      << clock;
   // A closed day is refused by the market's clock.
   const auto saturday = RunCommand(RunScript("--dry-run --date 20270102"));
   EXPECT_EQ(saturday.status, 2) << saturday.text;

@@ -72,6 +72,26 @@ bool ReturnToQuoteList(int timeoutMs) {
   return platform::PumpUntil(listShown, timeoutMs);
 }
 
+void PictureIndexChartViews(CMainFrame& frame, const KeepPicture& keep, int timeoutMs) {
+  CStockView* view = FindChartView(frame);
+  if (!view) return;
+  constexpr SCodeInfo kIndexes[] = {{4097, 1}, {4116, 100001}};
+  for (const SCodeInfo& index : kIndexes) {
+    CCmdDispatcher::GetInstance()->OpenChartPage(index, 0x10);
+    CStatInfoObj& panel = view->Panel();
+    platform::PumpUntil(
+        [&] {
+          return panel.Board().GetCellText(5, 1) != "-" &&
+                 view->Analysis().PriceVol().GetDataCount() > 0;
+        },
+        timeoutMs);
+    platform::PumpMessages(50);
+    view->Invalidate(FALSE);
+    keep(TextPrintf("11-chart-view-index-%06d.png", int(index.code)), nullptr);
+  }
+  ReturnToQuoteList(timeoutMs);
+}
+
 void PictureChartView(CMainFrame& frame, const KeepPicture& keep, int timeoutMs,
                       SChartPictures* seen) {
   CStockView* view = FindChartView(frame);

@@ -39,6 +39,10 @@ CPriceReportView* FindQuoteList(CMainFrame& frame);
 
 void PictureChartView(CMainFrame& frame, const KeepPicture& keep, int timeoutMs,
                       SChartPictures* seen);
+// The chart view on two indexes (the whole market's 000001 and the stamps'
+// 100001), once their boards are filled: "11-chart-view-index-<code>.png".
+// Leaves the quote list shown.
+void PictureIndexChartViews(CMainFrame& frame, const KeepPicture& keep, int timeoutMs);
 // Esc through the router while the chart view is shown; true once the
 // quote list is the active view.
 bool ReturnToQuoteList(int timeoutMs);

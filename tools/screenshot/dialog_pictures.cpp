@@ -7,7 +7,6 @@
 #include "platform/gbk.h"
 #include "platform/testing/modal_script.h"
 #include "platform/window.h"
-#include "sim/market/demo_market.h"
 #include "sim/quote-server/info_items.h"
 #include "zeb/core/app/shell_plugins.h"
 #include "zeb/core/dialogs/info_text.h"
@@ -22,16 +21,24 @@ namespace {
 constexpr int kUserInfoCommand = 0x5200, kSettingsCommand = 0x6907;
 
 // What the K-line chart object does with the information replies while it
-// is the active view: hands each 0x1100 packet to its window.
+// is the active view: hands each 0x1100 packet to its window, noting
+// whether one carried a text (it starts at offset 12; a date the simulator
+// has no entry for gets an empty one).
 class InfoReplyTap : public CRoutedView {
  public:
   explicit InfoReplyTap(CMineInfoDlg& window) : m_window(window) {}
   int GetViewPage() const override { return kPageChart; }
-  int OnData(const void* body, int length) override { return m_window.OnInfoData(body, length); }
+  int OnData(const void* body, int length) override {
+    if (length > kTextAt && static_cast<const char*>(body)[kTextAt] != 0) m_text = true;
+    return m_window.OnInfoData(body, length);
+  }
   void OnDraw(CDC*) override {}
+  bool TextReceived() const { return m_text; }
 
  private:
+  static constexpr int kTextAt = 12;
   CMineInfoDlg& m_window;
+  bool m_text = false;
 };
 
 const SStockInfo* FirstItem() {
@@ -45,7 +52,8 @@ const SStockInfo* FirstItem() {
 
 }  // namespace
 
-int PictureDialogs(CMainFrame& frame, const KeepPicture& keep, int timeoutMs) {
+int PictureDialogs(CMainFrame& frame, const KeepPicture& keep, int timeoutMs, int32_t marketDate,
+                   bool* itemInfoText) {
   int taken = 0;
   auto picture = [&](const char* name) {
     return [&keep, &taken, name](CDialog& dialog) {
@@ -76,12 +84,13 @@ int PictureDialogs(CMainFrame& frame, const KeepPicture& keep, int timeoutMs) {
     std::map<int, std::string> titles;
     int last = 0;
     for (const sim::InfoItem& e :
-         sim::InfoItemsOf(item->market, item->code, sim::DayClock(sim::kDemoTradeDate))) {
+         sim::InfoItemsOf(item->market, item->code, sim::DayClock(uint32_t(marketDate)))) {
       titles[e.date] = e.title;
       last = e.date;
     }
     window.ShowItems(item, titles, last);
     platform::PumpUntil([&] { return !window.Html().GetHtmlText().empty(); }, timeoutMs);
+    *itemInfoText = tap.TextReceived();
     platform::PumpMessages(50);
     keep("15-item-info.png", window.GetWidget());
     ++taken;

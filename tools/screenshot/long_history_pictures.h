@@ -1,6 +1,7 @@
 // A picture of a 60-minute K-line scrolled back past a year, in the real
 // main frame with the quote simulator's history delivered directly
-// (chart_frame_run.h): Down zooms out, and each request for older bars is
+// (chart_frame_run.h) and ending on the run's market day: Down zooms out,
+// and each request for older bars is
 // answered from the simulator as the quote link would answer it, until the
 // bars held span more than a year or the simulator sends fewer than asked
 // ("18-kline-60-minutes-past-a-year.png"). Reports what it saw, for the

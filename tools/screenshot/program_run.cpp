@@ -56,6 +56,9 @@ using Clock = std::chrono::steady_clock;
 
 // The items whose volume ratios the run reads.
 constexpr int kRatioItems = 5;
+// The indexes read beside them: a themed index of a few goods, the stamps'
+// index and the two whole-market indexes.
+constexpr int32_t kMomentIndexes[] = {100100, 100001, 1, 399001};
 
 test_support::TempFolder& ProcessFolder();
 
@@ -465,6 +468,11 @@ SProgramRunResult RunProgramOnce(const SProgramRunOptions& o) {
       if (auto* list = FindQuoteList(*frame)) {
         watchdog.Enter("volume ratios");
         r.volumeRatios = ReadVolumeRatios(*list, kRatioItems, o.stageTimeoutMs);
+        for (int32_t code : kMomentIndexes) {
+          SIndexMoment moment;
+          if (quoteSim && ReadIndexMoment(quoteSim->Market(), code, &moment))
+            r.indexes.push_back(std::move(moment));
+        }
       }
       watchdog.Enter("k-line chart");
       PictureKLine(*frame, keep, o.stageTimeoutMs, &r.kline);
@@ -499,7 +507,9 @@ SProgramRunResult RunProgramOnce(const SProgramRunOptions& o) {
       watchdog.Enter("formula dialogs");
       PictureFormulaDialogs(keep, &r.shell);
       watchdog.Enter("dialogs");
-      PictureDialogs(*frame, keep, o.stageTimeoutMs);
+      PictureDialogs(*frame, keep, o.stageTimeoutMs, clock.Date(), &r.itemInfoText);
+      watchdog.Enter("index chart views");
+      PictureIndexChartViews(*frame, keep, o.stageTimeoutMs);
     }
     if (r.failedStage.empty() && o.whileRunning) o.whileRunning(*frame);
     if (quoteSim) {

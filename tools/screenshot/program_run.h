@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/screenshot/index_moment.h"
 #include "tools/screenshot/market_pictures.h"
 #include "tools/screenshot/chart_pictures.h"
 #include "tools/screenshot/interval_pictures.h"
@@ -85,6 +86,10 @@ struct SProgramRunResult {
   SYearEndPictures yearEnd;                // the K-line across 1 January (with pictures only)
   SLongHistoryPictures longHistory;        // 60-minute bars scrolled back (with pictures only)
   std::vector<SVolumeRatio> volumeRatios;  // of the first items of the list
+  // Indexes of the local quote simulator and their members, read just
+  // after the volume ratios.
+  std::vector<SIndexMoment> indexes;
+  bool itemInfoText = false;  // the information window showed its entry's text
   // Trace lines of the program that refused a pushed quote, and all trace
   // lines that refused anything.
   size_t refusedPushLines = 0, refusedLines = 0;

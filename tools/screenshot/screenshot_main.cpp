@@ -7,7 +7,8 @@
 // trading window, the keyboard-input box, the menu bar's pop-ups, the
 // formula dialogs, the shell's dialogs and the charts into OUTDIR, one line
 // per picture, then the list's and the panel's volume ratios of the first
-// items and the trace lines that refused a pushed quote. Exits non-zero
+// items, a few indexes of the local quote simulator beside their members'
+// formula, and the trace lines that refused a pushed quote. Exits non-zero
 // when a stage is not reached in time.
 #include <cstdio>
 #include <cstring>
@@ -17,6 +18,19 @@
 #include "platform/socket.h"
 #include "platform/testing/app.h"
 #include "tools/screenshot/program_run.h"
+
+namespace {
+
+// An index's members are listed one a line up to this many.
+constexpr size_t kMembersListed = 12;
+
+uint64_t MembersVolume(const SIndexMoment& m) {
+  uint64_t volume = 0;
+  for (const sim::WalkItem& member : m.members) volume += member.volume;
+  return volume;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // It runs the simulators in process, a TLS server among them.
@@ -68,6 +82,22 @@ int main(int argc, char** argv) {
                  "average: list %s, panel %s\n",
                  int(r.code), r.list.c_str(), r.panel.c_str(), r.listOrderRatio.c_str(),
                  r.panelOrderRatio.c_str(), r.listAverage.c_str(), r.panelAverage.c_str());
+  // Prices in thousandths, printed as the list prints them.
+  const auto price = [](uint32_t v) { return v / 1000.0; };
+  for (const SIndexMoment& m : result.indexes) {
+    std::fprintf(stderr,
+                 "index %06d %s: previous close %.2f (members' formula %.2f), last %.2f "
+                 "(members' formula %.2f), volume %llu (members' %llu), %zu members\n",
+                 int(m.index.code), platform::GbkToUtf8(m.index.name).c_str(),
+                 price(m.index.preClose), price(m.formulaPreClose), price(m.index.price),
+                 price(m.formulaLast), static_cast<unsigned long long>(m.index.volume),
+                 static_cast<unsigned long long>(MembersVolume(m)), m.members.size());
+    if (m.members.size() > kMembersListed) continue;
+    for (size_t i = 0; i < m.members.size(); ++i)
+      std::fprintf(stderr, "  member %06d %s: previous close %.2f, last %.2f, weight %.6f\n",
+                   int(m.members[i].code), platform::GbkToUtf8(m.members[i].name).c_str(),
+                   price(m.members[i].preClose), price(m.members[i].price), m.weights[i]);
+  }
   std::fprintf(stderr, "trace lines refusing a pushed quote: %zu (refusing anything: %zu)\n",
                result.refusedPushLines, result.refusedLines);
   const SIntervalPictures& interval = result.interval;
