@@ -245,6 +245,10 @@ TEST(LongHistoryPictureTest, ZoomsOutPastAYearAfterTheYearEndPictures) {
   const KeepPicture none = [](const std::string&, QWidget*) {};
   SYearEndPictures yearEnd;
   PictureKLineYearEnd(none, &yearEnd);
+  // Its history spans the year's end, whatever days the calendar closes,
+  // and the interval it marks across it counts every bar marked.
+  EXPECT_TRUE(yearEnd.crossesYear);
+  EXPECT_EQ(yearEnd.intervalBars, yearEnd.expectedBars);
   SLongHistoryPictures seen;
   PictureKLineLongHistory(none, &seen);
   EXPECT_GT(seen.requests, 0);

@@ -20,7 +20,9 @@
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 800;
-constexpr uint32_t kTradeDate = 20260105;  // a Monday: the bars run back into December
+// The third trading day after the New Year's closing: the five days the
+// bars span run back into December with the year's end in their middle.
+constexpr uint32_t kTradeDate = 20260108;
 constexpr int kBars = 240;                 // the last five days the simulator trades
 
 // The simulator's 5-minute history of the run's item, as the chart asks it.
@@ -52,8 +54,13 @@ void Mouse(CStockView& view, POINT at, UINT buttons, UINT message = WM_MOUSEMOVE
     view.SendMessage(message, message == WM_LBUTTONDOWN ? MK_LBUTTON : 0, MAKELPARAM(at.x, at.y));
 }
 
+// Where a shown bar stands; a bar beyond those shown stands at the nearer
+// end, so a history that shifted with the calendar still gives a picture.
 POINT BarPoint(CHisTechObj& chart, int bar, int y) {
-  return POINT{chart.XPositions()[size_t(bar)] + chart.CandleWidth() / 2, y};
+  const std::vector<int>& xs = chart.XPositions();
+  if (xs.empty()) return POINT{chart.GetRect().left, y};
+  const size_t at = size_t(std::clamp(bar, 0, int(xs.size()) - 1));
+  return POINT{xs[at] + chart.CandleWidth() / 2, y};
 }
 
 }  // namespace
