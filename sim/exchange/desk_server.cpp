@@ -39,6 +39,7 @@ void DeskServer::Stop() {
 
 void DeskServer::MatchLoop() {
   std::unique_lock<std::mutex> lock(mutex_);
+  stop_.wait(lock, [&] { return stopping_ || asked_; });
   while (
       !stop_.wait_for(lock, std::chrono::milliseconds(kMatchEveryMs), [&] { return stopping_; })) {
     lock.unlock();
@@ -62,6 +63,11 @@ void DeskServer::Serve(int fd) {
     line += c;
   }
   if (c != '\n') return;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    asked_ = true;
+  }
+  stop_.notify_all();
   const std::string reply = AnswerDeskRequest(desk_, line);
   ProgramLog().Request("sim_quote desk: " + line + " -> " + reply.substr(0, reply.find('\n')));
   platform::SendAll(fd, reply.data(), reply.size(), kDeskWaitMs);

@@ -37,6 +37,9 @@ class DeskServer {
   std::mutex mutex_;
   std::condition_variable stop_;
   bool stopping_ = false;
+  // A request has come: until then nothing can rest, and the matcher
+  // sleeps rather than waking five times a second for nothing.
+  bool asked_ = false;
   std::thread matcher_;
   // Last: its threads use the desk, so it stops first.
   ConnectionServer connections_;
