@@ -146,6 +146,8 @@ class CHisTechObj : public CBaseDrawObj {
 
   int OnLButtonDown(int x, int y);
   int OnLButtonUp(int x, int y);
+  // 1 when the move changed what shows: the change is recorded for the
+  // owner to take (TakeRepaint).
   int OnMouseMove(int x, int y);
   int OnLButtonDblClk(int x, int y);
   int OnRButtonDown(CDrawOwner* owner, int x, int y);

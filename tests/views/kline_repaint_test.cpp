@@ -1,0 +1,72 @@
+// The K-line page shows after every event what a whole repaint of the same
+// state shows: each case is a sequence of events that once left a different
+// picture on screen (what the view's partial repaints put there), checked
+// after its last event against a repaint of everything, pixel for pixel.
+#include <gtest/gtest.h>
+
+#include "chart_view_screen.h"
+#include "kline_page_fixture.h"
+
+namespace views_test {
+namespace {
+
+using K = SViewEvent::EKind;
+
+SViewEvent Pointer(K kind, ESpot spot, int pane, int x, int y) {
+  SViewEvent e;
+  e.kind = kind;
+  e.spot = spot;
+  e.pane = pane;
+  e.x = x;
+  e.y = y;
+  return e;
+}
+SViewEvent Move(ESpot spot, int pane, int x, int y) { return Pointer(K::kMove, spot, pane, x, y); }
+SViewEvent Key(int key) {
+  SViewEvent e;
+  e.kind = K::kKey;
+  e.key = key;
+  return e;
+}
+SViewEvent Of(K kind, int x = 0, int y = 0) {
+  SViewEvent e;
+  e.kind = kind;
+  e.x = x;
+  e.y = y;
+  return e;
+}
+
+class KLineRepaint : public KLinePage {
+ protected:
+  // Runs the events, each shown before the next; the picture after the
+  // last one differs from a whole repaint in this many pixels.
+  int DifferingAfter(const std::vector<SViewEvent>& events) {
+    ScreenOf(view);
+    for (size_t i = 0; i + 1 < events.size(); ++i) {
+      Apply(events[i]);
+      ScreenOf(view);
+    }
+    Apply(events.back());
+    return DifferingFromWhole(view);
+  }
+};
+
+// With the cursor shown, the mouse that comes back into the chart brings
+// the crosshair, its labels and the information table back wherever it
+// enters: a pane below the third, the value axis, a title row (where the
+// tip shows too).
+TEST_F(KLineRepaint, TheCrosshairReturnsWhereverTheMouseComesBackIn) {
+  ASSERT_GT(Chart().Raw().size(), 0u);
+  const SViewEvent entries[] = {Move(ESpot::kPlot, 3, 500, 500), Move(ESpot::kPlot, 4, 300, 400),
+                                Move(ESpot::kValueAxis, 1, 500, 500),
+                                Move(ESpot::kTitleRow, 2, 20, 500),
+                                Move(ESpot::kTitleRow, 0, 10, 500)};
+  for (const SViewEvent& entry : entries) {
+    SCOPED_TRACE(::testing::Message() << entry);
+    EXPECT_EQ(DifferingAfter({Key(VK_RIGHT), Move(ESpot::kPlot, 0, 500, 500), Of(K::kLeave), entry}),
+              0);
+  }
+}
+
+}  // namespace
+}  // namespace views_test
