@@ -38,6 +38,7 @@ class KLinePage : public WidgetApplicationFirst, public charts_test::ChartsTest 
 
   KLinePage() {
     WritePaneFile("5", "KLINE,VOL,MACD,KDJ,RSI,");
+    Chart().LoadPanes();
     view.Create(nullptr, CRect(0, 0, kSizes[0].cx, kSizes[0].cy), 0, WS_POPUP | WS_VISIBLE);
     view.OnInitialUpdate();
     view.KillTimer(kChartRefreshTimer);

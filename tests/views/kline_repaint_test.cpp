@@ -66,6 +66,30 @@ TEST_F(KLineRepaint, TheCrosshairReturnsWhereverTheMouseComesBackIn) {
     EXPECT_EQ(DifferingAfter({Key(VK_RIGHT), Move(ESpot::kPlot, 0, 500, 500), Of(K::kLeave), entry}),
               0);
   }
+  // Left brings the pointer into the chart's corner (the crosshair stays
+  // where the keys put it), here where the cursor cannot step further.
+  EXPECT_EQ(DifferingAfter({Of(K::kLeave), Key(VK_HOME), Key(VK_LEFT)}), 0);
+}
+
+// The date axis's last label, where a new year or month begins at the
+// newest bar, stops at the chart's edge: the panel beside it is repainted
+// on its own.
+TEST_F(KLineRepaint, TheDateAxisLabelsStopAtTheChartsEdge) {
+  for (int period : {0, 6}) {
+    SCOPED_TRACE(period);
+    EXPECT_EQ(DifferingAfter({Of(K::kPeriod, period), Of(K::kHistory), Of(K::kTick, -40),
+                              Of(K::kTick, -40)}),
+              0);
+  }
+}
+
+// A line picked near its pane's top has its marks reach up into the title
+// row, which the cursor's step redraws.
+TEST_F(KLineRepaint, APickedLinesMarksSurviveTheTitlesRedraw) {
+  EXPECT_EQ(DifferingAfter({Pointer(K::kClick, ESpot::kPlot, 2, 167, 0), Key(VK_LEFT),
+                            Key(VK_LEFT), Key(VK_RIGHT)}),
+            0);
+  ASSERT_GE(Chart().Pane(2).GetPic()->GetSelectedLine(), 0);
 }
 
 }  // namespace

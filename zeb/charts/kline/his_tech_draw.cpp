@@ -72,12 +72,16 @@ void CHisTechObj::DrawBack(CDC* dc, const std::vector<RECT>* areas) {
     dc->BitBlt(r.left, r.top, r.right - r.left, r.bottom - r.top, &m_kept->under,
                r.left - m_rect.left, r.top - m_rect.top, SRCCOPY);
   // One pass over the chart under a clip of all the areas; the titles
-  // alone when nothing but them was asked for (nothing else is drawn in
-  // their areas).
+  // alone when nothing but them was asked for and nothing else is drawn in
+  // their areas (a picked line's marks may reach up into its title row).
+  const bool lineMarked = std::any_of(m_panes.begin(), m_panes.end(), [](const auto& pane) {
+    const CTechAnalysisBasePic* pic = pane->GetPic();
+    return pic && pic->GetSelectedLine() >= 0;
+  });
   const int saved = ClipToAreas(dc, *areas);
   {
     CDCPainter painter(dc);
-    if (m_bTitlesOnlyTaken) {
+    if (m_bTitlesOnlyTaken && !lineMarked) {
       for (auto& pane : m_panes)
         if (CTechAnalysisBasePic* pic = pane->GetPic()) pic->DrawTitles(painter);
     } else {
@@ -142,7 +146,11 @@ void CHisTechObj::DrawDateAxis(CChartPainter& p) {
     const SIZE s = p.TextExtent(text, font);
     if (x <= lastRight) continue;
     p.Line(x, m_rcDateAxis.top, x, m_rcDateAxis.top + 6, pen);
-    p.Text(text, RECT{x + 2, m_rcDateAxis.top, x + 2 + s.cx, m_rcDateAxis.bottom},
+    // Cut at the chart's edge: past it lies the panel, which is drawn
+    // apart and would otherwise cover the label's end or not, as the
+    // order of paints falls.
+    const int right = std::min<int>(x + 2 + s.cx, m_rect.right);
+    p.Text(text, RECT{x + 2, m_rcDateAxis.top, right, m_rcDateAxis.bottom},
            DT_LEFT | DT_VCENTER | DT_SINGLELINE, color, font);
     lastRight = x + 2 + s.cx + 4;
   }

@@ -92,6 +92,8 @@ void CHisTechObj::MoveCursorTo(int offset) {
 void CHisTechObj::ParkPointer() {
   if (!m_pOwner) return;
   m_pOwner->MovePointer(m_rect.left, m_rect.top);
+  // The pointer brought in shows the crosshair and the table again.
+  if (!m_bMouseIn) Changed(EChartChange::kCursor);
   m_bMouseIn = true;
 }
 

@@ -1,0 +1,26 @@
+// The K-line page's repaint property: after every event of a random
+// sequence (mouse moves in and out over every pane, axis and title row,
+// clicks, keys, pushed ticks, history replies, resizes, every period, pane
+// layouts and indicators, scheme colours, drawn figures), what the view's
+// partial repaints left on screen is what a repaint of everything shows,
+// pixel for pixel. A failure shrinks to its shortest sequence.
+#include <gtest/gtest.h>
+#include <rapidcheck/gtest.h>
+
+#include "chart_view_screen.h"
+#include "kline_page_fixture.h"
+
+namespace views_test {
+
+RC_GTEST_FIXTURE_PROP(KLinePage, ShowsWhatAWholeRepaintShowsAfterEveryEvent, ()) {
+  const std::vector<SViewEvent> events = *EventSequence(30);
+  ScreenOf(view);
+  for (size_t i = 0; i < events.size(); ++i) {
+    Apply(events[i]);
+    const int differing = DifferingFromWhole(view);
+    if (differing != 0) RC_LOG() << differing << " pixels differ after event " << i << ": " << events[i];
+    RC_ASSERT(differing == 0);
+  }
+}
+
+}  // namespace views_test
