@@ -92,5 +92,14 @@ TEST_F(KLineRepaint, APickedLinesMarksSurviveTheTitlesRedraw) {
   ASSERT_GE(Chart().Pane(2).GetPic()->GetSelectedLine(), 0);
 }
 
+// A tick that opens a new bar shifts the bars under a cursor that stays in
+// its place: Home then names another bar at the same place, and the
+// crosshair's date label says so as the information table does.
+TEST_F(KLineRepaint, TheCrosshairsLabelsFollowTheBarTheyName) {
+  EXPECT_EQ(DifferingAfter({Of(K::kPeriod, 3), Of(K::kHistory), Move(ESpot::kPlot, 0, 500, 500),
+                            Key(VK_RIGHT), Of(K::kTick, 0, 24), Of(K::kTick, 0, 24), Key(VK_HOME)}),
+            0);
+}
+
 }  // namespace
 }  // namespace views_test

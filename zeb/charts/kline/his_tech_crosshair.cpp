@@ -107,6 +107,12 @@ std::vector<RECT> CHisTechObj::CrosshairAreas(CChartPainter& p) const {
   return areas;
 }
 
+std::string CHisTechObj::CrosshairLabels(CChartPainter& p) const {
+  SCrosshair at;
+  if (!CrosshairAt(p, &at)) return std::string();
+  return at.value + '\n' + at.date;
+}
+
 std::vector<RECT> CHisTechObj::TitleTextAreas(const std::vector<int>& now,
                                               const std::vector<int>& before) const {
   std::vector<RECT> areas;

@@ -281,6 +281,8 @@ class CHisTechObj : public CBaseDrawObj {
   bool CrosshairAt(CChartPainter& p, SCrosshair* at) const;
   // The areas the crosshair drawn now covers.
   std::vector<RECT> CrosshairAreas(CChartPainter& p) const;
+  // What its value and date labels say now (empty: no crosshair).
+  std::string CrosshairLabels(CChartPainter& p) const;
   // No picture draws a tip at this mouse point (outside the chart, or in
   // a pane's plot area).
   bool TipFree(POINT pt) const;
@@ -417,8 +419,10 @@ class CHisTechObj : public CBaseDrawObj {
   bool m_bChipStale = false;
   // The kept image holds what lay under the last whole paint.
   bool m_bUnderKept = false;
-  // Where the crosshair lies as last painted or taken.
+  // Where the crosshair lies as last painted or taken, and what its
+  // labels said.
   std::vector<RECT> m_crosshairTaken;
+  std::string m_crosshairLabelsTaken;
   // Where the titles of the back layer end (empty: not known, the whole
   // title rows are redrawn), and where the next tick's end.
   std::vector<int> m_paintedTitleRights;

@@ -110,12 +110,16 @@ bool CHisTechObj::TakeRepaint(SChartRepaint* out) {
     m_nTitleBarTaken = TitleBar();
   }
   // The crosshair where it lay and where it lies: its value label follows
-  // the scales, which a tick may move. A move that left it where it was
-  // (the same point again) changes nothing.
+  // the scales, which a tick may move, and its date label the bar at its
+  // place, which a tick that opened a bar may change. A move that left it
+  // where it was (the same point, the same labels) changes nothing.
   const std::vector<RECT> now = CrosshairAreas(measure);
+  std::string labels = CrosshairLabels(measure);
   const bool still =
+      labels == m_crosshairLabelsTaken &&
       std::equal(now.begin(), now.end(), m_crosshairTaken.begin(), m_crosshairTaken.end(),
                  [](const RECT& a, const RECT& b) { return EqualRect(a, b) != 0; });
+  m_crosshairLabelsTaken = std::move(labels);
   if (!still || changes.Has(EChartChange::kLastBar) || changes.Has(EChartChange::kScale)) {
     out->overlay = m_crosshairTaken;
     SChartRepaint::AddAreas(&out->overlay, now);
@@ -133,6 +137,7 @@ void CHisTechObj::TakeWholePaint(CChartPainter& measure) {
   m_paintedTitleRights = LaidOutTitleRights();
   m_nTitleBarTaken = TitleBar();
   m_crosshairTaken = CrosshairAreas(measure);
+  m_crosshairLabelsTaken = CrosshairLabels(measure);
   m_ptMouseTaken = m_ptMouse;
 }
 
