@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "chart_view_screen.h"
+#include "platform/testing/modal_script.h"
 #include "kline_page_fixture.h"
 
 namespace views_test {
@@ -99,6 +100,52 @@ TEST_F(KLineRepaint, TheCrosshairsLabelsFollowTheBarTheyName) {
   EXPECT_EQ(DifferingAfter({Of(K::kPeriod, 3), Of(K::kHistory), Move(ESpot::kPlot, 0, 500, 500),
                             Key(VK_RIGHT), Of(K::kTick, 0, 24), Of(K::kTick, 0, 24), Key(VK_HOME)}),
             0);
+}
+
+// The newest bar's column, redrawn for a tick, gets the lines' ends and the
+// candle as the whole paint cuts them, at every size of the view.
+TEST_F(KLineRepaint, ATicksColumnIsCutAsTheWholePaintCutsIt) {
+  for (int size : {1, 2, 0}) {
+    SCOPED_TRACE(size);
+    EXPECT_EQ(DifferingAfter({Of(K::kPeriod, 6), Of(K::kHistory), Of(K::kTick, 30),
+                              Of(K::kResize, size), Of(K::kTick, -30), Of(K::kTick, 10)}),
+              0);
+  }
+}
+
+// The parameters dialog, opened by a double click on a pane's title,
+// changes the chart behind the view's back: the view takes that change, so
+// a paint of only part of the window (where the dialog lay) leaves no part
+// of the chart stale.
+TEST_F(KLineRepaint, AChangeFromTheParametersDialogIsTakenByTheView) {
+  ScreenOf(view);
+  CTechCreator& macd = Chart().Pane(2);
+  ASSERT_EQ(macd.GetName(), "MACD");
+  const int bar = 40;
+  const POINT on{Chart().XPositions()[bar], macd.GetPic()->OutputRows(0)[bar]};
+  Click(on);
+  ASSERT_GE(macd.GetPic()->GetSelectedLine(), 0);
+  ScreenOf(view);
+  const RECT& title = macd.GetPic()->GetPictureRect();
+  const int nameWidth = 6 * static_cast<int>(macd.GetPic()->GetTitle().size());
+  const POINT params{title.left + nameWidth + 10, title.top + 5};
+  ASSERT_EQ(macd.HitTestTitle(params.x, params.y), 2);
+  {
+    platform::testing::ScopedModalScript script{[](CDialog& d) { d.EndDialog(IDOK); }};
+    view.OnLButtonDblClk(0, CPoint(params.x, params.y));
+    ASSERT_EQ(script.Shown(), 1);
+  }
+  ASSERT_LT(macd.GetPic()->GetSelectedLine(), 0);  // the pane made anew
+  EXPECT_TRUE(Chart().Unpainted().None());          // taken by the view
+  const RECT underTheDialog{200, 150, 500, 350};
+  view.InvalidateRect(&underTheDialog, FALSE);
+  EXPECT_EQ(DifferingFromWhole(view), 0);
+  // Any change the view was not told of (here a zoom straight on the
+  // chart) is drawn whole by such a paint, and the rest of the window
+  // follows.
+  Chart().OnKey(VK_UP);
+  view.InvalidateRect(&underTheDialog, FALSE);
+  EXPECT_EQ(DifferingFromWhole(view), 0);
 }
 
 }  // namespace

@@ -154,7 +154,8 @@ void CStockView::OnDraw(CDC* dc) {
   // behind the view's back) draws everything anew, as do changes no one
   // took and a back buffer that holds no paint yet.
   const bool areasAsked = !m_pending.whole && !m_pending.Empty();
-  const bool whole = !areasAsked || !m_bBackHolds || m_analysis.HasUntakenChanges();
+  const bool untaken = m_analysis.HasUntakenChanges();
+  const bool whole = !areasAsked || !m_bBackHolds || untaken;
   std::vector<RECT> areas;
   if (whole) {
     m_back.FillSolidRect(&layout, dc->GetBkColor());
@@ -188,12 +189,13 @@ void CStockView::OnDraw(CDC* dc) {
     shown = &m_front;
   }
   for (const RECT& r : areas) Copy(dc, shown, r);
-  // A paint of a few areas that had to draw everything: the rest follows
-  // (drawn anew once more; the back buffer is current either way).
+  // A paint of a few areas, or of a part of the window after a change no
+  // one took, that had to draw everything: the rest follows (drawn anew
+  // once more; the back buffer is current either way).
   const bool partOfWindow = painted.left > layout.left || painted.top > layout.top ||
                             painted.right < layout.right || painted.bottom < layout.bottom;
   m_pending.Clear();
-  if (whole && areasAsked && partOfWindow) CBaseView::Repaint();
+  if (whole && (areasAsked || untaken) && partOfWindow) CBaseView::Repaint();
 }
 
 // ---- Items and page codes ----
@@ -416,8 +418,11 @@ void CStockView::OnLButtonDown(UINT flags, CPoint point) {
 }
 
 void CStockView::OnLButtonDblClk(UINT flags, CPoint point) {
-  if (m_analysis.HitTest(point.x, point.y)) m_analysis.OnLButtonDblClk(point.x, point.y);
-  else if (m_panel.HitTest(point.x, point.y)) m_panel.OnLButtonDblClk(point.x, point.y);
+  // A pane's dialogs, opened here, may change the chart: the view takes it.
+  if (m_analysis.HitTest(point.x, point.y)) {
+    m_analysis.OnLButtonDblClk(point.x, point.y);
+    TakeChanges();
+  } else if (m_panel.HitTest(point.x, point.y)) m_panel.OnLButtonDblClk(point.x, point.y);
 }
 
 void CStockView::OnLButtonUp(UINT flags, CPoint point) {
