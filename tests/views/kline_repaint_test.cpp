@@ -148,5 +148,15 @@ TEST_F(KLineRepaint, AChangeFromTheParametersDialogIsTakenByTheView) {
   EXPECT_EQ(DifferingFromWhole(view), 0);
 }
 
+// A pane's plot reaches into the title row of the pane below: the mouse
+// there shows that title's tip, which follows the mouse.
+TEST_F(KLineRepaint, TheTitleTipShowsWhereAPlotReachesIntoTheRowBelow) {
+  EXPECT_EQ(DifferingAfter({Key(VK_RIGHT), Move(ESpot::kPlot, 1, 0, 0),
+                            Move(ESpot::kPlot, 1, 237, 999)}),
+            0);
+  const POINT at = PointOf(Move(ESpot::kPlot, 1, 237, 999));
+  EXPECT_EQ(Chart().Pane(2).HitTestTitle(at.x, at.y), 2);
+}
+
 }  // namespace
 }  // namespace views_test
