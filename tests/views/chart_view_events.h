@@ -44,7 +44,7 @@ struct SViewEvent {
 };
 
 inline const char* KindName(SViewEvent::EKind kind) {
-  static const char* const names[] = {"move",  "leave",  "click", "key",       "tick",   "history",
+  static const char* const names[] = {"move",   "leave",  "click", "key",       "tick",   "history",
                                       "resize", "period", "panes", "indicator", "scheme", "figure"};
   return names[static_cast<int>(kind)];
 }

@@ -18,7 +18,8 @@ RC_GTEST_FIXTURE_PROP(KLinePage, ShowsWhatAWholeRepaintShowsAfterEveryEvent, ())
   for (size_t i = 0; i < events.size(); ++i) {
     Apply(events[i]);
     const int differing = DifferingFromWhole(view);
-    if (differing != 0) RC_LOG() << differing << " pixels differ after event " << i << ": " << events[i];
+    if (differing != 0)
+      RC_LOG() << differing << " pixels differ after event " << i << ": " << events[i];
     RC_ASSERT(differing == 0);
   }
 }

@@ -14,28 +14,11 @@ namespace {
 using K = SViewEvent::EKind;
 
 SViewEvent Pointer(K kind, ESpot spot, int pane, int x, int y) {
-  SViewEvent e;
-  e.kind = kind;
-  e.spot = spot;
-  e.pane = pane;
-  e.x = x;
-  e.y = y;
-  return e;
+  return SViewEvent{.kind = kind, .spot = spot, .pane = pane, .x = x, .y = y};
 }
 SViewEvent Move(ESpot spot, int pane, int x, int y) { return Pointer(K::kMove, spot, pane, x, y); }
-SViewEvent Key(int key) {
-  SViewEvent e;
-  e.kind = K::kKey;
-  e.key = key;
-  return e;
-}
-SViewEvent Of(K kind, int x = 0, int y = 0) {
-  SViewEvent e;
-  e.kind = kind;
-  e.x = x;
-  e.y = y;
-  return e;
-}
+SViewEvent Key(int key) { return SViewEvent{.kind = K::kKey, .key = key}; }
+SViewEvent Of(K kind, int x = 0, int y = 0) { return SViewEvent{.kind = kind, .x = x, .y = y}; }
 
 class KLineRepaint : public KLinePage {
  protected:
@@ -64,8 +47,8 @@ TEST_F(KLineRepaint, TheCrosshairReturnsWhereverTheMouseComesBackIn) {
                                 Move(ESpot::kTitleRow, 0, 10, 500)};
   for (const SViewEvent& entry : entries) {
     SCOPED_TRACE(::testing::Message() << entry);
-    EXPECT_EQ(DifferingAfter({Key(VK_RIGHT), Move(ESpot::kPlot, 0, 500, 500), Of(K::kLeave), entry}),
-              0);
+    EXPECT_EQ(
+        DifferingAfter({Key(VK_RIGHT), Move(ESpot::kPlot, 0, 500, 500), Of(K::kLeave), entry}), 0);
   }
   // Left brings the pointer into the chart's corner (the crosshair stays
   // where the keys put it), here where the cursor cannot step further.
@@ -78,8 +61,8 @@ TEST_F(KLineRepaint, TheCrosshairReturnsWhereverTheMouseComesBackIn) {
 TEST_F(KLineRepaint, TheDateAxisLabelsStopAtTheChartsEdge) {
   for (int period : {0, 6}) {
     SCOPED_TRACE(period);
-    EXPECT_EQ(DifferingAfter({Of(K::kPeriod, period), Of(K::kHistory), Of(K::kTick, -40),
-                              Of(K::kTick, -40)}),
+    EXPECT_EQ(DifferingAfter(
+                  {Of(K::kPeriod, period), Of(K::kHistory), Of(K::kTick, -40), Of(K::kTick, -40)}),
               0);
   }
 }
@@ -87,8 +70,8 @@ TEST_F(KLineRepaint, TheDateAxisLabelsStopAtTheChartsEdge) {
 // A line picked near its pane's top has its marks reach up into the title
 // row, which the cursor's step redraws.
 TEST_F(KLineRepaint, APickedLinesMarksSurviveTheTitlesRedraw) {
-  EXPECT_EQ(DifferingAfter({Pointer(K::kClick, ESpot::kPlot, 2, 167, 0), Key(VK_LEFT),
-                            Key(VK_LEFT), Key(VK_RIGHT)}),
+  EXPECT_EQ(DifferingAfter({Pointer(K::kClick, ESpot::kPlot, 2, 167, 0), Key(VK_LEFT), Key(VK_LEFT),
+                            Key(VK_RIGHT)}),
             0);
   ASSERT_GE(Chart().Pane(2).GetPic()->GetSelectedLine(), 0);
 }
@@ -136,7 +119,7 @@ TEST_F(KLineRepaint, AChangeFromTheParametersDialogIsTakenByTheView) {
     ASSERT_EQ(script.Shown(), 1);
   }
   ASSERT_LT(macd.GetPic()->GetSelectedLine(), 0);  // the pane made anew
-  EXPECT_TRUE(Chart().Unpainted().None());          // taken by the view
+  EXPECT_TRUE(Chart().Unpainted().None());         // taken by the view
   const RECT underTheDialog{200, 150, 500, 350};
   view.InvalidateRect(&underTheDialog, FALSE);
   EXPECT_EQ(DifferingFromWhole(view), 0);
@@ -151,9 +134,9 @@ TEST_F(KLineRepaint, AChangeFromTheParametersDialogIsTakenByTheView) {
 // A pane's plot reaches into the title row of the pane below: the mouse
 // there shows that title's tip, which follows the mouse.
 TEST_F(KLineRepaint, TheTitleTipShowsWhereAPlotReachesIntoTheRowBelow) {
-  EXPECT_EQ(DifferingAfter({Key(VK_RIGHT), Move(ESpot::kPlot, 1, 0, 0),
-                            Move(ESpot::kPlot, 1, 237, 999)}),
-            0);
+  EXPECT_EQ(
+      DifferingAfter({Key(VK_RIGHT), Move(ESpot::kPlot, 1, 0, 0), Move(ESpot::kPlot, 1, 237, 999)}),
+      0);
   const POINT at = PointOf(Move(ESpot::kPlot, 1, 237, 999));
   EXPECT_EQ(Chart().Pane(2).HitTestTitle(at.x, at.y), 2);
 }
