@@ -23,18 +23,21 @@ enum class ESpot { kPlot, kTitleRow, kValueAxis, kDateAxis, kPanel };
 
 struct SViewEvent {
   enum class EKind {
-    kMove,       // spot, pane, x, y
-    kLeave,      // the mouse goes out of the view
-    kClick,      // a press and release: spot, pane, x, y
-    kKey,        // key: a virtual key
-    kTick,       // a pushed tick: x (price step, thousandths), y (minutes on)
-    kHistory,    // the reply to the history request that waits, if one does
-    kResize,     // x (size index)
-    kPeriod,     // x (0-6: 5 minutes .. month)
-    kPanes,      // x (the layout: 1, 2, 3, 4, 6 or 9 panes)
-    kIndicator,  // x (the last pane's indicator, by index)
-    kScheme,     // x (the colour, by index), y (its new value, by index)
-    kFigure,     // x (the tool, 1-5), pane, from (x, y) to (x2, y2) in its plot
+    kMove,         // spot, pane, x, y
+    kLeave,        // the mouse goes out of the view
+    kClick,        // a press and release: spot, pane, x, y
+    kKey,          // key: a virtual key
+    kTick,         // a pushed tick: x (price step, thousandths), y (minutes on)
+    kHistory,      // the reply to the history request that waits, if one does
+    kResize,       // x (size index)
+    kPeriod,       // x (0-6: 5 minutes .. month)
+    kPanes,        // x (the layout: 1, 2, 3, 4, 6 or 9 panes)
+    kIndicator,    // x (the last pane's indicator, by index)
+    kScheme,       // x (the colour, by index), y (its new value, by index)
+    kFigure,       // x (the tool, 1-5), pane, from (x, y) to (x2, y2) in its plot
+    kDrag,         // a press, a move and a release: spot, pane, from (x, y) to (x2, y2)
+    kCommand,      // x (a chart command of the right-click menus, by index)
+    kDoubleClick,  // spot, pane, x, y; a dialog it opens is confirmed
   };
   EKind kind = EKind::kLeave;
   ESpot spot = ESpot::kPlot;
@@ -58,8 +61,12 @@ inline std::ostream& operator<<(std::ostream& out, const SViewEvent& e) {
   using K = SViewEvent::EKind;
   out << KindName(e.kind);
   switch (e.kind) {
+    case K::kDrag:
+      return out << "(" << SpotName(e.spot) << " of pane " << e.pane << " from " << e.x << ","
+                 << e.y << " to " << e.x2 << "," << e.y2 << ")";
     case K::kMove:
     case K::kClick:
+    case K::kDoubleClick:
       return out << "(" << SpotName(e.spot) << " of pane " << e.pane << " at " << e.x << "," << e.y
                  << ")";
     case K::kKey: return out << "(0x" << std::hex << e.key << std::dec << ")";
@@ -139,11 +146,21 @@ inline rc::Gen<SViewEvent> Figure() {
                       });
 }
 
+inline rc::Gen<SViewEvent> Drag() {
+  return rc::gen::map(rc::gen::tuple(Pointer(SViewEvent::EKind::kDrag), Fraction(), Fraction()),
+                      [](const std::tuple<SViewEvent, int, int>& t) {
+                        SViewEvent e = std::get<0>(t);
+                        e.x2 = std::get<1>(t);
+                        e.y2 = std::get<2>(t);
+                        return e;
+                      });
+}
+
 }  // namespace gen_events
 
 // Value counts the drivers read the plain events' x against.
 constexpr int kSizes = 3, kPeriods = 7, kLayouts = 6, kIndicators = 6, kSchemeColours = 6,
-              kSchemeValues = 4;
+              kSchemeValues = 4, kCommands = 10;
 
 // One event of any kind, mouse moves, keys and ticks the most often.
 inline rc::Gen<SViewEvent> AnyEvent() {
@@ -171,6 +188,9 @@ inline rc::Gen<SViewEvent> AnyEvent() {
                          return e;
                        })},
       {2, gen_events::Figure()},
+      {2, gen_events::Drag()},
+      {1, gen_events::Plain(K::kCommand, kCommands)},
+      {1, gen_events::Pointer(K::kDoubleClick)},
   });
 }
 

@@ -17,6 +17,7 @@
 #include "chart_view_events.h"
 #include "charts/kline_test_support.h"
 #include "platform/input.h"
+#include "platform/dialog.h"
 #include "platform/testing/app.h"
 #include "tables/chart_packet_bytes.h"
 #include "zeb/charts/kline/his_tech_obj.h"
@@ -70,6 +71,11 @@ class KLinePage : public WidgetApplicationFirst, public charts_test::ChartsTest 
       case K::kIndicator: view.ShowIndicator(kIndicatorNames[e.x]); break;
       case K::kScheme: Recolour(kSchemeIds[e.x], kSchemeValuesOf[e.y]); break;
       case K::kFigure: Figure(e); break;
+      case K::kDrag:
+        Drag(PointOf(e), PointOf(SViewEvent{.spot = e.spot, .pane = e.pane, .x = e.x2, .y = e.y2}));
+        break;
+      case K::kCommand: view.OnCommand(int(kCommandIds[e.x])); break;
+      case K::kDoubleClick: DoubleClick(PointOf(e)); break;
     }
   }
 
@@ -118,6 +124,25 @@ class KLinePage : public WidgetApplicationFirst, public charts_test::ChartsTest 
     MoveTo(p);
     view.OnLButtonDown(0, CPoint(p.x, p.y));
     view.OnLButtonUp(0, CPoint(p.x, p.y));
+  }
+
+  void Drag(POINT from, POINT to) {
+    MoveTo(from);
+    view.OnLButtonDown(0, CPoint(from.x, from.y));
+    MoveTo(to);
+    view.OnLButtonUp(0, CPoint(to.x, to.y));
+  }
+
+  // A dialog the double click opens (a pane's indicator or parameters) is
+  // confirmed as shown.
+  void DoubleClick(POINT p) {
+    struct SConfirm : platform::ModalHook {
+      void OnModalLoop(CDialog* dialog) override { dialog->EndDialog(IDOK); }
+    } confirm;
+    Click(p);
+    platform::ModalHook* previous = platform::SetModalHook(&confirm);
+    view.OnLButtonDblClk(0, CPoint(p.x, p.y));
+    platform::SetModalHook(previous);
   }
 
   // A tick of the trade date, minutes later within its sessions, its price
@@ -233,6 +258,13 @@ class KLinePage : public WidgetApplicationFirst, public charts_test::ChartsTest 
     return uint32_t(ordinal / 336 * 10000 + (ordinal % 336 / 28 + 1) * 100 + ordinal % 28 + 1);
   }
 
+  // Interval statistics, stacked volume, the display bit, the three
+  // ex-rights modes, zoom in and out, select and delete a figure.
+  static constexpr UINT kCommandIds[] = {kline_cmd::kIntervalStat,   kline_cmd::kStackedVolume,
+                                         kline_cmd::kDisplayBit1,    kline_cmd::kForward,
+                                         kline_cmd::kBackward,       kline_cmd::kNoAdjust,
+                                         kline_cmd::kZoomIn,         kline_cmd::kZoomOut,
+                                         CLineToolCommands::kSelect, CLineToolCommands::kDelete};
   static constexpr SIZE kSizes[] = {{900, 640}, {760, 540}, {1040, 700}};
   static constexpr const char* kIndicatorNames[] = {"VOL", "MACD", "KDJ", "RSI", "BOLL", "WR"};
   // The background, rise, fall, axis, frame and title colours.

@@ -1,9 +1,12 @@
 // The K-line page's repaint property: after every event of a random
 // sequence (mouse moves in and out over every pane, axis and title row,
-// clicks, keys, pushed ticks, history replies, resizes, every period, pane
-// layouts and indicators, scheme colours, drawn figures), what the view's
-// partial repaints left on screen is what a repaint of everything shows,
-// pixel for pixel. A failure shrinks to its shortest sequence.
+// clicks, drags, double clicks, keys, pushed ticks, history replies,
+// resizes, every period, pane layouts and indicators, the menus' commands,
+// scheme colours, drawn figures), what the view's partial repaints left on
+// screen is what a repaint of everything shows, pixel for pixel. Each
+// comparison repaints whole, so a second property lets the partial paints
+// of a whole sequence pile up and compares once at its end. A failure
+// shrinks to its shortest sequence.
 #include <gtest/gtest.h>
 #include <rapidcheck/gtest.h>
 
@@ -22,6 +25,16 @@ RC_GTEST_FIXTURE_PROP(KLinePage, ShowsWhatAWholeRepaintShowsAfterEveryEvent, ())
       RC_LOG() << differing << " pixels differ after event " << i << ": " << events[i];
     RC_ASSERT(differing == 0);
   }
+}
+
+RC_GTEST_FIXTURE_PROP(KLinePage, PartialRepaintsInARowEndWhereAWholeRepaintDoes, ()) {
+  const std::vector<SViewEvent> events = *EventSequence(30);
+  ScreenOf(view);
+  for (const SViewEvent& event : events) {
+    Apply(event);
+    ScreenOf(view);
+  }
+  RC_ASSERT(DifferingFromWhole(view) == 0);
 }
 
 }  // namespace views_test
