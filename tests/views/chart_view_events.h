@@ -38,6 +38,7 @@ struct SViewEvent {
     kDrag,         // a press, a move and a release: spot, pane, from (x, y) to (x2, y2)
     kCommand,      // x (a chart command of the right-click menus, by index)
     kDoubleClick,  // spot, pane, x, y; a dialog it opens is confirmed
+    kNews,         // news titles for some of the bars shown: x (which, bit by bit)
   };
   EKind kind = EKind::kLeave;
   ESpot spot = ESpot::kPlot;
@@ -160,7 +161,7 @@ inline rc::Gen<SViewEvent> Drag() {
 
 // Value counts the drivers read the plain events' x against.
 constexpr int kSizes = 3, kPeriods = 7, kLayouts = 6, kIndicators = 6, kSchemeColours = 6,
-              kSchemeValues = 4, kCommands = 10;
+              kSchemeValues = 4, kCommands = 10, kNewsSets = 8;
 
 // One event of any kind, mouse moves, keys and ticks the most often.
 inline rc::Gen<SViewEvent> AnyEvent() {
@@ -191,6 +192,7 @@ inline rc::Gen<SViewEvent> AnyEvent() {
       {2, gen_events::Drag()},
       {1, gen_events::Plain(K::kCommand, kCommands)},
       {1, gen_events::Pointer(K::kDoubleClick)},
+      {1, gen_events::Plain(K::kNews, kNewsSets)},
   });
 }
 

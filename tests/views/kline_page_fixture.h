@@ -76,7 +76,30 @@ class KLinePage : public WidgetApplicationFirst, public charts_test::ChartsTest 
         break;
       case K::kCommand: view.OnCommand(int(kCommandIds[e.x])); break;
       case K::kDoubleClick: DoubleClick(PointOf(e)); break;
+      case K::kNews: News(e.x); break;
     }
+  }
+
+  // News titles dated on the newest bar shown, the tenth from it and the
+  // first shown, as bit 0, 1 and 2 of which say.
+  void News(int which) {
+    CHisTechObj& chart = Chart();
+    std::vector<int32_t> dates;
+    const int bars[] = {chart.End() - 1, chart.End() - 10, chart.First()};
+    for (int bit = 0; bit < 3; ++bit)
+      if ((which >> bit & 1) && chart.Shown() && bars[bit] >= chart.First() &&
+          bars[bit] < chart.End())
+        dates.push_back(chart.Shown()[bars[bit]].nDate);
+    tables_test::PacketBytes head;
+    head.U16(0, 0x1E00).U16(2, 1).U32(10, uint32_t(dates.size())).Size(18);
+    std::string body = head.Bytes();
+    for (int32_t date : dates) {
+      const std::string title = "news " + std::to_string(date);
+      tables_test::PacketBytes record;
+      record.U32(0, uint32_t(date)).U8(4, uint8_t(title.size())).Size(9);
+      body += record.Bytes() + title;
+    }
+    Feed(body);
   }
 
   // Where a pointer event's point lies now (client coordinates).
