@@ -4,8 +4,8 @@
 // own handlers: points placed against the chart's layout of the moment,
 // ticks moving through the trade date's sessions, history replies to the
 // request that waits (the newest bars first, older ones after), layouts,
-// indicators, scheme colours and figures as the menus and the settings
-// dialog change them.
+// indicators, the menus' commands, dialogs confirmed, news titles, scheme
+// colours and figures as the menus and the settings dialog change them.
 #pragma once
 #include <algorithm>
 #include <cmath>
