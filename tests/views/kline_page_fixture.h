@@ -34,7 +34,7 @@ struct WidgetApplicationFirst {
 
 class KLinePage : public WidgetApplicationFirst, public charts_test::ChartsTest {
  public:
-  static constexpr int kSeriesBars = 240;  // the server's whole history of a period
+  static constexpr int kSeriesBars = 720;  // the server's whole history of a period
   static constexpr int kFirstReply = 120;  // what it answers the first request with
 
   KLinePage() {

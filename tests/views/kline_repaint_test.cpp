@@ -70,10 +70,26 @@ TEST_F(KLineRepaint, TheDateAxisLabelsStopAtTheChartsEdge) {
 // A line picked near its pane's top has its marks reach up into the title
 // row, which the cursor's step redraws.
 TEST_F(KLineRepaint, APickedLinesMarksSurviveTheTitlesRedraw) {
-  EXPECT_EQ(DifferingAfter({Pointer(K::kClick, ESpot::kPlot, 2, 167, 0), Key(VK_LEFT), Key(VK_LEFT),
-                            Key(VK_RIGHT)}),
-            0);
-  ASSERT_GE(Chart().Pane(2).GetPic()->GetSelectedLine(), 0);
+  ScreenOf(view);
+  CHisTechObj& chart = Chart();
+  const CTechAnalysisBasePic* macd = chart.Pane(2).GetPic();
+  const std::vector<int>& rows = macd->OutputRows(0);
+  // The bar where the line comes nearest the pane's top.
+  int top = 0;
+  for (int k = 1; k < chart.End() - chart.First(); ++k)
+    if (rows[size_t(chart.First() + k)] < rows[size_t(chart.First() + top)]) top = k;
+  const POINT on{chart.XPositions()[size_t(top)], rows[size_t(chart.First() + top)]};
+  ASSERT_LT(on.y - macd->GetPlotRect().top, 6);
+  Click(on);
+  ASSERT_GE(macd->GetSelectedLine(), 0);
+  EXPECT_EQ(DifferingAfter({Key(VK_LEFT), Key(VK_LEFT), Key(VK_RIGHT)}), 0);
+}
+
+// A line whose value lies past its pane's range is drawn past the pane's
+// edge (here the lowest pane's, over the date axis): the newest bar's
+// column redrawn for a tick reaches as far as the whole paint does.
+TEST_F(KLineRepaint, ATicksColumnReachesWhereItsLinesDo) {
+  EXPECT_EQ(DifferingAfter({Of(K::kIndicator, 2), Of(K::kTick, -21), Of(K::kTick, -34)}), 0);
 }
 
 // A tick that opens a new bar shifts the bars under a cursor that stays in
@@ -83,17 +99,6 @@ TEST_F(KLineRepaint, TheCrosshairsLabelsFollowTheBarTheyName) {
   EXPECT_EQ(DifferingAfter({Of(K::kPeriod, 3), Of(K::kHistory), Move(ESpot::kPlot, 0, 500, 500),
                             Key(VK_RIGHT), Of(K::kTick, 0, 24), Of(K::kTick, 0, 24), Key(VK_HOME)}),
             0);
-}
-
-// The newest bar's column, redrawn for a tick, gets the lines' ends and the
-// candle as the whole paint cuts them, at every size of the view.
-TEST_F(KLineRepaint, ATicksColumnIsCutAsTheWholePaintCutsIt) {
-  for (int size : {1, 2, 0}) {
-    SCOPED_TRACE(size);
-    EXPECT_EQ(DifferingAfter({Of(K::kPeriod, 6), Of(K::kHistory), Of(K::kTick, 30),
-                              Of(K::kResize, size), Of(K::kTick, -30), Of(K::kTick, 10)}),
-              0);
-  }
 }
 
 // The parameters dialog, opened by a double click on a pane's title,

@@ -39,10 +39,13 @@ bool CHisTechObj::TickAreas(std::vector<RECT>* areas) const {
     return false;
   const size_t last = m_x.size() - 1;
   // The last candle and every segment reaching it, with room for pens,
-  // down to the date axis: the newest bar's date moves within its day
-  // (minute bars) or not at all, and the axis names only days and months.
+  // from the chart's top to its bottom: a line whose value lies past its
+  // pane's range is drawn past the pane's edge, over the pane below or
+  // the date axis, and the column is cut only where the whole paint ends.
+  // The axis itself draws the same there (the newest bar's date moves
+  // within its day, minute bars, or not at all).
   const int left = std::min(m_x[last - 1] + m_nCandleWidth / 2, m_x[last]) - 4;
-  areas->push_back(RECT{left, m_rect.top, m_rect.right, m_rcDateAxis.top});
+  areas->push_back(RECT{left, m_rect.top, m_rect.right, m_rect.bottom});
   // The titles, where nothing else is drawn: the redraw lays out no bar
   // outside the last column. Only as far as they reach before or now,
   // when both are known.
