@@ -14,9 +14,16 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "platform/testing/app.h"
 #include "zeb/views/stock/stock_view.h"
 
 namespace views_test {
+
+// A base made before a fixture's others: the widgets' application exists
+// before any window does.
+struct WidgetApplicationFirst {
+  WidgetApplicationFirst() { platform::testing::EnsureApplication(); }
+};
 
 // The view's window as the screen shows it once its pending paints are done.
 inline QImage ScreenOf(CStockView& view) {

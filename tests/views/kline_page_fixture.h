@@ -15,10 +15,10 @@
 #include <QWidget>
 
 #include "chart_view_events.h"
+#include "chart_view_screen.h"
 #include "charts/kline_test_support.h"
 #include "platform/input.h"
 #include "platform/dialog.h"
-#include "platform/testing/app.h"
 #include "tables/chart_packet_bytes.h"
 #include "zeb/charts/kline/his_tech_obj.h"
 #include "zeb/charts/pictures/chart_types.h"
@@ -27,10 +27,6 @@
 #include "zeb/views/stock/stock_view.h"
 
 namespace views_test {
-
-struct WidgetApplicationFirst {
-  WidgetApplicationFirst() { platform::testing::EnsureApplication(); }
-};
 
 class KLinePage : public WidgetApplicationFirst, public charts_test::ChartsTest {
  public:
