@@ -101,6 +101,19 @@ TEST_F(KLineRepaint, TheCrosshairsLabelsFollowTheBarTheyName) {
             0);
 }
 
+// New scheme colours reach the information table at once: the cursor's
+// next report of the same bar (here the click's own pointer move, handled
+// after the new scheme's paint) changes nothing on screen.
+TEST_F(KLineRepaint, TheInformationTableTakesNewSchemeColoursAtOnce) {
+  ScreenOf(view);
+  Apply(Key(VK_UP));
+  ScreenOf(view);
+  Apply(Pointer(K::kClick, ESpot::kPlot, 0, 0, 0));
+  ASSERT_TRUE(Chart().IsInfoTableShown());
+  Apply(Of(K::kScheme, 2, 0));
+  EXPECT_EQ(DifferingFromWhole(view), 0);
+}
+
 // The parameters dialog, opened by a double click on a pane's title,
 // changes the chart behind the view's back: the view takes that change, so
 // a paint of only part of the window (where the dialog lay) leaves no part

@@ -162,8 +162,13 @@ class CHisTechObj : public CBaseDrawObj {
   // The shown series: raw itself in mode 2 or without records, else the
   // adjusted copy (owned here, replaced on the next call).
   const SHistoryUnit* AdjustSeries(const SHistoryUnit* raw, int count);
-  // The colour scheme changed: the next paint draws everything anew.
-  void OnSchemeChanged() { Changed(EChartChange::kScheme); }
+  // The colour scheme changed: the next paint draws everything anew, the
+  // information table's figures in the new colours (given again now, not
+  // with the cursor's next report).
+  void OnSchemeChanged() {
+    Changed(EChartChange::kScheme);
+    RefreshCursorInfo();
+  }
   // Takes effect at the next Recompute.
   void SetExRightsMode(int mode) {
     m_nExRightsMode = mode;
