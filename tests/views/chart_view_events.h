@@ -8,6 +8,7 @@
 // view's handlers, placing the points against the layout of the moment,
 // so a shrunk sequence still means the same thing on any layout.
 #pragma once
+#include <iterator>
 #include <ostream>
 #include <vector>
 
@@ -48,8 +49,10 @@ struct SViewEvent {
 };
 
 inline const char* KindName(SViewEvent::EKind kind) {
-  static const char* const names[] = {"move",   "leave",  "click", "key",       "tick",   "history",
-                                      "resize", "period", "panes", "indicator", "scheme", "figure"};
+  static const char* const names[] = {
+      "move",  "leave",     "click",  "key",    "tick", "history", "resize",       "period",
+      "panes", "indicator", "scheme", "figure", "drag", "command", "double click", "news"};
+  static_assert(std::size(names) == static_cast<size_t>(SViewEvent::EKind::kNews) + 1);
   return names[static_cast<int>(kind)];
 }
 

@@ -114,6 +114,15 @@ TEST_F(KLineRepaint, TheInformationTableTakesNewSchemeColoursAtOnce) {
   EXPECT_EQ(DifferingFromWhole(view), 0);
 }
 
+// The mouse just past the chart's edge, over the panel, still meets the
+// newest bar's news mark: its tip stops at the chart's edge as the date
+// labels do.
+TEST_F(KLineRepaint, ANewsTipStopsAtTheChartsEdge) {
+  EXPECT_EQ(DifferingAfter(
+                {Pointer(K::kClick, ESpot::kPanel, 0, 0, 26), Of(K::kNews, 1), Of(K::kTick, -40)}),
+            0);
+}
+
 // The parameters dialog, opened by a double click on a pane's title,
 // changes the chart behind the view's back: the view takes that change, so
 // a paint of only part of the window (where the dialog lay) leaves no part

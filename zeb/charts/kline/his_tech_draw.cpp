@@ -61,9 +61,18 @@ void CHisTechObj::DrawBack(CDC* dc, const std::vector<RECT>* areas) {
     const bool keep = !m_raw.empty() && (m_bTicksSeen || m_bCursorShown) && dc->GetImage();
     if (keep) KeepUnder(dc);
     m_bUnderKept = keep && m_kept != nullptr;
-    CDCPainter painter(dc);
-    DrawBackLayer(painter);
-    TakeWholePaint(painter);
+    // Nothing of the chart (a date label, a tip at the mouse) goes past its
+    // rectangle: beside it lies the panel, which is repainted on its own
+    // and would otherwise cover that part or not, as the order of paints
+    // falls. The areas redrawn later lie inside it too.
+    const int saved = dc->SaveDC();
+    dc->IntersectClipRect(&m_rect);
+    {
+      CDCPainter painter(dc);
+      DrawBackLayer(painter);
+      TakeWholePaint(painter);
+    }
+    dc->RestoreDC(saved);
     m_bTitlesOnlyTaken = true;
     return;
   }
@@ -146,11 +155,7 @@ void CHisTechObj::DrawDateAxis(CChartPainter& p) {
     const SIZE s = p.TextExtent(text, font);
     if (x <= lastRight) continue;
     p.Line(x, m_rcDateAxis.top, x, m_rcDateAxis.top + 6, pen);
-    // Cut at the chart's edge: past it lies the panel, which is drawn
-    // apart and would otherwise cover the label's end or not, as the
-    // order of paints falls.
-    const int right = std::min<int>(x + 2 + s.cx, m_rect.right);
-    p.Text(text, RECT{x + 2, m_rcDateAxis.top, right, m_rcDateAxis.bottom},
+    p.Text(text, RECT{x + 2, m_rcDateAxis.top, x + 2 + s.cx, m_rcDateAxis.bottom},
            DT_LEFT | DT_VCENTER | DT_SINGLELINE, color, font);
     lastRight = x + 2 + s.cx + 4;
   }
