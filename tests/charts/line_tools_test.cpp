@@ -166,6 +166,23 @@ TEST_F(ToolsTest, ParallelLinesDefaultFortyPixelsApart) {
   EXPECT_TRUE(Red(395, 110));
 }
 
+// The release fixes the third point; a paint draws from it and changes
+// nothing, so every later paint, whole or of a part, gives the same lines.
+TEST_F(ToolsTest, ParallelLinesGetTheirThirdPointOnReleaseNotInAPaint) {
+  Drag(3, {133, 150}, {233, 190});
+  const CDrawLineTool& tool = set.Tools()[0];
+  ASSERT_TRUE(tool.HasThird());
+  const SToolAnchor third = tool.Anchor(2);
+  set.Draw(&dc);
+  const QImage first = image.copy();
+  set.Draw(&dc);
+  EXPECT_EQ(tool.Anchor(2).date, third.date);
+  EXPECT_FLOAT_EQ(tool.Anchor(2).value, third.value);
+  image.fill(Qt::black);
+  set.Draw(&dc);
+  EXPECT_EQ(image, first);
+}
+
 TEST_F(ToolsTest, ParallelLinesLeavingThroughTheRightAndBottomEdgesAreDrawn) {
   // A base line from the bottom edge to the right edge of the plot.
   Drag(3, {303, 240}, {383, 200});

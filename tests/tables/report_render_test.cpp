@@ -89,6 +89,21 @@ TEST_F(ReportRenderTest, RowsShowRiseAndFallColoursAtTheirCells) {
   EXPECT_EQ(Count(Color(34), 0, 0, markLeft, kRow - 1), 0);
 }
 
+// After the settings change the scheme's background, the strip is drawn on
+// the new one with the rest of the list.
+TEST_F(ReportRenderTest, StatisticsStripDrawsOnTheSchemesBackgroundOfTheMoment) {
+  CStatInfo strip(&store);
+  strip.Init();
+  strip.SetRect(0, 0, 460, 20);
+  strip.Draw(&dc);
+  ASSERT_EQ(Pixel(455, 10), Color(19));
+  const COLORREF recoloured = Color(19) ^ 0x00FFFFFF;
+  for (SColorEntry& e : *CSysStyle::GetInstance()->GetColorList())
+    if (e.id == 19) e.color = recoloured;
+  strip.Draw(&dc);
+  EXPECT_EQ(Pixel(455, 10), recoloured);
+}
+
 TEST_F(ReportRenderTest, StatisticsStripSumsRepliesAndDraws) {
   LoadMarket({{kMarket,
                {Item(200001, "a", 10000, 0, 0, 300), Item(200002, "b", 10000, 0, 0, 500),

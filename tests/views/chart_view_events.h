@@ -1,107 +1,207 @@
-// What reaches the chart view from the user and the server, as values a
-// property test draws at random and RapidCheck shrinks: mouse moves
-// anywhere over the view (the charts, their axes and titles, the panel, the
-// tab strips), the mouse leaving, clicks, keys, pushed ticks, minute
-// replies, resizes and colour-scheme changes. Written once for every page's
-// property test; each test applies them to its own view.
+// The events a user and the quote server bring to a chart view, as plain
+// values with their RapidCheck generators, written once for every chart
+// page's repaint property test: mouse moves over every part of a chart (a
+// pane's plot, its title row, the value axis, the date axis, the panel
+// beside the chart) and out of the view, clicks, keys, pushed ticks,
+// history replies, resizes, period, pane and indicator changes, colour
+// scheme changes and drawn figures. A page's driver turns each into the
+// view's handlers, placing the points against the layout of the moment,
+// so a shrunk sequence still means the same thing on any layout.
 #pragma once
-#include <rapidcheck.h>
-
+#include <iterator>
 #include <ostream>
 #include <vector>
 
-#include "platform/types.h"
+#include <rapidcheck.h>
 
-namespace view_events {
+#include "platform/virtual_keys.h"
 
-enum class EKind { kMouseMove, kMouseLeave, kClick, kKey, kTick, kMinutes, kResize, kScheme };
+namespace views_test {
 
-struct SEvent {
-  EKind kind = EKind::kMouseMove;
-  int x = 0, y = 0;  // the mouse's point; the new size of a resize
-  UINT key = 0;
-  // A tick: the minute of the day's start and the price's step from the
-  // previous close. Minutes: how many, and the step of their prices. A
-  // scheme change: which colour entry, and its new colour.
-  int a = 0, b = 0;
+// Where a point of the mouse lies; its two fractions (thousandths) place it
+// across and down that part.
+enum class ESpot { kPlot, kTitleRow, kValueAxis, kDateAxis, kPanel };
+
+struct SViewEvent {
+  enum class EKind {
+    kMove,         // spot, pane, x, y
+    kLeave,        // the mouse goes out of the view
+    kClick,        // a press and release: spot, pane, x, y
+    kKey,          // key: a virtual key
+    kTick,         // a pushed tick: x (price step, thousandths), y (minutes on)
+    kHistory,      // the reply to the history request that waits, if one does
+    kResize,       // x (size index)
+    kPeriod,       // x (0-6: 5 minutes .. month)
+    kPanes,        // x (the layout: 1, 2, 3, 4, 6 or 9 panes)
+    kIndicator,    // x (the last pane's indicator, by index)
+    kScheme,       // x (the colour, by index), y (its new value, by index)
+    kFigure,       // x (the tool, 1-5), pane, from (x, y) to (x2, y2) in its plot
+    kDrag,         // a press, a move and a release: spot, pane, from (x, y) to (x2, y2)
+    kCommand,      // x (a chart command of the right-click menus, by index)
+    kDoubleClick,  // spot, pane, x, y; a dialog it opens is confirmed
+    kNews,         // news titles for some of the bars shown: x (which, bit by bit)
+  };
+  EKind kind = EKind::kLeave;
+  ESpot spot = ESpot::kPlot;
+  int pane = 0;
+  int x = 0, y = 0, x2 = 0, y2 = 0;
+  int key = 0;
 };
 
-inline std::ostream& operator<<(std::ostream& out, const SEvent& e) {
-  switch (e.kind) {
-    case EKind::kMouseMove: return out << "move(" << e.x << "," << e.y << ")";
-    case EKind::kMouseLeave: return out << "leave";
-    case EKind::kClick: return out << "click(" << e.x << "," << e.y << ")";
-    case EKind::kKey: return out << "key(0x" << std::hex << e.key << std::dec << ")";
-    case EKind::kTick: return out << "tick(minute " << e.a << ", step " << e.b << ")";
-    case EKind::kMinutes: return out << "minutes(" << e.a << ", step " << e.b << ")";
-    case EKind::kResize: return out << "resize(" << e.x << "x" << e.y << ")";
-    case EKind::kScheme:
-      return out << "scheme(colour " << e.a << " = 0x" << std::hex << e.b << std::dec << ")";
-  }
-  return out;
+inline const char* KindName(SViewEvent::EKind kind) {
+  static const char* const names[] = {
+      "move",  "leave",     "click",  "key",    "tick", "history", "resize",       "period",
+      "panes", "indicator", "scheme", "figure", "drag", "command", "double click", "news"};
+  static_assert(std::size(names) == static_cast<size_t>(SViewEvent::EKind::kNews) + 1);
+  return names[static_cast<int>(kind)];
 }
 
-// The view's size ranges from small to the size given; the keys come from
-// the list, the scheme's entries from the colours given.
-struct SEventSpace {
-  int width = 0, height = 0;
-  int minWidth = 0, minHeight = 0;
-  std::vector<UINT> keys;
-  std::vector<int> colours;
-  int lastMinute = 60;  // ticks and replies reach this far into the day
-};
+inline const char* SpotName(ESpot spot) {
+  static const char* const names[] = {"plot", "title row", "value axis", "date axis", "panel"};
+  return names[static_cast<int>(spot)];
+}
 
-inline rc::Gen<SEvent> Point(EKind kind, const SEventSpace& s) {
-  return rc::gen::map(rc::gen::pair(rc::gen::inRange(0, s.width), rc::gen::inRange(0, s.height)),
-                      [kind](const std::pair<int, int>& p) {
-                        SEvent e;
-                        e.kind = kind;
-                        e.x = p.first;
-                        e.y = p.second;
+inline std::ostream& operator<<(std::ostream& out, const SViewEvent& e) {
+  using K = SViewEvent::EKind;
+  out << KindName(e.kind);
+  switch (e.kind) {
+    case K::kDrag:
+      return out << "(" << SpotName(e.spot) << " of pane " << e.pane << " from " << e.x << ","
+                 << e.y << " to " << e.x2 << "," << e.y2 << ")";
+    case K::kMove:
+    case K::kClick:
+    case K::kDoubleClick:
+      return out << "(" << SpotName(e.spot) << " of pane " << e.pane << " at " << e.x << "," << e.y
+                 << ")";
+    case K::kKey: return out << "(0x" << std::hex << e.key << std::dec << ")";
+    case K::kTick: return out << "(step " << e.x << ", +" << e.y << " min)";
+    case K::kScheme: return out << "(colour " << e.x << " -> " << e.y << ")";
+    case K::kFigure:
+      return out << "(tool " << e.x << " on pane " << e.pane << " from " << e.x2 / 1000 << ","
+                 << e.x2 % 1000 << " to " << e.y2 / 1000 << "," << e.y2 % 1000 << ")";
+    case K::kLeave:
+    case K::kHistory: return out;
+    default: return out << "(" << e.x << ")";
+  }
+}
+
+// The keys a chart takes: the cursor steps, zoom, the first bar and the
+// last, the item before, Escape.
+inline const std::vector<int>& ChartKeys() {
+  static const std::vector<int> keys{VK_LEFT, VK_RIGHT, VK_UP,    VK_DOWN,
+                                     VK_HOME, VK_END,   VK_PRIOR, VK_ESCAPE};
+  return keys;
+}
+
+namespace gen_events {
+
+inline rc::Gen<int> Fraction() { return rc::gen::inRange(0, 1000); }
+
+inline rc::Gen<SViewEvent> Pointer(SViewEvent::EKind kind) {
+  return rc::gen::map(
+      rc::gen::tuple(rc::gen::element(ESpot::kPlot, ESpot::kTitleRow, ESpot::kValueAxis,
+                                      ESpot::kDateAxis, ESpot::kPanel),
+                     rc::gen::inRange(0, 9), Fraction(), Fraction()),
+      [kind](const std::tuple<ESpot, int, int, int>& t) {
+        SViewEvent e;
+        e.kind = kind;
+        std::tie(e.spot, e.pane, e.x, e.y) = t;
+        return e;
+      });
+}
+
+inline rc::Gen<SViewEvent> Plain(SViewEvent::EKind kind, int values) {
+  return rc::gen::map(rc::gen::inRange(0, values), [kind](int x) {
+    SViewEvent e;
+    e.kind = kind;
+    e.x = x;
+    return e;
+  });
+}
+
+inline rc::Gen<SViewEvent> Key() {
+  return rc::gen::map(rc::gen::elementOf(ChartKeys()), [](int key) {
+    SViewEvent e;
+    e.kind = SViewEvent::EKind::kKey;
+    e.key = key;
+    return e;
+  });
+}
+
+inline rc::Gen<SViewEvent> Tick() {
+  return rc::gen::map(rc::gen::tuple(rc::gen::inRange(-40, 41), rc::gen::inRange(0, 25)),
+                      [](const std::tuple<int, int>& t) {
+                        SViewEvent e;
+                        e.kind = SViewEvent::EKind::kTick;
+                        std::tie(e.x, e.y) = t;
                         return e;
                       });
 }
 
-inline rc::Gen<SEvent> AnEvent(const SEventSpace& s) {
-  using namespace rc;
-  const auto two = [](EKind kind, Gen<int> a, Gen<int> b) {
-    return gen::map(gen::pair(std::move(a), std::move(b)), [kind](const std::pair<int, int>& p) {
-      SEvent e;
-      e.kind = kind;
-      e.a = p.first;
-      e.b = p.second;
-      return e;
-    });
-  };
-  return gen::weightedOneOf<SEvent>({
-      {8, Point(EKind::kMouseMove, s)},
-      {1, gen::just(SEvent{EKind::kMouseLeave})},
-      {2, Point(EKind::kClick, s)},
-      {3, gen::map(gen::elementOf(s.keys),
-                   [](UINT key) {
-                     SEvent e;
-                     e.kind = EKind::kKey;
-                     e.key = key;
-                     return e;
-                   })},
-      {4, two(EKind::kTick, gen::inRange(0, s.lastMinute), gen::inRange(-40, 41))},
-      {1, two(EKind::kMinutes, gen::inRange(1, s.lastMinute), gen::inRange(-3, 4))},
-      {1, gen::map(gen::pair(gen::inRange(s.minWidth, s.width + 1),
-                             gen::inRange(s.minHeight, s.height + 1)),
-                   [](const std::pair<int, int>& p) {
-                     SEvent e;
-                     e.kind = EKind::kResize;
-                     e.x = p.first;
-                     e.y = p.second;
-                     return e;
-                   })},
-      {1, two(EKind::kScheme, gen::elementOf(s.colours), gen::inRange(0, 0x1000000))},
+inline rc::Gen<SViewEvent> Figure() {
+  // From and to as x * 1000 + y, in thousandths of the pane's plot.
+  return rc::gen::map(rc::gen::tuple(rc::gen::inRange(1, 6), rc::gen::inRange(0, 9),
+                                     rc::gen::inRange(0, 1000000), rc::gen::inRange(0, 1000000)),
+                      [](const std::tuple<int, int, int, int>& t) {
+                        SViewEvent e;
+                        e.kind = SViewEvent::EKind::kFigure;
+                        std::tie(e.x, e.pane, e.x2, e.y2) = t;
+                        return e;
+                      });
+}
+
+inline rc::Gen<SViewEvent> Drag() {
+  return rc::gen::map(rc::gen::tuple(Pointer(SViewEvent::EKind::kDrag), Fraction(), Fraction()),
+                      [](const std::tuple<SViewEvent, int, int>& t) {
+                        SViewEvent e = std::get<0>(t);
+                        e.x2 = std::get<1>(t);
+                        e.y2 = std::get<2>(t);
+                        return e;
+                      });
+}
+
+}  // namespace gen_events
+
+// Value counts the drivers read the plain events' x against.
+constexpr int kSizes = 3, kPeriods = 7, kLayouts = 6, kIndicators = 6, kSchemeColours = 6,
+              kSchemeValues = 4, kCommands = 10, kNewsSets = 8;
+
+// One event of any kind, mouse moves, keys and ticks the most often.
+inline rc::Gen<SViewEvent> AnyEvent() {
+  using K = SViewEvent::EKind;
+  SViewEvent leave, history;
+  leave.kind = K::kLeave;
+  history.kind = K::kHistory;
+  return rc::gen::weightedOneOf<SViewEvent>({
+      {8, gen_events::Pointer(K::kMove)},
+      {2, rc::gen::just(leave)},
+      {3, gen_events::Pointer(K::kClick)},
+      {6, gen_events::Key()},
+      {5, gen_events::Tick()},
+      {3, rc::gen::just(history)},
+      {1, gen_events::Plain(K::kResize, kSizes)},
+      {1, gen_events::Plain(K::kPeriod, kPeriods)},
+      {1, gen_events::Plain(K::kPanes, kLayouts)},
+      {1, gen_events::Plain(K::kIndicator, kIndicators)},
+      {1, rc::gen::map(rc::gen::tuple(rc::gen::inRange(0, kSchemeColours),
+                                      rc::gen::inRange(0, kSchemeValues)),
+                       [](const std::tuple<int, int>& t) {
+                         SViewEvent e;
+                         e.kind = K::kScheme;
+                         std::tie(e.x, e.y) = t;
+                         return e;
+                       })},
+      {2, gen_events::Figure()},
+      {2, gen_events::Drag()},
+      {1, gen_events::Plain(K::kCommand, kCommands)},
+      {1, gen_events::Pointer(K::kDoubleClick)},
+      {1, gen_events::Plain(K::kNews, kNewsSets)},
   });
 }
 
-// A sequence of at most `most` events.
-inline rc::Gen<std::vector<SEvent>> Events(const SEventSpace& s, int most) {
-  return rc::gen::resize(most, rc::gen::container<std::vector<SEvent>>(AnEvent(s)));
+// A sequence of up to max events.
+inline rc::Gen<std::vector<SViewEvent>> EventSequence(int max) {
+  return rc::gen::resize(max, rc::gen::container<std::vector<SViewEvent>>(AnyEvent()));
 }
 
-}  // namespace view_events
+}  // namespace views_test

@@ -16,7 +16,7 @@
 #include "platform/testing/app.h"
 #include "tables/chart_packet_bytes.h"
 #include "tables/tables_test_support.h"
-#include "views/chart_view_events.h"
+#include "views/timeshare_view_events.h"
 #include "views/stock_view_support.h"
 #include "zeb/scheme/sys_style.h"
 #include "zeb/views/stock/stock_view.h"

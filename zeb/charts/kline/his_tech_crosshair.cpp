@@ -107,6 +107,12 @@ std::vector<RECT> CHisTechObj::CrosshairAreas(CChartPainter& p) const {
   return areas;
 }
 
+std::string CHisTechObj::CrosshairLabels(CChartPainter& p) const {
+  SCrosshair at;
+  if (!CrosshairAt(p, &at)) return std::string();
+  return at.value + '\n' + at.date;
+}
+
 std::vector<RECT> CHisTechObj::TitleTextAreas(const std::vector<int>& now,
                                               const std::vector<int>& before) const {
   std::vector<RECT> areas;
@@ -149,10 +155,15 @@ int CHisTechObj::TitleBar() const { return HasCursor() ? m_nCursor : m_nEnd - m_
 
 bool CHisTechObj::TipFree(POINT pt) const {
   if (!PtInRect(m_rect, pt)) return true;
-  return std::any_of(m_panes.begin(), m_panes.end(), [&](const auto& pane) {
+  // A pane's plot reaches into the title row of the pane below, whose
+  // name and parameters show their tip there.
+  const bool inPlot = std::any_of(m_panes.begin(), m_panes.end(), [&](const auto& pane) {
     const CTechAnalysisBasePic* pic = pane->GetPic();
     return pic && PtInRect(pic->GetPlotRect(), pt);
   });
+  return inPlot && std::none_of(m_panes.begin(), m_panes.end(), [&](const auto& pane) {
+           return pane->HitTestTitle(pt.x, pt.y) != 0;
+         });
 }
 
 bool CHisTechObj::NothingButCrosshairFollows() const {

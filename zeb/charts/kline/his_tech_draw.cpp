@@ -55,20 +55,33 @@ void CHisTechObj::DrawOverlayMarks(CChartPainter& p) {
 void CHisTechObj::DrawBack(CDC* dc, const std::vector<RECT>* areas) {
   if (dc == nullptr) return;
   if (areas == nullptr) {
-    CDCPainter painter(dc);
-    DrawBackLayer(painter);
-    TakeWholePaint(painter);
+    // Nothing of the chart (a date label, a tip at the mouse) goes past its
+    // rectangle: beside it lies the panel, which is repainted on its own
+    // and would otherwise cover that part or not, as the order of paints
+    // falls. The areas redrawn later lie inside it too.
+    const int saved = dc->SaveDC();
+    dc->IntersectClipRect(&m_rect);
+    {
+      CDCPainter painter(dc);
+      DrawBackLayer(painter);
+      TakeWholePaint(painter);
+    }
+    dc->RestoreDC(saved);
     m_bTitlesOnlyTaken = true;
     return;
   }
   if (areas->empty()) return;
   // One pass over the chart under a clip of all the areas; the titles
-  // alone when nothing but them was asked for (nothing else is drawn in
-  // their areas).
+  // alone when nothing but them was asked for and nothing else is drawn in
+  // their areas (a picked line's marks may reach up into its title row).
+  const bool lineMarked = std::any_of(m_panes.begin(), m_panes.end(), [](const auto& pane) {
+    const CTechAnalysisBasePic* pic = pane->GetPic();
+    return pic && pic->GetSelectedLine() >= 0;
+  });
   const int saved = ClipToAreas(dc, *areas);
   {
     CDCPainter painter(dc);
-    if (m_bTitlesOnlyTaken) {
+    if (m_bTitlesOnlyTaken && !lineMarked) {
       for (auto& pane : m_panes)
         if (CTechAnalysisBasePic* pic = pane->GetPic()) pic->DrawTitles(painter);
     } else {

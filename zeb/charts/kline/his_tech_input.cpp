@@ -100,6 +100,8 @@ void CHisTechObj::MoveCursorTo(int offset) {
 void CHisTechObj::ParkPointer() {
   if (!m_pOwner) return;
   m_pOwner->MovePointer(m_rect.left, m_rect.top);
+  // The pointer brought in shows the crosshair and the table again.
+  if (!m_bMouseIn) Changed(EChartChange::kCursor);
   m_bMouseIn = true;
 }
 
@@ -542,6 +544,10 @@ int CHisTechObj::OnMouseMove(int x, int y) {
     m_rcZoom.bottom = y;
     Changed(EChartChange::kOverlay);
   }
+  // Leaving the chart takes the crosshair, its labels and the information
+  // table away; coming back anywhere into it (a pane the cursor does not
+  // follow, the value axis, a title row) brings them back where they were.
+  if (wasIn != m_bMouseIn && m_bCursorShown) Changed(EChartChange::kCursor);
   const size_t limit = std::min<size_t>(3, m_panes.size());
   for (size_t i = 0; i < limit; ++i) {
     if (!m_panes[i]->HitTest(x, y)) continue;
@@ -549,15 +555,12 @@ int CHisTechObj::OnMouseMove(int x, int y) {
       if (x >= m_x[k] && x < m_x[k] + std::max(1.0f, m_fBarWidth)) {
         m_nCursorY = y;
         MoveCursorTo(static_cast<int>(k));
-        NoteMove();
-        return 1;
+        break;
       }
-    NoteMove();
-    return 0;
+    break;
   }
   NoteMove();
-  // Leaving the chart takes the crosshair and the information table away.
-  return wasIn && !m_bMouseIn && m_bCursorShown ? 1 : 0;
+  return m_unpainted.None() ? 0 : 1;
 }
 
 int CHisTechObj::OnLButtonDblClk(int x, int y) {

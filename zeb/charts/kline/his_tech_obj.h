@@ -144,6 +144,8 @@ class CHisTechObj : public CBaseDrawObj {
 
   int OnLButtonDown(int x, int y);
   int OnLButtonUp(int x, int y);
+  // 1 when the move changed what shows: the change is recorded for the
+  // owner to take (TakeRepaint).
   int OnMouseMove(int x, int y);
   int OnLButtonDblClk(int x, int y);
   int OnRButtonDown(CDrawOwner* owner, int x, int y);
@@ -158,8 +160,13 @@ class CHisTechObj : public CBaseDrawObj {
   // The shown series: raw itself in mode 2 or without records, else the
   // adjusted copy (owned here, replaced on the next call).
   const SHistoryUnit* AdjustSeries(const SHistoryUnit* raw, int count);
-  // The colour scheme changed: the next paint draws everything anew.
-  void OnSchemeChanged() { Changed(EChartChange::kScheme); }
+  // The colour scheme changed: the next paint draws everything anew, the
+  // information table's figures in the new colours (given again now, not
+  // with the cursor's next report).
+  void OnSchemeChanged() {
+    Changed(EChartChange::kScheme);
+    RefreshCursorInfo();
+  }
   // Takes effect at the next Recompute.
   void SetExRightsMode(int mode) {
     m_nExRightsMode = mode;
@@ -276,8 +283,10 @@ class CHisTechObj : public CBaseDrawObj {
   bool CrosshairAt(CChartPainter& p, SCrosshair* at) const;
   // The areas the crosshair drawn now covers.
   std::vector<RECT> CrosshairAreas(CChartPainter& p) const;
+  // What its value and date labels say now (empty: no crosshair).
+  std::string CrosshairLabels(CChartPainter& p) const;
   // No picture draws a tip at this mouse point (outside the chart, or in
-  // a pane's plot area).
+  // a pane's plot area clear of every pane's title).
   bool TipFree(POINT pt) const;
   // Nothing over the back layer follows the mouse but the crosshair: the
   // chart has bars, and no interval mark, zoom box, figure being drawn or
@@ -413,8 +422,10 @@ class CHisTechObj : public CBaseDrawObj {
   std::vector<bool> m_rescaled;
   // The chip page has not been given the newest bar's last change.
   bool m_bChipStale = false;
-  // Where the crosshair lies as last painted or taken.
+  // Where the crosshair lies as last painted or taken, and what its
+  // labels said.
   std::vector<RECT> m_crosshairTaken;
+  std::string m_crosshairLabelsTaken;
   // Where the titles of the back layer end (empty: not known, the whole
   // title rows are redrawn), and where the next tick's end.
   std::vector<int> m_paintedTitleRights;

@@ -37,10 +37,13 @@ bool CHisTechObj::TickAreas(std::vector<RECT>* areas) const {
     return false;
   const size_t last = m_x.size() - 1;
   // The last candle and every segment reaching it, with room for pens,
-  // down to the date axis: the newest bar's date moves within its day
-  // (minute bars) or not at all, and the axis names only days and months.
+  // from the chart's top to its bottom: a line whose value lies past its
+  // pane's range is drawn past the pane's edge, over the pane below or
+  // the date axis, and the column is cut only where the whole paint ends.
+  // The axis itself draws the same there (the newest bar's date moves
+  // within its day, minute bars, or not at all).
   const int left = std::min(m_x[last - 1] + m_nCandleWidth / 2, m_x[last]) - 4;
-  areas->push_back(RECT{left, m_rect.top, m_rect.right, m_rcDateAxis.top});
+  areas->push_back(RECT{left, m_rect.top, m_rect.right, m_rect.bottom});
   // The titles, where nothing else is drawn: the redraw lays out no bar
   // outside the last column. Only as far as they reach before or now,
   // when both are known.
@@ -107,12 +110,16 @@ bool CHisTechObj::TakeRepaint(SChartRepaint* out) {
     m_nTitleBarTaken = TitleBar();
   }
   // The crosshair where it lay and where it lies: its value label follows
-  // the scales, which a tick may move. A move that left it where it was
-  // (the same point again) changes nothing.
+  // the scales, which a tick may move, and its date label the bar at its
+  // place, which a tick that opened a bar may change. A move that left it
+  // where it was (the same point, the same labels) changes nothing.
   const std::vector<RECT> now = CrosshairAreas(measure);
+  std::string labels = CrosshairLabels(measure);
   const bool still =
+      labels == m_crosshairLabelsTaken &&
       std::equal(now.begin(), now.end(), m_crosshairTaken.begin(), m_crosshairTaken.end(),
                  [](const RECT& a, const RECT& b) { return EqualRect(a, b) != 0; });
+  m_crosshairLabelsTaken = std::move(labels);
   if (!still || changes.Has(EChartChange::kLastBar) || changes.Has(EChartChange::kScale)) {
     out->overlay = m_crosshairTaken;
     SChartRepaint::AddAreas(&out->overlay, now);
@@ -130,5 +137,6 @@ void CHisTechObj::TakeWholePaint(CChartPainter& measure) {
   m_paintedTitleRights = LaidOutTitleRights();
   m_nTitleBarTaken = TitleBar();
   m_crosshairTaken = CrosshairAreas(measure);
+  m_crosshairLabelsTaken = CrosshairLabels(measure);
   m_ptMouseTaken = m_ptMouse;
 }

@@ -165,7 +165,43 @@ void CDrawLineTool::DrawAcross(CDC* dc, POINT a, POINT b) const {
   Segment(dc, ends[0].x, ends[0].y, ends[1].x, ends[1].y);
 }
 
-void CDrawLineTool::DrawParallel(CDC* dc, POINT p1, POINT p2) {
+namespace {
+
+// The second of parallel lines through p1 and p2, m pixels from them
+// (above for a positive m, or to the right of an upright pair).
+void ParallelTo(POINT p1, POINT p2, int m, POINT* q1, POINT* q2) {
+  *q1 = p1;
+  *q2 = p2;
+  if (p1.y == p2.y) {
+    q1->y -= m;
+    q2->y -= m;
+  } else if (p1.x == p2.x) {
+    q1->x += m;
+    q2->x += m;
+  } else {
+    const float k = static_cast<float>(p1.y - p2.y) / static_cast<float>(p1.x - p2.x);
+    const auto move = [&](POINT p) {
+      const int x = static_cast<int>(k * m / std::sqrt(k * k + 1) + p.x);
+      return POINT{x, static_cast<int>((p.x - x) / k + p.y)};
+    };
+    *q1 = move(p1);
+    *q2 = move(p2);
+  }
+}
+
+}  // namespace
+
+void CDrawLineTool::FixThird() {
+  if (m_nKind != kParallel || m_bHasThird || !m_bHasEnd) return;
+  // The first end of the second line, the default gap away, becomes the
+  // third point, kept as an anchor so the second line follows the chart
+  // too; from now on every paint draws the same lines from it.
+  POINT q1{}, q2{};
+  ParallelTo(ScreenPoint(0), ScreenPoint(1), kParallelGap, &q1, &q2);
+  SetThird(q1.x, q1.y);
+}
+
+void CDrawLineTool::DrawParallel(CDC* dc, POINT p1, POINT p2) const {
   if ((p1.x == 0 && p1.y == 0) || (p2.x == 0 && p2.y == 0)) return;
   int m = kParallelGap;
   POINT p3{};
@@ -187,28 +223,10 @@ void CDrawLineTool::DrawParallel(CDC* dc, POINT p1, POINT p2) {
       m = -m;
     }
   }
-  POINT q1 = p1, q2 = p2;
-  if (p1.y == p2.y) {
-    q1.y -= m;
-    q2.y -= m;
-  } else if (p1.x == p2.x) {
-    q1.x += m;
-    q2.x += m;
-  } else {
-    const float k = static_cast<float>(p1.y - p2.y) / static_cast<float>(p1.x - p2.x);
-    const auto move = [&](POINT p) {
-      const int x = static_cast<int>(k * m / std::sqrt(k * k + 1) + p.x);
-      return POINT{x, static_cast<int>((p.x - x) / k + p.y)};
-    };
-    q1 = move(p1);
-    q2 = move(p2);
-  }
-  if (!m_bHasThird) {
-    // Drawn without a third point: the first moved end becomes it, kept
-    // as an anchor so the second line follows the chart too.
-    const POINT at = m_bMoving ? Shift(q1, POINT{-m_offset.x, -m_offset.y}) : q1;
-    SetThird(at.x, at.y);
-  }
+  // While the second end is being drawn the lines stand the default gap
+  // apart; the release fixes the third point (FixThird).
+  POINT q1{}, q2{};
+  ParallelTo(p1, p2, m, &q1, &q2);
   DrawAcross(dc, p1, p2);
   DrawAcross(dc, q1, q2);
   if (m_nSelected != kNone)

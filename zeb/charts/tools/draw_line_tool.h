@@ -25,6 +25,9 @@ class CDrawLineTool {
   void StartAt(int x, int y);
   void SetEnd(int x, int y);
   void SetThird(int x, int y);
+  // Parallel lines drawn with two points get their third, the default gap
+  // away, when the second end is released: a paint never changes a figure.
+  void FixThird();
   // Shows the figure shifted while a body drag goes on.
   void SetOffset(int dx, int dy);
   // Ends a body drag: moves the anchors by the accumulated shift, kept
@@ -49,7 +52,7 @@ class CDrawLineTool {
 
  private:
   void RefreshClip();
-  void DrawParallel(CDC* dc, POINT p1, POINT p2);
+  void DrawParallel(CDC* dc, POINT p1, POINT p2) const;
   void DrawGann(CDC* dc, POINT p1, POINT p2) const;
   void DrawAcross(CDC* dc, POINT a, POINT b) const;
   SToolAnchor ToAnchor(int x, int y) const;

@@ -135,6 +135,7 @@ int CLineToolSet::OnLButtonUp(int x, int y) {
     m_nSelected = static_cast<int>(m_arTools.size()) - 1;
     Release();
     m_arTools.back().SetEnd(p.x, p.y);
+    m_arTools.back().FixThird();
     m_nState = kIdle;
     return 1;
   }

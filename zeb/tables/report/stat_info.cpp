@@ -22,7 +22,6 @@ CStatInfo::CStatInfo(CPublic* store) : m_store(store ? store : CPublic::GetInsta
 
 void CStatInfo::Init() {
   Reset();
-  m_crBack = CSysStyle::GetInstance()->GetColor(kColorBackground);
   m_crText = RGB(0xFF, 0xF8, 0x50);
   m_font.DeleteObject();
   m_font.CreateFont(16, 0, 0, 0, FW_BOLD, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, GBK("宋体"));
@@ -63,7 +62,8 @@ int CStatInfo::Update(const SPacketHead& head, const SQuotePacket* quotes, int l
 
 int CStatInfo::Draw(CDC* dc) {
   if (dc == nullptr || !CPublic::IsValidRect(m_rect)) return 0;
-  dc->FillSolidRect(&m_rect, m_crBack);
+  // The scheme's background of the moment: the settings may have changed it.
+  dc->FillSolidRect(&m_rect, CSysStyle::GetInstance()->GetColor(kColorBackground));
   CPen pen(PS_SOLID, 1, kTopLineColor);
   CPen* oldPen = dc->SelectObject(&pen);
   dc->MoveTo(m_rect.left, m_rect.top);

@@ -21,7 +21,8 @@ class CStatInfo {
   explicit CStatInfo(CPublic* store = nullptr);
   virtual ~CStatInfo() = default;
 
-  // Default figures, the scheme's background, the text colour and the font.
+  // Default figures, the text colour and the font (the background is the
+  // scheme's as each paint finds it).
   void Init();
   void Reset();
   void SetRect(int left, int top, int right, int bottom) {
@@ -43,6 +44,5 @@ class CStatInfo {
   std::vector<std::pair<std::string, std::string>> m_figures;
   RECT m_rect{};
   COLORREF m_crText = RGB(0xFF, 0xF8, 0x50);
-  COLORREF m_crBack = 0;
   CFont m_font;
 };
