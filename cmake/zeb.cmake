@@ -141,12 +141,18 @@ endfunction()
 # sequences with RapidCheck. Under ctest every run uses one fixed seed and a
 # bounded count (CASES, 100 unless given), so CI is repeatable and bounded;
 # run the program directly with RC_PARAMS="max_success=5000" (and no seed,
-# or another) for a long search. A failure prints its shrunk case and the
+# or another) for a long search. The sanitizer trees run a tenth of CASES. A failure prints its shrunk case and the
 # seed that reproduces it.
 function(zeb_add_property_test name)
   cmake_parse_arguments(P "" "CASES" "SOURCES;LIBS" ${ARGN})
   if(NOT P_CASES)
     set(P_CASES 100)
+  endif()
+  # The sanitizer trees look for memory and threading faults along the
+  # paths the cases take, at ten to thirty times the cost of a case; the
+  # search for wrong results is the normal tree's. A tenth of the cases.
+  if(ZEB_SANITIZE OR ZEB_TSAN)
+    math(EXPR P_CASES "(${P_CASES} + 9) / 10")
   endif()
   zeb_add_test(${name} SOURCES ${P_SOURCES} LIBS ${P_LIBS} rapidcheck rapidcheck_gtest)
   set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
