@@ -141,8 +141,8 @@ endfunction()
 # sequences with RapidCheck. Under ctest every run uses one fixed seed and a
 # bounded count (CASES, 100 unless given), so CI is repeatable and bounded;
 # run the program directly with RC_PARAMS="max_success=5000" (and no seed,
-# or another) for a long search. The sanitizer trees run a tenth of CASES. A failure prints its shrunk case and the
-# seed that reproduces it.
+# or another) for a long search. The sanitizer trees run a tenth of CASES.
+# A failure prints its shrunk case and the seed that reproduces it.
 function(zeb_add_property_test name)
   cmake_parse_arguments(P "" "CASES" "SOURCES;LIBS" ${ARGN})
   if(NOT P_CASES)
