@@ -158,6 +158,16 @@ TEST_F(KLineRepaint, AChangeFromTheParametersDialogIsTakenByTheView) {
   EXPECT_EQ(DifferingFromWhole(view), 0);
 }
 
+// The interval statistics table, made on a wide chart, reaches past the
+// chart's edge once the window narrows: nothing of it shows over the
+// panel, so turning the statistics off leaves none of it there.
+TEST_F(KLineRepaint, TheIntervalTableStopsAtTheChartsEdge) {
+  EXPECT_EQ(DifferingAfter({Of(K::kCommand, 0), Pointer(K::kClick, ESpot::kPlot, 0, 200, 500),
+                            Pointer(K::kClick, ESpot::kPlot, 0, 800, 500), Of(K::kResize, 1),
+                            Of(K::kCommand, 0)}),
+            0);
+}
+
 // A pane's plot reaches into the title row of the pane below: the mouse
 // there shows that title's tip, which follows the mouse.
 TEST_F(KLineRepaint, TheTitleTipShowsWhereAPlotReachesIntoTheRowBelow) {
