@@ -158,6 +158,28 @@ TEST_F(KLineRepaint, AChangeFromTheParametersDialogIsTakenByTheView) {
   EXPECT_EQ(DifferingFromWhole(view), 0);
 }
 
+// The interval statistics table follows the chart's layout: on a window
+// narrowed after it was made it stands centred over the new date axis.
+// On a chart narrower than the table nothing of it shows over the panel,
+// so turning the statistics off leaves none of it there.
+TEST_F(KLineRepaint, TheIntervalTableStaysOverItsChart) {
+  const std::vector<SViewEvent> marked{Of(K::kCommand, 0),
+                                       Pointer(K::kClick, ESpot::kPlot, 0, 200, 500),
+                                       Pointer(K::kClick, ESpot::kPlot, 0, 800, 500)};
+  std::vector<SViewEvent> narrowed = marked;
+  narrowed.push_back(Of(K::kResize, 1));
+  EXPECT_EQ(DifferingAfter(narrowed), 0);
+  ASSERT_TRUE(view.Analysis().IsIntervalShown());
+  const RECT table = view.Analysis().IntervalTable().GetRect();
+  EXPECT_TRUE(EqualRect(table, Chart().IntervalTableRect()));
+  EXPECT_LE(table.right, Chart().GetRect().right);
+
+  view.MoveWindow(0, 0, kPanelWidth + 300, kSizes[0].cy);
+  ScreenOf(view);
+  ASSERT_GT(view.Analysis().IntervalTable().GetRect().right, Chart().GetRect().right);
+  EXPECT_EQ(DifferingAfter({Of(K::kCommand, 0)}), 0);
+}
+
 // A pane's plot reaches into the title row of the pane below: the mouse
 // there shows that title's tip, which follows the mouse.
 TEST_F(KLineRepaint, TheTitleTipShowsWhereAPlotReachesIntoTheRowBelow) {

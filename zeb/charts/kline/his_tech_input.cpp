@@ -394,6 +394,11 @@ bool CHisTechObj::IsInfoTableShown() const {
   return m_bCursorShown && m_bMouseIn && CursorBar() >= 0;
 }
 
+RECT CHisTechObj::IntervalTableRect() const {
+  const int mid = (m_rcDateAxis.left + m_rcDateAxis.right) / 2;
+  return RECT{mid - 200, m_rcDateAxis.top - 20 - 7 * 18, mid + 200, m_rcDateAxis.top - 20};
+}
+
 void CHisTechObj::PlaceInfoTable(int left, int top) {
   // Kept wholly inside the chart, so it can always be taken back.
   const int width = m_rcInfo.right - m_rcInfo.left, height = m_rcInfo.bottom - m_rcInfo.top;
@@ -423,11 +428,8 @@ int CHisTechObj::OnLButtonDown(int x, int y) {
     m_nIntervalStartKey = KeyOfBar(start);
     m_nIntervalEndKey = KeyOfBar(end - 1);
     m_nIntervalState = 2;
-    if (m_hooks.intervalStat && m_pShown) {
-      const int mid = (m_rcDateAxis.left + m_rcDateAxis.right) / 2;
-      const RECT rect{mid - 200, m_rcDateAxis.top - 20 - 7 * 18, mid + 200, m_rcDateAxis.top - 20};
-      m_hooks.intervalStat(m_item, m_pShown + start, end - start, rect);
-    }
+    if (m_hooks.intervalStat && m_pShown)
+      m_hooks.intervalStat(m_item, m_pShown + start, end - start, IntervalTableRect());
     return 1;
   }
   if (!m_bInfoDrag && IsInfoTableShown() && PtInRect(m_rcInfo, POINT{x, y})) {

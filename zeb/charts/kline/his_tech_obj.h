@@ -200,6 +200,9 @@ class CHisTechObj : public CBaseDrawObj {
   const RECT& InfoTableRect() const { return m_rcInfo; }
   bool IsInfoTableDragged() const { return m_bInfoDrag; }
   const RECT& DateAxis() const { return m_rcDateAxis; }
+  // Where the interval statistics table stands: 400 pixels wide, centred
+  // over the date axis, its bottom 20 pixels above it, seven rows high.
+  RECT IntervalTableRect() const;
   const std::vector<int>& XPositions() const { return m_x; }
   const std::vector<SPowerReturnInfo>& PowerList() const { return m_powerList; }
   const std::vector<SExRightsRecord>& ExRights() const { return m_exRights; }

@@ -136,6 +136,12 @@ int CAnalisysObj::RecalcLayout() {
   const int bottom = r.bottom - kAnalysisTabHeight;
   m_priceVol.SetRect(r.left, r.top, r.right, bottom);
   m_hisTech.SetRect(r.left, r.top, r.right, bottom);
+  // The interval table stays where the chart of the new size would put it,
+  // not past its edge.
+  if (m_bIntervalShown) {
+    const RECT table = m_hisTech.IntervalTableRect();
+    m_interval.SetRect(table.left, table.top, table.right, table.bottom);
+  }
   PlaceCursorBox();
   m_prices.SetRect(r.left, r.top, r.right, bottom);
   m_deals.SetRect(r.left, r.top, r.right, bottom);

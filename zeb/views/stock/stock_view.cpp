@@ -159,6 +159,12 @@ void CStockView::DrawPartBack(CDC* dc, CBaseDrawObj* part, const std::vector<REC
   dc->RestoreDC(saved);
 }
 
+void CStockView::DrawPartOverlay(CDC* dc, CBaseDrawObj* part, const std::vector<RECT>* areas) {
+  std::vector<RECT> within = areas ? *areas : std::vector<RECT>{part->GetRect()};
+  ClipAreasTo(within, part->GetRect());
+  if (!within.empty()) part->DrawOverlay(dc, &within);
+}
+
 void CStockView::DrawWholeBack(CDC* dc, COLORREF background) {
   dc->FillSolidRect(&m_rcLayout, background);
   for (CBaseDrawObj* part : Parts())
@@ -168,7 +174,7 @@ void CStockView::DrawWholeBack(CDC* dc, COLORREF background) {
 void CStockView::DrawWhole(CDC* dc) {
   CBaseView::OnDraw(dc);
   DrawWholeBack(dc, dc->GetBkColor());
-  for (CBaseDrawObj* part : Parts()) part->DrawOverlay(dc, nullptr);
+  for (CBaseDrawObj* part : Parts()) DrawPartOverlay(dc, part, nullptr);
 }
 
 void CStockView::OnDraw(CDC* dc) {
@@ -218,7 +224,7 @@ void CStockView::OnDraw(CDC* dc) {
       std::any_of(parts.begin(), parts.end(), [](CBaseDrawObj* p) { return p->HasOverlay(); });
   if (overlay) {
     for (const RECT& r : areas) Copy(&m_front, &m_back, r);
-    for (CBaseDrawObj* part : parts) part->DrawOverlay(&m_front, whole ? nullptr : &areas);
+    for (CBaseDrawObj* part : parts) DrawPartOverlay(&m_front, part, whole ? nullptr : &areas);
     shown = &m_front;
   }
   for (const RECT& r : areas) Copy(dc, shown, r);

@@ -128,6 +128,11 @@ class CStockView : public CBaseView {
   // background, then drawn under a clip to them.
   static void DrawPartBack(CDC* dc, CBaseDrawObj* part, const std::vector<RECT>* areas,
                            COLORREF background);
+  // A part's overlay in dc, everywhere (areas null) or within the areas,
+  // never past the part's rectangle: what lies over a part (a table placed
+  // on a wider chart) would otherwise reach over its neighbour, which is
+  // repainted on its own.
+  static void DrawPartOverlay(CDC* dc, CBaseDrawObj* part, const std::vector<RECT>* areas);
   // Every part's back layer anew over the background.
   void DrawWholeBack(CDC* dc, COLORREF background);
   // Copies an area between the buffers or to the window being painted.
