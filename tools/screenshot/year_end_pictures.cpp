@@ -23,7 +23,7 @@ constexpr int kWidth = 1280, kHeight = 800;
 // The third trading day after the New Year's closing: the five days the
 // bars span run back into December with the year's end in their middle.
 constexpr uint32_t kTradeDate = 20260108;
-constexpr int kBars = 240;                 // the last five days the simulator trades
+constexpr int kBars = 240;  // the last five days the simulator trades
 
 // The simulator's 5-minute history of the run's item, as the chart asks it.
 std::string History() {
