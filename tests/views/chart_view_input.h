@@ -54,6 +54,21 @@ inline void Drag(CStockView& view, POINT from, POINT to) {
   view.OnLButtonUp(0, CPoint(to.x, to.y));
 }
 
+// The events every chart page takes alike from the user (a move, the mouse
+// leaving, a click, a key pressed once) through the view's handlers, at the
+// points the page's pointOf places them; false for any other kind.
+template <class PointOfEvent>
+bool ApplyUsersOwn(CStockView& view, const SViewEvent& e, PointOfEvent pointOf) {
+  using K = SViewEvent::EKind;
+  switch (e.kind) {
+    case K::kMove: MoveTo(view, pointOf(e)); return true;
+    case K::kLeave: Leave(view); return true;
+    case K::kClick: Click(view, pointOf(e)); return true;
+    case K::kKey: view.OnKey(UINT(e.key), 1, 0); return true;
+    default: return false;
+  }
+}
+
 // The colours a scheme event gives, by its y.
 inline constexpr COLORREF kSchemeValuesOf[kSchemeValues] = {RGB(0, 0, 0), RGB(20, 40, 90),
                                                             RGB(250, 250, 250), RGB(0, 160, 80)};

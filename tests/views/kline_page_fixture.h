@@ -55,11 +55,8 @@ class KLinePage : public WidgetApplicationFirst, public charts_test::ChartsTest 
 
   void Apply(const SViewEvent& e) {
     using K = SViewEvent::EKind;
+    if (ApplyUsersOwn(view, e, [this](const SViewEvent& at) { return PointOf(at); })) return;
     switch (e.kind) {
-      case K::kMove: MoveTo(view, PointOf(e)); break;
-      case K::kLeave: Leave(view); break;
-      case K::kClick: Click(view, PointOf(e)); break;
-      case K::kKey: view.OnKey(UINT(e.key), 1, 0); break;
       case K::kTick: Tick(e.x, e.y); break;
       case K::kHistory: AnswerHistory(); break;
       case K::kResize: view.MoveWindow(0, 0, kSizes[e.x].cx, kSizes[e.x].cy); break;
@@ -75,6 +72,7 @@ class KLinePage : public WidgetApplicationFirst, public charts_test::ChartsTest 
       case K::kCommand: view.OnCommand(int(kCommandIds[e.x])); break;
       case K::kDoubleClick: DoubleClick(PointOf(e)); break;
       case K::kNews: News(e.x); break;
+      default: break;  // taken above
     }
   }
 

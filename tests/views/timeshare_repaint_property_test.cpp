@@ -58,11 +58,8 @@ class TimeSharePage : public WidgetApplicationFirst, public TablesTest {
 
   void Apply(const SViewEvent& e) {
     using K = SViewEvent::EKind;
+    ApplyUsersOwn(view, e, [this](const SViewEvent& at) { return PointOf(at); });
     switch (e.kind) {
-      case K::kMove: MoveTo(view, PointOf(e)); break;
-      case K::kLeave: Leave(view); break;
-      case K::kClick: Click(view, PointOf(e)); break;
-      case K::kKey: view.OnKey(UINT(e.key), 0x100, 0xFFFF0000); break;
       case K::kTick: Tick(e.x, e.y); break;
       case K::kHistory: Minutes(e.x, e.y); break;
       case K::kResize:
@@ -70,7 +67,7 @@ class TimeSharePage : public WidgetApplicationFirst, public TablesTest {
                         kMinHeight + (kHeight - kMinHeight) * e.y / 999);
         break;
       case K::kScheme: Recolour(view, kSchemeIds[e.x], kSchemeValuesOf[e.y]); break;
-      default: break;  // not a time-share page's
+      default: break;  // the user's own, above; or not a time-share page's
     }
     // The window paints what the view asked for, as the screen does.
     stock_view_test::RunPaints();
