@@ -30,7 +30,8 @@ struct SViewEvent {
     kLeave,        // the mouse goes out of the view
     kClick,        // a press and release: spot, pane, x, y
     kKey,          // key: a virtual key
-    kTick,         // a pushed tick: x (price step, thousandths), y (minutes on)
+    kTick,         // a pushed tick: x (price step: thousandths; on a time-share page
+                   // tens of the price), y (minutes on)
     kHistory,      // the reply to the history request that waits, if one does; on a
                    // time-share page the day's minutes: x of them, y the price step
     kResize,       // x (size index); on a time-share page x and y (thousandths)
