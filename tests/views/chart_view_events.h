@@ -6,7 +6,9 @@
 // history replies, resizes, period, pane and indicator changes, colour
 // scheme changes and drawn figures. A page's driver turns each into the
 // view's handlers, placing the points against the layout of the moment,
-// so a shrunk sequence still means the same thing on any layout.
+// so a shrunk sequence still means the same thing on any layout. A
+// time-share page takes the kinds TimeShareEvent draws, placed against its
+// chart's layout (the price and volume pictures for the panes).
 #pragma once
 #include <iterator>
 #include <ostream>
@@ -19,8 +21,8 @@
 namespace views_test {
 
 // Where a point of the mouse lies; its two fractions (thousandths) place it
-// across and down that part.
-enum class ESpot { kPlot, kTitleRow, kValueAxis, kDateAxis, kPanel };
+// across and down that part. kView is anywhere over the whole view.
+enum class ESpot { kPlot, kTitleRow, kValueAxis, kDateAxis, kPanel, kView };
 
 struct SViewEvent {
   enum class EKind {
@@ -28,9 +30,12 @@ struct SViewEvent {
     kLeave,        // the mouse goes out of the view
     kClick,        // a press and release: spot, pane, x, y
     kKey,          // key: a virtual key
-    kTick,         // a pushed tick: x (price step, thousandths), y (minutes on)
-    kHistory,      // the reply to the history request that waits, if one does
-    kResize,       // x (size index)
+    kTick,         // a pushed tick: x (price step: thousandths; on a time-share page
+                   // tens of the price), y (minutes on)
+    kHistory,      // the reply to the history request that waits, if one does; on a
+                   // time-share page the day's minutes: x of them, y the price step
+    kResize,       // x (size index); on a time-share page x and y (thousandths)
+                   // across its range of widths and heights
     kPeriod,       // x (0-6: 5 minutes .. month)
     kPanes,        // x (the layout: 1, 2, 3, 4, 6 or 9 panes)
     kIndicator,    // x (the last pane's indicator, by index)
@@ -57,7 +62,9 @@ inline const char* KindName(SViewEvent::EKind kind) {
 }
 
 inline const char* SpotName(ESpot spot) {
-  static const char* const names[] = {"plot", "title row", "value axis", "date axis", "panel"};
+  static const char* const names[] = {"plot",      "title row", "value axis",
+                                      "date axis", "panel",     "view"};
+  static_assert(std::size(names) == static_cast<size_t>(ESpot::kView) + 1);
   return names[static_cast<int>(spot)];
 }
 
@@ -79,8 +86,9 @@ inline std::ostream& operator<<(std::ostream& out, const SViewEvent& e) {
     case K::kFigure:
       return out << "(tool " << e.x << " on pane " << e.pane << " from " << e.x2 / 1000 << ","
                  << e.x2 % 1000 << " to " << e.y2 / 1000 << "," << e.y2 % 1000 << ")";
-    case K::kLeave:
-    case K::kHistory: return out;
+    case K::kHistory: return e.x == 0 ? out : out << "(" << e.x << " minutes, step " << e.y << ")";
+    case K::kResize: return out << "(" << e.x << "," << e.y << ")";
+    case K::kLeave: return out;
     default: return out << "(" << e.x << ")";
   }
 }
@@ -97,11 +105,17 @@ namespace gen_events {
 
 inline rc::Gen<int> Fraction() { return rc::gen::inRange(0, 1000); }
 
-inline rc::Gen<SViewEvent> Pointer(SViewEvent::EKind kind) {
+// The spots of a chart's parts; a page may add the whole view.
+inline const std::vector<ESpot>& ChartSpots() {
+  static const std::vector<ESpot> spots{ESpot::kPlot, ESpot::kTitleRow, ESpot::kValueAxis,
+                                        ESpot::kDateAxis, ESpot::kPanel};
+  return spots;
+}
+
+inline rc::Gen<SViewEvent> Pointer(SViewEvent::EKind kind,
+                                   const std::vector<ESpot>& spots = ChartSpots()) {
   return rc::gen::map(
-      rc::gen::tuple(rc::gen::element(ESpot::kPlot, ESpot::kTitleRow, ESpot::kValueAxis,
-                                      ESpot::kDateAxis, ESpot::kPanel),
-                     rc::gen::inRange(0, 9), Fraction(), Fraction()),
+      rc::gen::tuple(rc::gen::elementOf(spots), rc::gen::inRange(0, 9), Fraction(), Fraction()),
       [kind](const std::tuple<ESpot, int, int, int>& t) {
         SViewEvent e;
         e.kind = kind;
@@ -126,6 +140,17 @@ inline rc::Gen<SViewEvent> Key() {
     e.key = key;
     return e;
   });
+}
+
+// x and y from 0 to one below each count.
+inline rc::Gen<SViewEvent> Pair(SViewEvent::EKind kind, int xs, int ys) {
+  return rc::gen::map(rc::gen::tuple(rc::gen::inRange(0, xs), rc::gen::inRange(0, ys)),
+                      [kind](const std::tuple<int, int>& t) {
+                        SViewEvent e;
+                        e.kind = kind;
+                        std::tie(e.x, e.y) = t;
+                        return e;
+                      });
 }
 
 inline rc::Gen<SViewEvent> Tick() {
@@ -183,14 +208,7 @@ inline rc::Gen<SViewEvent> AnyEvent() {
       {1, gen_events::Plain(K::kPeriod, kPeriods)},
       {1, gen_events::Plain(K::kPanes, kLayouts)},
       {1, gen_events::Plain(K::kIndicator, kIndicators)},
-      {1, rc::gen::map(rc::gen::tuple(rc::gen::inRange(0, kSchemeColours),
-                                      rc::gen::inRange(0, kSchemeValues)),
-                       [](const std::tuple<int, int>& t) {
-                         SViewEvent e;
-                         e.kind = K::kScheme;
-                         std::tie(e.x, e.y) = t;
-                         return e;
-                       })},
+      {1, gen_events::Pair(K::kScheme, kSchemeColours, kSchemeValues)},
       {2, gen_events::Figure()},
       {2, gen_events::Drag()},
       {1, gen_events::Plain(K::kCommand, kCommands)},
@@ -199,9 +217,43 @@ inline rc::Gen<SViewEvent> AnyEvent() {
   });
 }
 
-// A sequence of up to max events.
-inline rc::Gen<std::vector<SViewEvent>> EventSequence(int max) {
-  return rc::gen::resize(max, rc::gen::container<std::vector<SViewEvent>>(AnyEvent()));
+// The day's minutes a time-share reply brings at most, and its price steps
+// (-kMinuteSteps to kMinuteSteps).
+constexpr int kReplyMinutes = 60, kMinuteSteps = 3;
+
+// One event a time-share page takes: mouse moves anywhere over it and
+// over each of its chart's parts and out, clicks, keys, ticks, the day's
+// minutes, resizes to any size in its range, scheme colours.
+inline rc::Gen<SViewEvent> TimeShareEvent() {
+  using K = SViewEvent::EKind;
+  static const std::vector<ESpot> spots = [] {
+    std::vector<ESpot> all = gen_events::ChartSpots();
+    all.push_back(ESpot::kView);
+    return all;
+  }();
+  SViewEvent leave;
+  leave.kind = K::kLeave;
+  return rc::gen::weightedOneOf<SViewEvent>({
+      {8, gen_events::Pointer(K::kMove, spots)},
+      {1, rc::gen::just(leave)},
+      {2, gen_events::Pointer(K::kClick, spots)},
+      {3, gen_events::Key()},
+      {4, gen_events::Tick()},
+      {1, rc::gen::map(gen_events::Pair(K::kHistory, kReplyMinutes, 2 * kMinuteSteps + 1),
+                       [](SViewEvent e) {
+                         e.x += 1;
+                         e.y -= kMinuteSteps;
+                         return e;
+                       })},
+      {1, gen_events::Pair(K::kResize, 1000, 1000)},
+      {1, gen_events::Pair(K::kScheme, kSchemeColours, kSchemeValues)},
+  });
+}
+
+// A sequence of up to max events of the kinds one generator draws.
+inline rc::Gen<std::vector<SViewEvent>> EventSequence(int max,
+                                                      rc::Gen<SViewEvent> each = AnyEvent()) {
+  return rc::gen::resize(max, rc::gen::container<std::vector<SViewEvent>>(std::move(each)));
 }
 
 }  // namespace views_test

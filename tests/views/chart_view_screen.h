@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <QCoreApplication>
 #include <QImage>
@@ -43,12 +44,22 @@ inline QImage WholeOf(CStockView& view) {
   return ScreenOf(view);
 }
 
-// The number of pixels where two pictures of the same size differ.
+// The number of pixels where two pictures of the same size differ in
+// colour. Rows alike as a whole are passed over at once.
 inline int Differing(const QImage& got, const QImage& want) {
   if (got.size() != want.size()) return got.width() * got.height() + 1;
+  const QImage g = got.convertToFormat(QImage::Format_RGB32);
+  const QImage w = want.convertToFormat(QImage::Format_RGB32);
+  const size_t bytes = size_t(w.width()) * sizeof(QRgb);
   int differing = 0;
-  for (int y = 0; y < want.height(); ++y)
-    for (int x = 0; x < want.width(); ++x) differing += got.pixel(x, y) != want.pixel(x, y);
+  for (int y = 0; y < w.height(); ++y) {
+    const auto* gr = reinterpret_cast<const QRgb*>(g.constScanLine(y));
+    const auto* wr = reinterpret_cast<const QRgb*>(w.constScanLine(y));
+    if (std::memcmp(gr, wr, bytes) == 0) continue;
+    for (int x = 0; x < w.width(); ++x)
+      differing += qRgb(qRed(gr[x]), qGreen(gr[x]), qBlue(gr[x])) !=
+                   qRgb(qRed(wr[x]), qGreen(wr[x]), qBlue(wr[x]));
+  }
   return differing;
 }
 

@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include "chart_view_events.h"
+#include "chart_view_input.h"
 #include "chart_view_screen.h"
 #include "charts/kline_test_support.h"
 #include "platform/input.h"
@@ -54,25 +55,24 @@ class KLinePage : public WidgetApplicationFirst, public charts_test::ChartsTest 
 
   void Apply(const SViewEvent& e) {
     using K = SViewEvent::EKind;
+    if (ApplyUsersOwn(view, e, [this](const SViewEvent& at) { return PointOf(at); })) return;
     switch (e.kind) {
-      case K::kMove: MoveTo(PointOf(e)); break;
-      case K::kLeave: Leave(); break;
-      case K::kClick: Click(PointOf(e)); break;
-      case K::kKey: view.OnKey(UINT(e.key), 1, 0); break;
       case K::kTick: Tick(e.x, e.y); break;
       case K::kHistory: AnswerHistory(); break;
       case K::kResize: view.MoveWindow(0, 0, kSizes[e.x].cx, kSizes[e.x].cy); break;
       case K::kPeriod: view.OnCommand(int(kCmdFirstPeriod) + e.x); break;
       case K::kPanes: view.OnCommand(int(kline_cmd::kFirstLayout) + e.x); break;
       case K::kIndicator: view.ShowIndicator(kIndicatorNames[e.x]); break;
-      case K::kScheme: Recolour(kSchemeIds[e.x], kSchemeValuesOf[e.y]); break;
+      case K::kScheme: Recolour(view, kSchemeIds[e.x], kSchemeValuesOf[e.y]); break;
       case K::kFigure: Figure(e); break;
       case K::kDrag:
-        Drag(PointOf(e), PointOf(SViewEvent{.spot = e.spot, .pane = e.pane, .x = e.x2, .y = e.y2}));
+        Drag(view, PointOf(e),
+             PointOf(SViewEvent{.spot = e.spot, .pane = e.pane, .x = e.x2, .y = e.y2}));
         break;
       case K::kCommand: view.OnCommand(int(kCommandIds[e.x])); break;
       case K::kDoubleClick: DoubleClick(PointOf(e)); break;
       case K::kNews: News(e.x); break;
+      default: break;  // taken above
     }
   }
 
@@ -116,40 +116,9 @@ class KLinePage : public WidgetApplicationFirst, public charts_test::ChartsTest 
       case ESpot::kValueAxis: in = RECT{whole.left, pane.top, pane.left, pane.bottom}; break;
       case ESpot::kDateAxis: in = chart.DateAxis(); break;
       case ESpot::kPanel: in = view.Panel().GetRect(); break;
+      case ESpot::kView: in = ClientOf(view); break;
     }
     return Across(in, e.x, e.y);
-  }
-
-  static POINT Across(const RECT& r, int fx, int fy) {
-    const int w = std::max<int>(1, r.right - r.left), h = std::max<int>(1, r.bottom - r.top);
-    return POINT{int(r.left + int64_t(w - 1) * fx / 999), int(r.top + int64_t(h - 1) * fy / 999)};
-  }
-
-  void MoveTo(POINT p) {
-    POINT screen = p;
-    view.ClientToScreen(&screen);
-    ::SetCursorPos(screen.x, screen.y);
-    view.OnMouseMove(0, CPoint(p.x, p.y));
-  }
-
-  void Leave() {
-    POINT screen{-40, -40};
-    view.ClientToScreen(&screen);
-    ::SetCursorPos(screen.x, screen.y);
-    view.OnMouseLeave();
-  }
-
-  void Click(POINT p) {
-    MoveTo(p);
-    view.OnLButtonDown(0, CPoint(p.x, p.y));
-    view.OnLButtonUp(0, CPoint(p.x, p.y));
-  }
-
-  void Drag(POINT from, POINT to) {
-    MoveTo(from);
-    view.OnLButtonDown(0, CPoint(from.x, from.y));
-    MoveTo(to);
-    view.OnLButtonUp(0, CPoint(to.x, to.y));
   }
 
   // A dialog the double click opens (a pane's indicator or parameters) is
@@ -158,7 +127,7 @@ class KLinePage : public WidgetApplicationFirst, public charts_test::ChartsTest 
     struct SConfirm : platform::ModalHook {
       void OnModalLoop(CDialog* dialog) override { dialog->EndDialog(IDOK); }
     } confirm;
-    Click(p);
+    Click(view, p);
     platform::ModalHook* previous = platform::SetModalHook(&confirm);
     view.OnLButtonDblClk(0, CPoint(p.x, p.y));
     platform::SetModalHook(previous);
@@ -203,12 +172,6 @@ class KLinePage : public WidgetApplicationFirst, public charts_test::ChartsTest 
     Feed(charts_test::HistoryBody(type, part));
   }
 
-  void Recolour(int id, COLORREF color) {
-    for (SColorEntry& entry : *CSysStyle::GetInstance()->GetColorList())
-      if (entry.id == id) entry.color = color;
-    view.OnSchemeChanged();
-  }
-
   void Figure(const SViewEvent& e) {
     CHisTechObj& chart = Chart();
     if (chart.GetPaneCount() == 0) return;
@@ -218,10 +181,7 @@ class KLinePage : public WidgetApplicationFirst, public charts_test::ChartsTest 
     const POINT from = Across(plot, e.x2 / 1000, e.x2 % 1000);
     const POINT to = Across(plot, e.y2 / 1000, e.y2 % 1000);
     view.OnCommand(int(CLineToolCommands::kSelect) + e.x);
-    MoveTo(from);
-    view.OnLButtonDown(0, CPoint(from.x, from.y));
-    MoveTo(to);
-    view.OnLButtonUp(0, CPoint(to.x, to.y));
+    Drag(view, from, to);
   }
 
   void Feed(const std::string& body) { view.OnData(body.data(), static_cast<int>(body.size())); }
@@ -288,8 +248,6 @@ class KLinePage : public WidgetApplicationFirst, public charts_test::ChartsTest 
   static constexpr const char* kIndicatorNames[] = {"VOL", "MACD", "KDJ", "RSI", "BOLL", "WR"};
   // The background, rise, fall, axis, frame and title colours.
   static constexpr int kSchemeIds[] = {19, 2, 3, 5, 6, 7};
-  static constexpr COLORREF kSchemeValuesOf[] = {RGB(0, 0, 0), RGB(20, 40, 90), RGB(250, 250, 250),
-                                                 RGB(0, 160, 80)};
 
   CStockView view{&store};
 

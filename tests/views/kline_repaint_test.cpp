@@ -80,7 +80,7 @@ TEST_F(KLineRepaint, APickedLinesMarksSurviveTheTitlesRedraw) {
     if (rows[size_t(chart.First() + k)] < rows[size_t(chart.First() + top)]) top = k;
   const POINT on{chart.XPositions()[size_t(top)], rows[size_t(chart.First() + top)]};
   ASSERT_LT(on.y - macd->GetPlotRect().top, 6);
-  Click(on);
+  Click(view, on);
   ASSERT_GE(macd->GetSelectedLine(), 0);
   EXPECT_EQ(DifferingAfter({Key(VK_LEFT), Key(VK_LEFT), Key(VK_RIGHT)}), 0);
 }
@@ -133,7 +133,7 @@ TEST_F(KLineRepaint, AChangeFromTheParametersDialogIsTakenByTheView) {
   ASSERT_EQ(macd.GetName(), "MACD");
   const int bar = 40;
   const POINT on{Chart().XPositions()[bar], macd.GetPic()->OutputRows(0)[bar]};
-  Click(on);
+  Click(view, on);
   ASSERT_GE(macd.GetPic()->GetSelectedLine(), 0);
   ScreenOf(view);
   const RECT& title = macd.GetPic()->GetPictureRect();

@@ -1,43 +1,43 @@
 // The time-share page repaints only what changed (the newest points'
 // columns, the cursor's lines, the floating box, the panel's rows): this
-// searches random sequences of what reaches the view (mouse moves in and
-// out of the chart, clicks, keys, pushed ticks, minute replies, resizes,
-// colour-scheme changes) for one after which the window shows anything
-// else than a whole repaint of the same state would, pixel for pixel. The
-// window is painted as the screen paints it: only what the view asked for
-// reaches its kept pixels.
+// searches random sequences of what reaches the view (the events of
+// chart_view_events.h a time-share page takes: mouse moves over every part
+// of the chart and anywhere over the view and out, clicks, keys, pushed
+// ticks, minute replies, resizes, colour-scheme changes) for one after
+// which the window shows anything else than a whole repaint of the same
+// state would, pixel for pixel. The window is painted as the screen paints
+// it: only what the view asked for reaches its kept pixels.
 #include <gtest/gtest.h>
 #include <rapidcheck/gtest.h>
 
 #include <QImage>
 #include <algorithm>
-#include <cstring>
 
-#include "platform/testing/app.h"
 #include "tables/chart_packet_bytes.h"
 #include "tables/tables_test_support.h"
-#include "views/timeshare_view_events.h"
+#include "views/chart_view_events.h"
+#include "views/chart_view_input.h"
+#include "views/chart_view_screen.h"
 #include "views/stock_view_support.h"
+#include "zeb/charts/timeshare/price_vol_obj.h"
 #include "zeb/scheme/sys_style.h"
 #include "zeb/views/stock/stock_view.h"
 
-using namespace tables_test;
-using view_events::EKind;
-using view_events::SEvent;
-
+namespace views_test {
 namespace {
+
+using namespace tables_test;
 
 constexpr uint16_t kMarket = 4114;
 constexpr int32_t kCode = 602001;
 constexpr uint32_t kPreClose = 12340;
-constexpr int kWidth = 760, kHeight = 460;
+// The view's sizes range from the smallest to the largest.
+constexpr int kWidth = 760, kHeight = 460, kMinWidth = 300, kMinHeight = 200;
 // Where the view lies on the screen: the pointer's place there (0, 0)
 // is outside it, as after the mouse left.
 constexpr int kLeft = 40, kTop = 40;
-
-struct WidgetApplicationFirst {
-  WidgetApplicationFirst() { platform::testing::EnsureApplication(); }
-};
+// The background, the grid, the price and average lines, rise and fall.
+constexpr int kSchemeIds[kSchemeColours] = {19, 6, 7, 8, 2, 4};
 
 class TimeSharePage : public WidgetApplicationFirst, public TablesTest {
  protected:
@@ -46,64 +46,91 @@ class TimeSharePage : public WidgetApplicationFirst, public TablesTest {
     savedColours = *CSysStyle::GetInstance()->GetColorList();
     stock_view_test::ShowChartView(view, RECT{kLeft, kTop, kLeft + kWidth, kTop + kHeight},
                                    SCodeInfo{kMarket, kCode}, 0x10);
-    Apply(SEvent{EKind::kMinutes, 0, 0, 0, 30, 1});
+    Minutes(30, 1);
+    stock_view_test::RunPaints();
   }
   ~TimeSharePage() override {
     view.DestroyWindow();
     *CSysStyle::GetInstance()->GetColorList() = savedColours;
   }
-  void Feed(const std::string& body) { view.OnData(body.data(), static_cast<int>(body.size())); }
 
-  void Apply(const SEvent& e) {
-    const CPoint at(e.x, e.y);
+  CPriceVolObj& Chart() { return view.Analysis().PriceVol(); }
+
+  void Apply(const SViewEvent& e) {
+    using K = SViewEvent::EKind;
+    ApplyUsersOwn(view, e, [this](const SViewEvent& at) { return PointOf(at); });
     switch (e.kind) {
-      case EKind::kMouseMove: view.OnMouseMove(0, at); break;
-      case EKind::kMouseLeave: view.SendMessage(WM_MOUSELEAVE, 0, 0); break;
-      case EKind::kClick:
-        view.OnLButtonDown(MK_LBUTTON, at);
-        view.OnLButtonUp(0, at);
+      case K::kTick: Tick(e.x, e.y); break;
+      case K::kHistory: Minutes(e.x, e.y); break;
+      case K::kResize:
+        view.MoveWindow(kLeft, kTop, kMinWidth + (kWidth - kMinWidth) * e.x / 999,
+                        kMinHeight + (kHeight - kMinHeight) * e.y / 999);
         break;
-      case EKind::kKey: view.OnKey(e.key, 0x100, 0xFFFF0000); break;
-      case EKind::kTick: {
-        TickBytes t;
-        t.time = static_cast<uint16_t>(570 + e.a);
-        t.last = static_cast<uint32_t>(int(kPreClose) + 10 * e.b);
-        t.open = kPreClose;
-        t.high = std::max(t.last, kPreClose);
-        t.low = std::min(t.last, kPreClose);
-        t.average = t.last;
-        volume += 7;
-        t.volume = volume;
-        t.curVolume = 7;
-        t.levels = TenLevels(t.last, t.last + 10);
-        Feed(PushBody({t}));
-        break;
-      }
-      case EKind::kMinutes: {
-        TickBytes quote;
-        quote.time = static_cast<uint16_t>(570 + e.a - 1);
-        quote.last = kPreClose;
-        volume = 90;
-        quote.volume = volume;
-        quote.levels = TenLevels(kPreClose, kPreClose + 10);
-        std::vector<PointBytes> points;
-        for (int i = 0; i < e.a; ++i)
-          points.push_back({static_cast<uint16_t>(i),
-                            static_cast<uint32_t>(int(kPreClose) + 10 * e.b * (i % 7)), 3,
-                            kPreClose});
-        Feed(TraceBody(quote, {}, -1, points));
-        break;
-      }
-      case EKind::kResize: view.MoveWindow(kLeft, kTop, e.x, e.y); break;
-      case EKind::kScheme:
-        for (SColorEntry& c : *CSysStyle::GetInstance()->GetColorList())
-          if (c.id == e.a) c.color = static_cast<COLORREF>(e.b);
-        view.OnSchemeChanged();
-        break;
+      case K::kScheme: Recolour(view, kSchemeIds[e.x], kSchemeValuesOf[e.y]); break;
+      default: break;  // the user's own, above; or not a time-share page's
     }
     // The window paints what the view asked for, as the screen does.
     stock_view_test::RunPaints();
   }
+
+  // Where a pointer event's point lies now (client coordinates): an even
+  // pane is the price picture, an odd one the volume picture; the value
+  // axis is the left one for panes 0-1 (4-5, 8) and the right one for 2-3
+  // (6-7).
+  POINT PointOf(const SViewEvent& e) {
+    CPriceVolObj& chart = Chart();
+    const RECT whole = chart.GetRect();
+    const RECT plot = e.pane % 2 == 0 ? chart.PriceRect() : chart.VolumeRect();
+    RECT in = plot;
+    switch (e.spot) {
+      case ESpot::kPlot: break;
+      case ESpot::kTitleRow: in = chart.TitleRect(); break;
+      case ESpot::kValueAxis:
+        in = e.pane / 2 % 2 == 0 ? RECT{whole.left, plot.top, plot.left, plot.bottom}
+                                 : RECT{plot.right, plot.top, whole.right, plot.bottom};
+        break;
+      case ESpot::kDateAxis: in = chart.AxisRect(); break;
+      case ESpot::kPanel: in = view.Panel().GetRect(); break;
+      case ESpot::kView: in = ClientOf(view); break;
+    }
+    return Across(in, e.x, e.y);
+  }
+
+  // A tick minutes after the one before (the day's first kReplyMinutes
+  // minutes at most), its price step tens from the previous close.
+  void Tick(int step, int minutes) {
+    minute = std::min(kReplyMinutes, minute + minutes);
+    TickBytes t;
+    t.time = static_cast<uint16_t>(570 + minute);
+    t.last = static_cast<uint32_t>(int(kPreClose) + 10 * step);
+    t.open = kPreClose;
+    t.high = std::max(t.last, kPreClose);
+    t.low = std::min(t.last, kPreClose);
+    t.average = t.last;
+    volume += 7;
+    t.volume = volume;
+    t.curVolume = 7;
+    t.levels = TenLevels(t.last, t.last + 10);
+    Feed(PushBody({t}));
+  }
+
+  // The day's first `count` minutes, their prices `step` tens apart.
+  void Minutes(int count, int step) {
+    TickBytes quote;
+    minute = count - 1;
+    quote.time = static_cast<uint16_t>(570 + minute);
+    quote.last = kPreClose;
+    volume = 90;
+    quote.volume = volume;
+    quote.levels = TenLevels(kPreClose, kPreClose + 10);
+    std::vector<PointBytes> points;
+    for (int i = 0; i < count; ++i)
+      points.push_back({static_cast<uint16_t>(i),
+                        static_cast<uint32_t>(int(kPreClose) + 10 * step * (i % 7)), 3, kPreClose});
+    Feed(TraceBody(quote, {}, -1, points));
+  }
+
+  void Feed(const std::string& body) { view.OnData(body.data(), static_cast<int>(body.size())); }
 
   // The window's pixels, as the screen keeps them.
   QImage Shown() { return stock_view_test::WindowPixels(view); }
@@ -118,44 +145,15 @@ class TimeSharePage : public WidgetApplicationFirst, public TablesTest {
     view.DrawWhole(&dc);
     return dc.GetImage()->convertToFormat(QImage::Format_RGB32);
   }
-  static int Differing(const QImage& got, const QImage& want) {
-    if (got.size() != want.size()) return -1;
-    int differing = 0;
-    const size_t bytes = static_cast<size_t>(want.width()) * 4;
-    for (int y = 0; y < want.height(); ++y) {
-      const auto* g = reinterpret_cast<const QRgb*>(got.constScanLine(y));
-      const auto* w = reinterpret_cast<const QRgb*>(want.constScanLine(y));
-      if (std::memcmp(g, w, bytes) == 0) continue;
-      for (int x = 0; x < want.width(); ++x)
-        differing +=
-            qRed(g[x]) != qRed(w[x]) || qGreen(g[x]) != qGreen(w[x]) || qBlue(g[x]) != qBlue(w[x]);
-    }
-    return differing;
-  }
 
   std::vector<SColorEntry> savedColours;
   CStockView view{&store};
   uint32_t volume = 90;
+  int minute = 0;  // of the newest tick or minute given, from the open
 };
 
-view_events::SEventSpace TimeShareEvents() {
-  view_events::SEventSpace s;
-  s.width = kWidth;
-  s.height = kHeight;
-  s.minWidth = 300;
-  s.minHeight = 200;
-  // Left, Right, Home, End, Escape; Up and Down, which the panel scrolls.
-  s.keys = {0x25, 0x27, 0x24, 0x23, 0x1B, 0x26, 0x28};
-  // The background, the grid, the price and average lines, rise and fall.
-  s.colours = {19, 6, 7, 8, 2, 4};
-  s.lastMinute = 60;
-  return s;
-}
-
-}  // namespace
-
 RC_GTEST_FIXTURE_PROP(TimeSharePage, EveryPaintShowsWhatAWholeRepaintShows, ()) {
-  const std::vector<SEvent> events = *view_events::Events(TimeShareEvents(), 24);
+  const std::vector<SViewEvent> events = *EventSequence(24, TimeShareEvent());
   RC_ASSERT(Differing(Shown(), Whole()) == 0);
   for (size_t i = 0; i < events.size(); ++i) {
     Apply(events[i]);
@@ -164,3 +162,6 @@ RC_GTEST_FIXTURE_PROP(TimeSharePage, EveryPaintShowsWhatAWholeRepaintShows, ()) 
     RC_ASSERT(differing == 0);
   }
 }
+
+}  // namespace
+}  // namespace views_test
