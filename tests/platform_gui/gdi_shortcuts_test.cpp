@@ -343,6 +343,74 @@ TEST_F(GdiShortcutsTest, TextsUnderAClipOfTwoRectanglesDrawWhatThePlainWayDraws)
   EXPECT_EQ(outside, 0);
 }
 
+// A clip of several rectangles selected after drawing with no clip at all,
+// when the painter kept open has clipped to several rectangles before:
+// dotted, dashed and slanted lines and shapes drawn by the painter stay
+// inside the new clip, as the plain way keeps them.
+TEST_F(GdiShortcutsTest, AClipOfRectanglesAfterDrawingUnclippedClipsEveryShapeTheSame) {
+  constexpr COLORREF kBack = RGB(20, 20, 20);
+  const QRect upper(10, 10, 190, 50), lower(150, 120, 240, 60);  // device units
+  const auto selectClip = [](CDC& dc, const QRect& a, const QRect& b) {
+    CRgn clip, more;
+    clip.CreateRectRgn(a.left(), a.top(), a.right() + 1, a.bottom() + 1);
+    more.CreateRectRgn(b.left(), b.top(), b.right() + 1, b.bottom() + 1);
+    clip.CombineRgn(&clip, &more, RGN_OR);
+    dc.SelectClipRgn(&clip);
+  };
+  const auto draw = [&] {
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap bitmap;
+    bitmap.CreateBitmap(kWidth, kHeight);
+    CBitmap* old = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, kWidth, kHeight, kBack);
+    CPen grey(PS_SOLID, 1, RGB(128, 128, 128));
+    dc.SelectObject(&grey);
+    // Slanted lines go through the painter: clipped first to rectangles
+    // elsewhere, then not at all (both outside what is checked below).
+    selectClip(dc, QRect(0, 300, 50, 10), QRect(100, 320, 50, 10));
+    dc.MoveTo(0, 300);
+    dc.LineTo(150, 330);
+    dc.SelectClipRgn(nullptr);
+    dc.MoveTo(0, 200);
+    dc.LineTo(5, 330);
+    dc.FillSolidRect(0, 195, 10, kHeight - 195, kBack);
+    selectClip(dc, upper, lower);
+    CPen dot(PS_DOT, 1, RGB(255, 255, 0)), dash(PS_DASH, 1, RGB(0, 255, 255)),
+        solid(PS_SOLID, 1, RGB(255, 0, 255));
+    for (CPen* pen : {&dot, &dash, &solid}) {
+      dc.SelectObject(pen);
+      for (int y = 0; y < kHeight; y += 7) {
+        dc.MoveTo(0, y);
+        dc.LineTo(kWidth, y + (pen == &solid ? 40 : 0));
+      }
+      dc.SelectStockObject(NULL_BRUSH);
+      dc.Ellipse(100, 30, 300, 170);
+    }
+    dc.SelectStockObject(BLACK_PEN);
+    QImage image = dc.GetImage()->copy();
+    dc.SelectObject(old);
+    return image;
+  };
+  QImage reference;
+  {
+    Shortcuts off(false);
+    reference = draw();
+  }
+  const QImage image = draw();
+  EXPECT_TRUE(image == reference);
+  int inside = 0, outside = 0;
+  const QRgb back = qRgb(GetRValue(kBack), GetGValue(kBack), GetBValue(kBack));
+  for (int y = 0; y < 190; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const bool drawn = (image.pixel(x, y) & 0xFFFFFF) != (back & 0xFFFFFF);
+      const bool clipped = upper.contains(x, y) || lower.contains(x, y);
+      (clipped ? inside : outside) += drawn;
+    }
+  EXPECT_GT(inside, 1000);
+  EXPECT_EQ(outside, 0);
+}
+
 // A thread other than the application's keeps caches of its own.
 TEST_F(GdiShortcutsTest, WorkerThreadDrawsTheSame) {
   const Rendered reference = Reference(Target::MemoryDc);
