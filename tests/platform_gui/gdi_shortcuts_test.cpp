@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -283,24 +284,60 @@ TEST_F(GdiShortcutsTest, DrawExactlyWhatThePlainWayDrawsWithCachesColdAndWarm) {
   }
 }
 
+// Selects a clip of the two rectangles (device units).
+void SelectClipOfTwo(CDC& dc, const QRect& a, const QRect& b) {
+  CRgn clip, more;
+  clip.CreateRectRgn(a.left(), a.top(), a.right() + 1, a.bottom() + 1);
+  more.CreateRectRgn(b.left(), b.top(), b.right() + 1, b.bottom() + 1);
+  clip.CombineRgn(&clip, &more, RGN_OR);
+  dc.SelectClipRgn(&clip);
+}
+
+// What a memory DC's picture, filled with the background first, shows
+// after the drawing, with the shortcuts on and off.
+struct ClippedDrawing {
+  static constexpr COLORREF kBack = RGB(20, 20, 20);
+  QImage image, reference;
+  // Pixels off the background within the rows checked, inside and outside
+  // the two rectangles.
+  int inside = 0, outside = 0;
+
+  ClippedDrawing(const QRect& upper, const QRect& lower, int rowsChecked,
+                 const std::function<void(CDC&)>& draw) {
+    const auto render = [&] {
+      CDC dc;
+      dc.CreateCompatibleDC(nullptr);
+      CBitmap bitmap;
+      bitmap.CreateBitmap(kWidth, kHeight);
+      CBitmap* old = dc.SelectObject(&bitmap);
+      dc.FillSolidRect(0, 0, kWidth, kHeight, kBack);
+      draw(dc);
+      QImage picture = dc.GetImage()->copy();
+      dc.SelectObject(old);
+      return picture;
+    };
+    {
+      Shortcuts off(false);
+      reference = render();
+    }
+    image = render();
+    const QRgb back = qRgb(GetRValue(kBack), GetGValue(kBack), GetBValue(kBack));
+    for (int y = 0; y < rowsChecked; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const bool drawn = (image.pixel(x, y) & 0xFFFFFF) != (back & 0xFFFFFF);
+        const bool clipped = upper.contains(x, y) || lower.contains(x, y);
+        (clipped ? inside : outside) += drawn;
+      }
+  }
+};
+
 // Under a DC clip of two rectangles, texts meeting one of them, both or
 // neither, with the origin where it was and moved, land on the pixels the
 // plain way gives them and nowhere outside the clip.
 TEST_F(GdiShortcutsTest, TextsUnderAClipOfTwoRectanglesDrawWhatThePlainWayDraws) {
-  constexpr COLORREF kBack = RGB(20, 20, 20);
   const QRect upper(10, 10, 190, 50), lower(10, 120, 390, 20);  // device units
-  const auto draw = [&] {
-    CDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    CBitmap bitmap;
-    bitmap.CreateBitmap(kWidth, kHeight);
-    CBitmap* old = dc.SelectObject(&bitmap);
-    dc.FillSolidRect(0, 0, kWidth, kHeight, kBack);
-    CRgn clip, more;
-    clip.CreateRectRgn(upper.left(), upper.top(), upper.right() + 1, upper.bottom() + 1);
-    more.CreateRectRgn(lower.left(), lower.top(), lower.right() + 1, lower.bottom() + 1);
-    clip.CombineRgn(&clip, &more, RGN_OR);
-    dc.SelectClipRgn(&clip);
+  const ClippedDrawing drawn(upper, lower, kHeight, [&](CDC& dc) {
+    SelectClipOfTwo(dc, upper, lower);
     dc.SetBkMode(TRANSPARENT);
     dc.SelectObject(&TheFonts().song16);
     const struct {
@@ -320,27 +357,46 @@ TEST_F(GdiShortcutsTest, TextsUnderAClipOfTwoRectanglesDrawWhatThePlainWayDraws)
         dc.DrawText(GBK("Clip 12345.678 剪切文字 MACD=-0.123"), -1, &r, t.format);
       }
     }
-    QImage image = dc.GetImage()->copy();
-    dc.SelectObject(old);
-    return image;
-  };
-  QImage reference;
-  {
-    Shortcuts off(false);
-    reference = draw();
-  }
-  const QImage image = draw();
-  EXPECT_TRUE(image == reference);
-  int inside = 0, outside = 0;
-  const QRgb back = qRgb(GetRValue(kBack), GetGValue(kBack), GetBValue(kBack));
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) {
-      const bool drawn = (image.pixel(x, y) & 0xFFFFFF) != (back & 0xFFFFFF);
-      const bool clipped = upper.contains(x, y) || lower.contains(x, y);
-      (clipped ? inside : outside) += drawn;
+  });
+  EXPECT_TRUE(drawn.image == drawn.reference);
+  EXPECT_GT(drawn.inside, 200);
+  EXPECT_EQ(drawn.outside, 0);
+}
+
+// A clip of several rectangles selected after drawing with no clip at all,
+// when the painter kept open has clipped to several rectangles before:
+// dotted, dashed and slanted lines and shapes drawn by the painter stay
+// inside the new clip, as the plain way keeps them.
+TEST_F(GdiShortcutsTest, AClipOfRectanglesAfterDrawingUnclippedClipsEveryShapeTheSame) {
+  const QRect upper(10, 10, 190, 50), lower(150, 120, 240, 60);  // device units
+  const ClippedDrawing drawn(upper, lower, 190, [&](CDC& dc) {
+    CPen grey(PS_SOLID, 1, RGB(128, 128, 128));
+    dc.SelectObject(&grey);
+    // Slanted lines go through the painter: clipped first to rectangles
+    // elsewhere, then not at all (both below the rows checked).
+    SelectClipOfTwo(dc, QRect(0, 300, 50, 10), QRect(100, 320, 50, 10));
+    dc.MoveTo(0, 300);
+    dc.LineTo(150, 330);
+    dc.SelectClipRgn(nullptr);
+    dc.MoveTo(0, 200);
+    dc.LineTo(5, 330);
+    SelectClipOfTwo(dc, upper, lower);
+    CPen dot(PS_DOT, 1, RGB(255, 255, 0)), dash(PS_DASH, 1, RGB(0, 255, 255)),
+        solid(PS_SOLID, 1, RGB(255, 0, 255));
+    for (CPen* pen : {&dot, &dash, &solid}) {
+      dc.SelectObject(pen);
+      for (int y = 0; y < kHeight; y += 7) {
+        dc.MoveTo(0, y);
+        dc.LineTo(kWidth, y + (pen == &solid ? 40 : 0));
+      }
+      dc.SelectStockObject(NULL_BRUSH);
+      dc.Ellipse(100, 30, 300, 170);
     }
-  EXPECT_GT(inside, 200);
-  EXPECT_EQ(outside, 0);
+    dc.SelectStockObject(BLACK_PEN);
+  });
+  EXPECT_TRUE(drawn.image == drawn.reference);
+  EXPECT_GT(drawn.inside, 1000);
+  EXPECT_EQ(drawn.outside, 0);
 }
 
 // A thread other than the application's keeps caches of its own.

@@ -137,7 +137,11 @@ void HeldPainter::Sync() {
     } else if (hasClipRect) {
       painter.setClipRect(clipRect);
     } else {
-      painter.setClipping(false);
+      // The whole picture, not clipping switched off: Qt's raster engine
+      // keeps a switched-off clip and, when a region of several rectangles
+      // is set next, writes the region into it without switching it on, so
+      // nothing would be clipped at all.
+      painter.setClipRect(picture->rect().translated(-offset));
     }
     setClip = clip;
     setHasClipRect = hasClipRect;
