@@ -22,8 +22,15 @@ int DeskServer::Start(int port) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = false;
+    matching_ = false;
   }
+  // The matcher is running before Start returns, so whoever the simulator
+  // then tells it is up finds every thread of it started (a thread that
+  // first runs later, when the process may be out of descriptors, cannot
+  // be started cleanly under the sanitizers).
+  std::unique_lock<std::mutex> lock(mutex_);
   matcher_ = std::thread([this] { MatchLoop(); });
+  stop_.wait(lock, [&] { return matching_; });
   return chosen;
 }
 
@@ -39,6 +46,8 @@ void DeskServer::Stop() {
 
 void DeskServer::MatchLoop() {
   std::unique_lock<std::mutex> lock(mutex_);
+  matching_ = true;
+  stop_.notify_all();
   stop_.wait(lock, [&] { return stopping_ || asked_; });
   while (
       !stop_.wait_for(lock, std::chrono::milliseconds(kMatchEveryMs), [&] { return stopping_; })) {

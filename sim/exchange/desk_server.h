@@ -40,6 +40,7 @@ class DeskServer {
   // A request has come: until then nothing can rest, and the matcher
   // sleeps rather than waking five times a second for nothing.
   bool asked_ = false;
+  bool matching_ = false;  // the matcher's thread has started
   std::thread matcher_;
   // Last: its threads use the desk, so it stops first.
   ConnectionServer connections_;
