@@ -18,32 +18,40 @@
 #include "trade/core/trade_codec.h"
 #include "trade_sim.h"
 
+namespace {
+
+// The simulators the inputs go to, made once before the first input: the
+// demo market's three years of history behind its indexes and the seeded
+// account take seconds under the sanitizers, which belong to no input.
+CTradeSimServer* server = nullptr;
+std::string session;
+sim::QuoteLists* lists = nullptr;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  STradeSimOptions o;
+  o.tls = false;
+  o.log = false;
+  o.clock = sim::MarketClock::Standing(20240520, sim::kDemoStartSecond);
+  server = new CTradeSimServer(o);
+  TagFieldList login;
+  AddStringField(login, 1, "u01");
+  AddStringField(login, 91, "9d4e1e23bd5b727046a9e3b4b7db57bd8d6ee684");  // SHA-1 of "pass"
+  auto m = BuildTradeMessage(0, "1001", 0, false, &login, 2, "");
+  TagMap reply;
+  std::string error;
+  const std::string bytes = server->Answer(std::string(m->Data(), m->Size()), 1);
+  ParseTradeMessage(bytes.data(), static_cast<int>(bytes.size()), reply, nullptr, nullptr, nullptr,
+                    nullptr, error);
+  session = GetFieldText(reply, 336);
+  auto* walk = new sim::MarketWalk(1);
+  walk->Load(BuildDemoMarketTable());
+  lists = new sim::QuoteLists(*walk);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static CTradeSimServer* server = [] {
-    STradeSimOptions o;
-    o.tls = false;
-    o.log = false;
-    o.clock = sim::MarketClock::Standing(20240520, sim::kDemoStartSecond);
-    return new CTradeSimServer(o);
-  }();
-  static std::string session = [] {
-    TagFieldList login;
-    AddStringField(login, 1, "u01");
-    AddStringField(login, 91, "9d4e1e23bd5b727046a9e3b4b7db57bd8d6ee684");  // SHA-1 of "pass"
-    auto m = BuildTradeMessage(0, "1001", 0, false, &login, 2, "");
-    TagMap reply;
-    std::string error;
-    const std::string bytes = server->Answer(std::string(m->Data(), m->Size()), 1);
-    ParseTradeMessage(bytes.data(), static_cast<int>(bytes.size()), reply, nullptr, nullptr,
-                      nullptr, nullptr, error);
-    return GetFieldText(reply, 336);
-  }();
-  static sim::MarketWalk* walk = [] {
-    auto* made = new sim::MarketWalk(1);
-    made->Load(BuildDemoMarketTable());
-    return made;
-  }();
-  static sim::QuoteLists* lists = new sim::QuoteLists(*walk);
   const std::string text(reinterpret_cast<const char*>(data), size);
   CCustodySimServer::Answer(text);
   lists->Answer(1, text);
