@@ -2,6 +2,10 @@
 #include "sim/market/market_indexes.h"
 
 #include <algorithm>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <utility>
 
 #include "sim/market/demo_history.h"
 
@@ -43,8 +47,8 @@ bool IsIndexMarket(uint16_t market) {
   return (market & 0xF) == 1 || market == kCollectibleIndexMarket;
 }
 
-std::vector<IndexComposition> ComposeIndexes(const std::vector<IndexedItem>& items,
-                                             int32_t marketDate) {
+static std::vector<IndexComposition> ComposeIndexesAnew(const std::vector<IndexedItem>& items,
+                                                        int32_t marketDate) {
   const std::vector<ExRightsEvent> events = DemoExRights(marketDate);
   IndexComposition shape;
   for (const ExRightsEvent& e : events)
@@ -82,6 +86,33 @@ std::vector<IndexComposition> ComposeIndexes(const std::vector<IndexedItem>& ite
     out.push_back(std::move(index));
   }
   return out;
+}
+
+std::vector<IndexComposition> ComposeIndexes(const std::vector<IndexedItem>& items,
+                                             int32_t marketDate) {
+  // Composing reads three years of every good's history: a process that
+  // loads the same market again (the tests, the fuzzers, a restarted
+  // walk) takes the composition it made, for the few markets it keeps.
+  std::string key(reinterpret_cast<const char*>(&marketDate), sizeof marketDate);
+  for (const IndexedItem& item : items) {
+    key.append(reinterpret_cast<const char*>(&item.market), sizeof item.market);
+    key.append(reinterpret_cast<const char*>(&item.code), sizeof item.code);
+    key.append(reinterpret_cast<const char*>(&item.preClose), sizeof item.preClose);
+    key.append(reinterpret_cast<const char*>(&item.circulating), sizeof item.circulating);
+  }
+  static std::mutex mutex;
+  static std::deque<std::pair<std::string, std::vector<IndexComposition>>> kept;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    for (const auto& [k, composition] : kept)
+      if (k == key) return composition;
+  }
+  std::vector<IndexComposition> made = ComposeIndexesAnew(items, marketDate);
+  std::lock_guard<std::mutex> lock(mutex);
+  constexpr size_t kKeptMarkets = 8;
+  if (kept.size() == kKeptMarkets) kept.pop_front();
+  kept.emplace_back(std::move(key), made);
+  return made;
 }
 
 }  // namespace sim
