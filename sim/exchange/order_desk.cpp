@@ -3,18 +3,16 @@
 
 #include <algorithm>
 
-#include "sim/quote-server/quote_replies.h"
+#include "sim/market/market_book.h"
 
 namespace sim {
 
 namespace {
 
-constexpr int kDepth = 5;
-
 // The book's level k (0 the best) on the side an order takes: the asks
 // for a buy, the bids for a sell.
-const BookLevel& TakenLevel(const BookLevel (&levels)[10], bool buy, int k) {
-  return levels[buy ? kDepth - 1 - k : kDepth + k];
+const BookLevel& TakenLevel(const BookLevel (&levels)[2 * kBookDepth], bool buy, int k) {
+  return levels[buy ? kBookDepth - 1 - k : kBookDepth + k];
 }
 
 bool Reaches(const ExchangeOrder& order, uint32_t price) {
@@ -26,14 +24,14 @@ bool Reaches(const ExchangeOrder& order, uint32_t price) {
 std::vector<ExchangeFill> OrderDesk::Take(const ExchangeOrder& order, bool* listed) {
   std::vector<ExchangeFill> fills;
   *listed = market_.DealOutside(order.code, [&](WalkItem& item) {
-    BookLevel levels[10];
+    BookLevel levels[2 * kBookDepth];
     BookLevels(item, levels);
     const uint32_t spread = item.ask > item.bid ? item.ask - item.bid : 1;
     std::vector<OutsideDeal> deals;
     uint32_t wanted = order.volume;
     int level = 0;
     uint32_t leftAtLevel = 0;
-    for (; level < kDepth && wanted > 0; ++level) {
+    for (; level < kBookDepth && wanted > 0; ++level) {
       const BookLevel& at = TakenLevel(levels, order.buy, level);
       if (at.price == 0 || at.volume == 0 || !Reaches(order, at.price)) break;
       const uint32_t taken = std::min(wanted, at.volume);
@@ -49,10 +47,10 @@ std::vector<ExchangeFill> OrderDesk::Take(const ExchangeOrder& order, bool* list
     const uint32_t last = deals.back().price;
     BookLevel next{last, leftAtLevel};
     if (leftAtLevel == 0)
-      next = level < kDepth
+      next = level < kBookDepth
                  ? TakenLevel(levels, order.buy, level)
                  : BookLevel{order.buy ? last + spread : (last > spread ? last - spread : 0),
-                             TakenLevel(levels, order.buy, kDepth - 1).volume};
+                             TakenLevel(levels, order.buy, kBookDepth - 1).volume};
     if (order.buy) {
       item.ask = next.price;
       item.askVolume = next.volume;
