@@ -453,6 +453,17 @@ endif()
 
 # Gives every C++ target its layer's set, and takes the targets named in
 # ZEB_NO_UNITY_TARGETS out of unity builds; runs once every target exists.
+# A program built as the normal tree builds it in every tree: no sanitizer
+# and no coverage, for a helper that must behave as the shipped program
+# does under a tool that hooks the same calls the sanitizers' runtime does.
+function(zeb_uninstrumented target)
+  set_target_properties(${target} PROPERTIES ZEB_UNINSTRUMENTED TRUE)
+  if(ZEB_SANITIZE OR ZEB_TSAN OR ZEB_FUZZ)
+    target_compile_options(${target} PRIVATE -fno-sanitize=all)
+    target_link_options(${target} PRIVATE -fno-sanitize=all)
+  endif()
+endfunction()
+
 function(zeb_apply_precompiled_headers)
   # Only where the tree would compile them with less (a Release tree keeps
   # its own level).
@@ -472,6 +483,10 @@ function(zeb_apply_precompiled_headers)
   if(ZEB_TEST_COMPILE_OPTIONS OR ZEB_CODE_COMPILE_OPTIONS)
     foreach(target IN LISTS targets)
       get_target_property(type ${target} TYPE)
+      get_target_property(plain ${target} ZEB_UNINSTRUMENTED)
+      if(plain)
+        continue()
+      endif()
       if(type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
         _zeb_usage_closure(${target} closure)
         if(GTest::gtest IN_LIST closure)
