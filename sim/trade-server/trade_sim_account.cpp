@@ -11,6 +11,7 @@
 #include "sim/market/demo_history.h"
 #include "sim/market/demo_market.h"
 #include "sim/market/market_calendar.h"
+#include "sim/market/market_indexes.h"
 #include "trade/core/sha1_digest.h"
 
 namespace {
@@ -81,7 +82,7 @@ const std::vector<SSimProduct>& CTradeSimAccount::Products() {
   static const std::vector<SSimProduct> products = [] {
     std::vector<SSimProduct> out;
     for (const sim::MarketTableBlock& block : sim::DemoMarketBlocks()) {
-      if ((block.market & 0xF) == 1) continue;  // indexes are not traded
+      if (sim::IsIndexMarket(block.market)) continue;  // indexes are not traded
       for (const sim::MarketTableItem& item : block.items)
         out.push_back({std::to_string(item.code), item.name, item.preClose / 1000.0});
     }

@@ -5,11 +5,13 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <set>
 
 #include "platform/gbk.h"
 #include "sim/market/demo_history.h"
 #include "sim/market/demo_market.h"
 #include "sim/market/market_clock.h"
+#include "sim/market/market_indexes.h"
 #include "sim/trade_sim_client.h"
 #include "trade/core/sha1_digest.h"
 #include "trade/ui/rules/holding_values.h"
@@ -66,6 +68,26 @@ TEST_F(SimAccountTest, SeededHistoryAddsUp) {
   EXPECT_EQ(account_.Allotments('0', "2024-05-17", "2024-05-17").size(), 0u);
   EXPECT_EQ(account_.Allotments('1', "2024-05-17", "2024-05-20").at(0).first, 20000003);
   ExpectFlowsBalance();
+}
+
+// What the quote lists show as goods can be ordered; no index of any index
+// market can, the collectibles' composite indexes among them.
+TEST(SimProducts, EveryGoodIsAProductAndNoIndexIs) {
+  size_t indexes = 0;
+  std::set<uint16_t> indexMarkets;
+  for (const sim::MarketTableBlock& block : sim::DemoMarketBlocks())
+    for (const sim::MarketTableItem& item : block.items) {
+      const SSimProduct* product = CTradeSimAccount::FindProduct(std::to_string(item.code));
+      if (sim::IsIndexMarket(block.market)) {
+        ++indexes;
+        indexMarkets.insert(block.market);
+        EXPECT_EQ(product, nullptr) << block.market << " " << item.code;
+      } else {
+        EXPECT_NE(product, nullptr) << block.market << " " << item.code;
+      }
+    }
+  EXPECT_GT(indexes, 0u);
+  EXPECT_GT(indexMarkets.size(), 1u);  // the low-nibble markets and the composite one
 }
 
 TEST_F(SimAccountTest, OrdersDealRestAndCancelConsistently) {
