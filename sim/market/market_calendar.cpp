@@ -53,7 +53,33 @@ const ClosedDay* HolidayOn(int32_t date) {
   return it != days.end() && it->date == date ? &*it : nullptr;
 }
 
-bool Trades(int64_t days) { return IsWeekday(days) && !HolidayOn(DateOfDays(days)); }
+bool TradesByTable(int64_t days) { return IsWeekday(days) && !HolidayOn(DateOfDays(days)); }
+
+// Every day of the dates the calendar knows, marked once: the histories
+// walk back years a day at a time for every good, and a date's conversion
+// and a search of the holidays per step made the calendar the simulators'
+// dearest part.
+struct TradingDayMarks {
+  int64_t first = 0;
+  std::vector<uint8_t> trades;
+  TradingDayMarks() {
+    first = DaysOfDate(19700101);
+    const int64_t last = DaysOfDate(29991231);
+    trades.reserve(size_t(last - first + 1));
+    for (int64_t days = first; days <= last; ++days) trades.push_back(IsWeekday(days));
+    for (const ClosedDay& closed : Holidays()) {
+      const int64_t at = DaysOfDate(closed.date) - first;
+      if (at >= 0 && at < int64_t(trades.size())) trades[size_t(at)] = 0;
+    }
+  }
+};
+
+bool Trades(int64_t days) {
+  static const TradingDayMarks marks;
+  const int64_t at = days - marks.first;
+  if (at < 0 || at >= int64_t(marks.trades.size())) return TradesByTable(days);
+  return marks.trades[size_t(at)] != 0;
+}
 
 }  // namespace
 

@@ -123,8 +123,12 @@ bool MarketWalk::Load(const std::string& table, int64_t startSecond) {
   std::lock_guard<std::mutex> lock(mutex_);
   date_ = date;
   indexes_ = std::move(indexes);
-  isIndex_.assign(items.size(), false);
+  isIndex_.assign(items.size(), 0);
   for (size_t i = 0; i < items.size(); ++i) isIndex_[i] = IsIndexMarket(items[i].market);
+  indexesOf_.assign(items.size(), {});
+  for (size_t k = 0; k < indexes_.size(); ++k)
+    for (size_t m : indexes_[k].members) indexesOf_[m].push_back(k);
+  memberSums_.assign(indexes_.size(), {});
   rng_.seed(seed_);
   dealRng_.seed(seed_ ^ 0x9E3779B9u);
   items_ = std::move(items);
@@ -185,15 +189,16 @@ void MarketWalk::StepLocked() {
 }
 
 void MarketWalk::ValueIndexes(uint16_t minute) {
-  for (const IndexComposition& index : indexes_) {
+  // Only the indexes a deal touched: the walk steps every second, and
+  // summing every index's members each time was most of its cost.
+  for (size_t k = 0; k < indexes_.size(); ++k) {
+    MemberSums& sums = memberSums_[k];
+    if (!sums.moved) continue;
+    sums.moved = false;
+    const IndexComposition& index = indexes_[k];
     WalkItem& item = items_[index.item];
-    uint64_t volume = 0, amount = 0, buy = 0, sell = 0;
-    for (size_t m : index.members) {
-      volume += items_[m].volume;
-      amount += items_[m].amount;
-      buy += items_[m].activeBuy;
-      sell += items_[m].activeSell;
-    }
+    const uint64_t volume = sums.volume, amount = sums.amount;
+    const uint64_t buy = sums.activeBuy, sell = sums.activeSell;
     if (volume == item.volume) continue;  // no member dealt: no figure moved
     const uint32_t value =
         IndexValue(index, date_, [&](size_t i) { return items_[index.members[i]].price; });
@@ -274,6 +279,13 @@ void MarketWalk::BookLastDealLocked(size_t index, uint16_t minute, bool atAsk) {
   item.volume += item.lastDeal;
   item.amount += (uint64_t)item.lastDeal * item.price;
   (atAsk ? item.activeBuy : item.activeSell) += item.lastDeal;
+  for (size_t k : indexesOf_[index]) {
+    MemberSums& sums = memberSums_[k];
+    sums.volume += item.lastDeal;
+    sums.amount += (uint64_t)item.lastDeal * item.price;
+    (atAsk ? sums.activeBuy : sums.activeSell) += item.lastDeal;
+    sums.moved = true;
+  }
   AddToMinute(minutes_[index][std::min<size_t>(minute, kPoints - 1)], item.price, item.lastDeal,
               (uint64_t)item.lastDeal * item.price);
   WalkDeal d{minute, item.price, item.lastDeal, item.bid, item.ask};

@@ -188,7 +188,15 @@ class MarketWalk {
   std::vector<std::array<WalkMinute, kPoints>> minutes_;  // per item
   std::vector<WalkBigDeal> bigDeals_;                     // the latest, oldest first
   std::vector<IndexComposition> indexes_;
-  std::vector<bool> isIndex_;  // per item
+  std::vector<std::vector<size_t>> indexesOf_;  // per item: the indexes holding it
+  // Per index: its members' day figures summed as they deal, and whether
+  // one dealt since the index was valued.
+  struct MemberSums {
+    uint64_t volume = 0, amount = 0, activeBuy = 0, activeSell = 0;
+    bool moved = false;
+  };
+  std::vector<MemberSums> memberSums_;
+  std::vector<uint8_t> isIndex_;                // per item
   int32_t date_ = 0;           // the market day of the table
   uint64_t serial_ = 0;
   int64_t second_ = 0;
