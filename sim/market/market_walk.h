@@ -196,8 +196,8 @@ class MarketWalk {
     bool moved = false;
   };
   std::vector<MemberSums> memberSums_;
-  std::vector<uint8_t> isIndex_;                // per item
-  int32_t date_ = 0;           // the market day of the table
+  std::vector<uint8_t> isIndex_;  // per item
+  int32_t date_ = 0;              // the market day of the table
   uint64_t serial_ = 0;
   int64_t second_ = 0;
 };
