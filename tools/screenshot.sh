@@ -14,6 +14,7 @@
 # 5-minute bars, the week lines unadjusted and adjusted forward) and
 # zoomed and with its cursor box (13-kline-*.png), the trading window
 # and its order entry, each panel of the trading window (after two orders),
+# the item's deal details with the dealt order's fills (10-trade-fill-deals.png),
 # the keyboard-input box, the menu bar's pop-ups, the formula dialogs, the
 # notice, user-information, information and settings dialogs (15-*.png) and
 # the time-share chart, the chart view on two indexes (11-chart-view-index-*.png),
@@ -26,8 +27,9 @@
 # its bars span more than a year or the simulator has no more (18-*.png)
 # into OUTDIR, one line per picture; then
 # the list's and the panel's volume ratios of the list's first five items,
-# four indexes of the local quote simulator beside their members' formula
-# and the count of the program's trace lines that refused a pushed quote.
+# four indexes of the local quote simulator beside their members' formula,
+# the user's fills beside the item's deal rows alike and the count of the
+# program's trace lines that refused a pushed quote.
 # Exits non-zero when a stage is not reached in time.
 # --date runs the pictures on that market day: the tool's clock is moved to
 # it as tools/run.sh moves the program's (tools/market-time.sh), so the

@@ -184,6 +184,11 @@ TEST(ProgramRunTest, LogsInToTheSimulatorsAndShowsTheMainFrame) {
   EXPECT_EQ(r.shell.tradeOrdersPlaced, 2);
   EXPECT_EQ(r.shell.tradePanels, 30);
   EXPECT_EQ(r.shell.tradePanelsWithout, std::vector<std::string>{});
+  // The dealt order's fills are the market's own deals: each is among the
+  // item's deal rows the program shows, at its price and volume.
+  EXPECT_FALSE(r.fillsInDeals.empty());
+  for (const std::string& fill : r.fillsInDeals)
+    EXPECT_EQ(fill.find("deal rows alike: none"), std::string::npos) << fill;
 }
 
 // The quote list of the running program, checked coarsely: every market

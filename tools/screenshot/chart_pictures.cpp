@@ -92,6 +92,48 @@ void PictureIndexChartViews(CMainFrame& frame, const KeepPicture& keep, int time
   ReturnToQuoteList(timeoutMs);
 }
 
+std::vector<std::string> PictureFillsInDeals(CMainFrame& frame, const KeepPicture& keep,
+                                             int timeoutMs,
+                                             const std::vector<sim::ExchangeFill>& fills) {
+  std::vector<std::string> lines;
+  CStockView* view = FindChartView(frame);
+  if (!view || fills.empty()) return lines;
+  CCmdDispatcher::GetInstance()->OpenChartPage(SCodeInfo{kPictureMarket, kPictureCode}, 0x10);
+  view->SetAnalysisKind(2);
+  const CDealTable& deals = view->Analysis().Deals();
+  const auto cell = [&](int deal, int col) { return deals.DealCell(deal, col).text; };
+  // The rows among the newest deals at a fill's price and volume.
+  const auto matching = [&](const sim::ExchangeFill& fill) {
+    std::vector<std::string> rows;
+    const std::string price = TextPrintf("%.2f", fill.price / 1000.0);
+    const std::string volume = std::to_string(fill.volume);
+    for (int d = std::max(0, deals.DealCount() - 200); d < deals.DealCount(); ++d)
+      if (cell(d, 1) == price && cell(d, 5) == volume)
+        rows.push_back(cell(d, 0) + " " + price + " " + volume);
+    return rows;
+  };
+  platform::PumpUntil(
+      [&] {
+        return std::all_of(fills.begin(), fills.end(),
+                           [&](const sim::ExchangeFill& f) { return !matching(f).empty(); });
+      },
+      timeoutMs);
+  platform::PumpMessages(50);
+  view->Invalidate(FALSE);
+  keep("10-trade-fill-deals.png", nullptr);
+  for (const sim::ExchangeFill& fill : fills) {
+    std::string line = TextPrintf(
+        "the user's fill of %u pieces at %.2f; deal rows alike:", fill.volume, fill.price / 1000.0);
+    const std::vector<std::string> rows = matching(fill);
+    if (rows.empty()) line += " none";
+    for (const std::string& row : rows) line += " [" + row + "]";
+    lines.push_back(line);
+  }
+  view->SetAnalysisKind(0);
+  ReturnToQuoteList(timeoutMs);
+  return lines;
+}
+
 void PictureChartView(CMainFrame& frame, const KeepPicture& keep, int timeoutMs,
                       SChartPictures* seen) {
   CStockView* view = FindChartView(frame);

@@ -6,7 +6,9 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "sim/exchange/exchange.h"
 #include "tools/screenshot/shell_pictures.h"
 
 struct SChartPictures {
@@ -43,6 +45,13 @@ void PictureChartView(CMainFrame& frame, const KeepPicture& keep, int timeoutMs,
 // 100001), once their boards are filled: "11-chart-view-index-<code>.png".
 // Leaves the quote list shown.
 void PictureIndexChartViews(CMainFrame& frame, const KeepPicture& keep, int timeoutMs);
+// The pictured item's deal details after the user's orders dealt:
+// "10-trade-fill-deals.png", once the newest deals hold a row at each
+// fill's price and volume. One line a fill, with the deal rows that match
+// it ("HH:MM price volume"); the quote list is shown after.
+std::vector<std::string> PictureFillsInDeals(CMainFrame& frame, const KeepPicture& keep,
+                                             int timeoutMs,
+                                             const std::vector<sim::ExchangeFill>& fills);
 // Esc through the router while the chart view is shown; true once the
 // quote list is the active view.
 bool ReturnToQuoteList(int timeoutMs);

@@ -33,6 +33,7 @@
 #include "sim/market/market_clock.h"
 #include "sim/quote-server/quote_server.h"
 #include "test_pki.h"
+#include "tools/screenshot/fill_record.h"
 #include "trade_sim.h"
 #include "settings/config_file.h"
 #include "support/temp_folder.h"
@@ -307,6 +308,8 @@ SProgramRunResult RunProgramOnce(const SProgramRunOptions& o) {
   std::unique_ptr<sim::OrderDesk> desk;
   std::unique_ptr<sim::DeskServer> deskServer;
   std::unique_ptr<CTradeSimServer> tradeSim;
+  // The market the trade simulator's orders reach, keeping their fills.
+  std::shared_ptr<CFillRecord> fillRecord;
   std::unique_ptr<CBalanceSimServer> balanceSim;
   // One market clock for the simulators started here: the machine's
   // market day at the demo's hour, whatever the hour of the run.
@@ -346,7 +349,8 @@ SProgramRunResult RunProgramOnce(const SProgramRunOptions& o) {
       const int deskPort = deskServer->Start(0);
       if (deskPort > 0) {
         auto market = std::make_shared<sim::DeskClient>(deskPort);
-        t.market = market;
+        fillRecord = std::make_shared<CFillRecord>(market);
+        t.market = fillRecord;
         t.marketPrice = [market](const std::string& code) {
           return market->LastPrice(std::atoi(code.c_str()));
         };
@@ -482,6 +486,10 @@ SProgramRunResult RunProgramOnce(const SProgramRunOptions& o) {
         PictureTradePanels(
             *frame, keep, [&](const std::string& stage) { watchdog.Enter(stage); },
             o.stageTimeoutMs, &r.shell);
+      if (o.tradePanels && fillRecord) {
+        watchdog.Enter("the user's fills in the deal details");
+        r.fillsInDeals = PictureFillsInDeals(*frame, keep, o.stageTimeoutMs, fillRecord->Fills());
+      }
       watchdog.Enter("input box");
       PictureInputBox(*frame, keep, o.stageTimeoutMs, &r.shell);
       // The box opened its first result in the chart view: back to the list.

@@ -89,6 +89,9 @@ struct SProgramRunResult {
   // Indexes of the local quote simulator and their members, read just
   // after the volume ratios.
   std::vector<SIndexMoment> indexes;
+  // The user's fills of the trading window's orders and the pictured item's
+  // deal rows alike (trade panels only), one line a fill.
+  std::vector<std::string> fillsInDeals;
   bool itemInfoText = false;  // the information window showed its entry's text
   // Trace lines of the program that refused a pushed quote, and all trace
   // lines that refused anything.

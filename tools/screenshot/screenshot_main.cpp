@@ -98,6 +98,7 @@ int main(int argc, char** argv) {
                    int(m.members[i].code), platform::GbkToUtf8(m.members[i].name).c_str(),
                    price(m.members[i].preClose), price(m.members[i].price), m.weights[i]);
   }
+  for (const std::string& line : result.fillsInDeals) std::fprintf(stderr, "%s\n", line.c_str());
   std::fprintf(stderr, "trace lines refusing a pushed quote: %zu (refusing anything: %zu)\n",
                result.refusedPushLines, result.refusedLines);
   const SIntervalPictures& interval = result.interval;
