@@ -14,10 +14,11 @@
 # min / median / max of each phase.
 #
 #   bench/idle/idle_cpu.sh [--build DIR] [--rounds N] [--seconds S] [--shots DIR] [--threads]
-#                          [--timeshare]
+#                          [--timeshare] [--pointer-outside]
 #
 # --timeshare leaves the item on the chart view's time-share page (Enter
-# alone) in place of the day K-line.
+# alone) in place of the day K-line; --pointer-outside parks the pointer
+# outside the chart view (over the trading window below it).
 # --shots saves a picture of the screen after the login and with the K-line
 # open, to see that the run shows what it should; --threads adds, after
 # each window, each thread's share and wake-ups, to see who spends it.
@@ -30,6 +31,7 @@ seconds=30
 shots=
 threads=
 timeshare=
+outside=
 while [ $# -gt 0 ]; do
   case $1 in
     --build) build=$(cd "$2" && pwd); shift 2 ;;
@@ -38,7 +40,8 @@ while [ $# -gt 0 ]; do
     --shots) shots=$(mkdir -p "$2" && cd "$2" && pwd); shift 2 ;;
     --threads) threads=1; shift ;;
     --timeshare) timeshare=1; shift ;;
-    *) sed -n '2,28p' "$0" >&2; exit 2 ;;
+    --pointer-outside) outside=1; shift ;;
+    *) sed -n '2,25p' "$0" >&2; exit 2 ;;
   esac
 done
 bin=$build/bin
@@ -157,6 +160,12 @@ sleep 2
 [ -z "$timeshare" ] && xdotool key F5
 sleep 3
 xdotool mousemove $((X + (WIDTH - 250) / 2)) $((Y + HEIGHT / 4))
+if [ -n "$outside" ]; then
+  sleep 1
+  # The frame fills the desktop: outside the chart is over the trading
+  # window's empty space below it.
+  xdotool mousemove $((X + WIDTH * 3 / 4)) $((Y + HEIGHT * 9 / 10))
+fi
 sleep 5
 [ -n "$shots" ] && "$desktop" shot "$shots/idle-2-kline.png"
 
