@@ -4,7 +4,8 @@
 // and the deal is in the item's deal list, day's volume and amount and
 // moves the book; a resting order deals once the market trades through its
 // price, and not before; without the quote simulator an order is refused
-// with a reason. Every clock here is set by the test.
+// with a reason. No level of the book, and so no deal, lies outside the
+// day's limits. Every clock here is set by the test.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,6 +18,9 @@
 #include "sim/exchange/desk_link.h"
 #include "sim/exchange/desk_server.h"
 #include "sim/exchange/order_desk.h"
+#include "sim/market/deal_model.h"
+#include "sim/market/market_book.h"
+#include "sim/market/market_table_builder.h"
 #include "sim/quote-server/quote_replies.h"
 #include "sim/quote-server/quote_server.h"
 #include "sim/trade_sim_client.h"
@@ -227,6 +231,60 @@ TEST_F(OrderDeskTest, WithoutTheQuoteSimulatorOrdersAreRefusedWithTheReason) {
   EXPECT_NE(platform::GbkToUtf8(GetFieldText(reply, 9002)).find("没有应答"), std::string::npos);
   EXPECT_EQ(GetFieldText(client.Ask(MT_QRY_ORDERS, {}), 9003), "0");
   EXPECT_EQ(GetFieldText(client.Ask(MT_QRY_FUNDS, {}), 9313), "0.00");
+}
+
+// Cheap items reach their limits within a day. There no level of the book
+// lies beyond the limit (nobody sells above the limit-up, nobody buys
+// below the limit-down), before and after an order that takes whatever
+// the book holds, and so no deal of the user's does either.
+TEST(OrderDeskAtTheLimits, NoLevelAndNoDealLiesOutsideTheDaysLimits) {
+  bool up = false, down = false;
+  for (uint32_t preClose : {150u, 160u, 250u})
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+      SCOPED_TRACE("previous close " + std::to_string(preClose) + ", seed " + std::to_string(seed));
+      sim::MarketWalk walk(seed);
+      ASSERT_TRUE(walk.Load(sim::BuildOneItemMarketTable(4114, 602001, "x", preClose)));
+      sim::OrderDesk desk(walk);
+      const uint32_t limitUp = sim::LimitUp(preClose), limitDown = sim::LimitDown(preClose);
+      auto inLimits = [&](const std::vector<uint32_t>& prices) -> ::testing::AssertionResult {
+        for (uint32_t price : prices)
+          if (price > limitUp || price < limitDown)
+            return ::testing::AssertionFailure()
+                   << price << " outside " << limitDown << " .. " << limitUp << " with the last at "
+                   << walk.Find({602001}).at(0).price;
+        return ::testing::AssertionSuccess();
+      };
+      auto book = [&] {
+        sim::BookLevel levels[2 * sim::kBookDepth];
+        sim::BookLevels(walk.Find({602001}).at(0), levels);
+        std::vector<uint32_t> prices;
+        for (const sim::BookLevel& level : levels)
+          if (level.volume > 0) prices.push_back(level.price);
+        return prices;
+      };
+      for (int64_t second = int64_t{sim::kMorningOpen} * 60; second <= sim::kDayEndSecond;
+           second += 30) {
+        walk.AdvanceTo(second);
+        ASSERT_TRUE(inLimits(book())) << "the walk's book";
+        const uint32_t price = walk.Find({602001}).at(0).price;
+        const bool atUp = price == limitUp, atDown = price == limitDown;
+        if (!atUp && !atDown) continue;
+        up |= atUp;
+        down |= atDown;
+        // Towards the limit: a buy at the limit-up, a sell at the limit-down.
+        std::vector<sim::ExchangeFill> fills;
+        std::string reason;
+        ASSERT_TRUE(desk.Place({"r" + std::to_string(second), 602001, atUp, 0, 1000000, false},
+                               &fills, &reason))
+            << reason;
+        std::vector<uint32_t> dealt;
+        for (const sim::ExchangeFill& fill : fills) dealt.push_back(fill.price);
+        ASSERT_TRUE(inLimits(dealt)) << "the user's deals";
+        ASSERT_TRUE(inLimits(book())) << "the book after the order";
+      }
+    }
+  EXPECT_TRUE(up);
+  EXPECT_TRUE(down);
 }
 
 }  // namespace
