@@ -1,8 +1,8 @@
 // The user's orders in the simulated market: the trade simulator's orders
 // reach the quote simulator's book over the loopback link, a marketable
 // order deals at once at the book's prices and volumes, level by level,
-// and the deal is in the item's deal list, day's volume and amount and
-// moves the book; a resting order deals once the market trades through its
+// and the deal is in the item's deal list, day's volume and amount, pushed
+// record and minute and moves the book; a resting order deals once the market trades through its
 // price, and not before; without the quote simulator an order is refused
 // with a reason. No level of the book, and so no deal, lies outside the
 // day's limits. Every clock here is set by the test.
@@ -21,9 +21,12 @@
 #include "sim/market/deal_model.h"
 #include "sim/market/market_book.h"
 #include "sim/market/market_table_builder.h"
+#include "sim/quote-server/chart_feeds.h"
+#include "sim/quote-server/kline_replies.h"
 #include "sim/quote-server/quote_replies.h"
 #include "sim/quote-server/quote_server.h"
 #include "sim/trade_sim_client.h"
+#include "zeb/tables/packets/chart_packets.h"
 
 namespace {
 
@@ -193,6 +196,60 @@ TEST_F(OrderDeskTest, ABestPriceOrderTakesTheFiveLevelsAndRestsNothing) {
   }
   EXPECT_EQ(GetFieldText(client.Ask(MT_QRY_FUNDS, {}), 9313), "0.00");
   EXPECT_EQ(GetFieldText(client.Ask(MT_QRY_ORDERS, {}), 32), std::to_string(book));
+}
+
+// A fill is the market's deal as any other: the item's record pushed to a
+// chart that shows it carries it as the last deal, and its minute, in the
+// time-share points and the minute bars, ends at its price with its volume.
+TEST_F(OrderDeskTest, AFillIsInThePushedRecordAndTheMinuteBars) {
+  constexpr uint16_t kMarket = 4114;
+  sim::ChartFeeds feeds(quote_.Market());
+  auto timeShare = [&] {
+    const std::vector<std::string> replies =
+        feeds.Answer(1, BuildItemRequest(PKT_MINUTE_TRACE, kMarket, 1, kMarket, 602001));
+    SMinuteTracePacket trace;
+    EXPECT_EQ(replies.size(), 1u);
+    EXPECT_TRUE(!replies.empty() && ReadMinuteTrace(replies[0].data(), replies[0].size(), &trace));
+    EXPECT_TRUE(trace.pointsRead);
+    return trace.points;
+  };
+  const sim::KLineReplies kline(quote_.Market(), uint32_t(clock_.Date()));
+  const std::vector<SMinutePoint> pointsBefore = timeShare();  // shown from here on
+  feeds.Pushes();                                              // the deals before it sent
+  const sim::WalkItem item = Item(602001);
+  const std::vector<sim::SimBar> barsBefore = kline.Minutes(item, uint32_t(clock_.Date()));
+  ASSERT_FALSE(pointsBefore.empty());
+  ASSERT_FALSE(barsBefore.empty());
+
+  sim::BookLevel levels[2 * sim::kBookDepth];
+  sim::BookLevels(item, levels);
+  std::vector<sim::ExchangeFill> fills;
+  std::string reason;
+  ASSERT_TRUE(desk_->Place({"u1", 602001, true, levels[3].price, levels[4].volume + 100, false},
+                           &fills, &reason))
+      << reason;
+  ASSERT_EQ(fills.size(), 2u);
+  const uint32_t filled = fills[0].volume + fills[1].volume, last = fills[1].price;
+
+  const std::vector<std::pair<int, std::string>> pushes = feeds.Pushes();
+  ASSERT_EQ(pushes.size(), 1u);
+  SPushTickPacket push;
+  ASSERT_TRUE(ReadPushTicks(pushes[0].second.data(), pushes[0].second.size(), &push));
+  ASSERT_EQ(push.records.size(), 1u);
+  EXPECT_EQ(push.records[0].code.code, 602001);
+  EXPECT_EQ(push.records[0].last, last);
+  EXPECT_EQ(push.records[0].curVolume, filled);
+  EXPECT_EQ(push.records[0].volume, item.volume + filled);
+
+  const std::vector<SMinutePoint> points = timeShare();
+  ASSERT_EQ(points.size(), pointsBefore.size());
+  EXPECT_EQ(points.back().price, last);
+  EXPECT_EQ(points.back().volume, pointsBefore.back().volume + filled);
+  const std::vector<sim::SimBar> bars = kline.Minutes(Item(602001), uint32_t(clock_.Date()));
+  ASSERT_EQ(bars.size(), barsBefore.size());
+  EXPECT_EQ(bars.back().close, last);
+  EXPECT_EQ(bars.back().high, std::max(barsBefore.back().high, last));
+  EXPECT_EQ(bars.back().volume, barsBefore.back().volume + filled);
 }
 
 // The desk takes only the requests it knows, each whole and within range;
