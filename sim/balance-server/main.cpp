@@ -1,7 +1,7 @@
 // sim_balance: a balance server on loopback.
 //
 //   sim_balance [--port N] [--mode good|badsum|empty|silent|beyond]
-//               [--trade-port PORT] [--quote-port PORT] [--log FILE] [--verbose]
+//               [--trade-port N] [--quote-port N] [--log FILE] [--verbose]
 //
 // The good reply lists five pairs of servers, each naming the trade server
 // 127.0.0.1:trade-port and the quote server 127.0.0.1:quote-port; by default
@@ -16,10 +16,20 @@
 #include "sim/serve/number_option.h"
 #include "sim/serve/stop_signal.h"
 #include "sim/serve/traffic_log.h"
+#include "sim/serve/usage.h"
+
+namespace {
+
+int Usage() {
+  return sim::Usage("sim_balance", {"[--port N] [--mode good|badsum|empty|silent|beyond]",
+                                    "[--trade-port N] [--quote-port N] [--log FILE] [--verbose]"});
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   platform::IgnoreBrokenPipe();
-  if (!sim::ProgramLog().TakeOptions(&argc, argv)) return 2;
+  if (!sim::ProgramLog().TakeOptions(&argc, argv)) return Usage();
   int port = sim::kBalanceSimPort, tradePort = sim::kTradeSimPort, quotePort = sim::kQuoteSimPort;
   EBalanceMode mode = EBalanceMode::Good;
   for (int i = 1; i < argc; i += 2) {
@@ -47,8 +57,7 @@ int main(int argc, char** argv) {
         return 2;
       }
     } else {
-      std::fprintf(stderr, "usage: see the comment at the top of sim/balance-server/main.cpp\n");
-      return 2;
+      return Usage();
     }
   }
   CBalanceSimServer server(mode, SimulatorPairs(tradePort, quotePort));

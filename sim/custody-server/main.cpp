@@ -16,10 +16,17 @@
 #include "sim/serve/number_option.h"
 #include "sim/serve/stop_signal.h"
 #include "sim/serve/traffic_log.h"
+#include "sim/serve/usage.h"
+
+namespace {
+
+int Usage() { return sim::Usage("sim_custody", {"[--port N] [--log FILE] [--verbose]"}); }
+
+}  // namespace
 
 int main(int argc, char** argv) {
   platform::IgnoreBrokenPipe();
-  if (!sim::ProgramLog().TakeOptions(&argc, argv)) return 2;
+  if (!sim::ProgramLog().TakeOptions(&argc, argv)) return Usage();
   int port = sim::kCustodySimPort;
   for (int i = 1; i < argc; i += 2) {
     const std::string a = argv[i];
@@ -31,8 +38,7 @@ int main(int argc, char** argv) {
         return 2;
       }
     } else {
-      std::fprintf(stderr, "usage: see the comment at the top of sim/custody-server/main.cpp\n");
-      return 2;
+      return Usage();
     }
   }
   CCustodySimServer server;

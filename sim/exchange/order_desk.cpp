@@ -26,7 +26,7 @@ std::vector<ExchangeFill> OrderDesk::Take(const ExchangeOrder& order, bool* list
   *listed = market_.DealOutside(order.code, [&](WalkItem& item) {
     BookLevel levels[2 * kBookDepth];
     BookLevels(item, levels);
-    const uint32_t spread = item.ask > item.bid ? item.ask - item.bid : 1;
+    const uint32_t spread = BookSpread(item.preClose);
     std::vector<OutsideDeal> deals;
     uint32_t wanted = order.volume;
     int level = 0;
@@ -42,24 +42,24 @@ std::vector<ExchangeFill> OrderDesk::Take(const ExchangeOrder& order, bool* list
     }
     if (deals.empty()) return deals;
     // The book moves: the side taken starts where the order stopped (the
-    // last level taken while it holds some, else the next one out), the
-    // other side one spread behind it, as the market's own book stands.
+    // last level taken while it holds some, else the next one out, a
+    // spread beyond the last where the book shows none), the other side
+    // one spread behind it, as the market's own book stands; a side beyond
+    // the day's limits stays empty (StandBook).
     const uint32_t last = deals.back().price;
     BookLevel next{last, leftAtLevel};
-    if (leftAtLevel == 0)
-      next = level < kBookDepth
-                 ? TakenLevel(levels, order.buy, level)
-                 : BookLevel{order.buy ? last + spread : (last > spread ? last - spread : 0),
-                             TakenLevel(levels, order.buy, kBookDepth - 1).volume};
-    if (order.buy) {
-      item.ask = next.price;
-      item.askVolume = next.volume;
-      item.bid = item.ask > spread ? item.ask - spread : 0;
-    } else {
-      item.bid = next.price;
-      item.bidVolume = next.volume;
-      item.ask = item.bid + spread;
+    if (leftAtLevel == 0) {
+      next = level < kBookDepth ? TakenLevel(levels, order.buy, level) : BookLevel{};
+      if (next.volume == 0)
+        next = {order.buy ? last + spread : (last > spread ? last - spread : 0),
+                TakenLevel(levels, order.buy, kBookDepth - 1).volume};
     }
+    if (order.buy)
+      StandBook(item, next.price > spread ? next.price - spread : 0,
+                item.bidVolume ? item.bidVolume : next.volume, next.price, next.volume);
+    else
+      StandBook(item, next.price, next.volume, next.price + spread,
+                item.askVolume ? item.askVolume : next.volume);
     return deals;
   });
   return fills;

@@ -123,17 +123,55 @@ uint32_t ReferenceVolume(int32_t code, uint32_t preClose, int32_t marketDate) {
   return uint32_t(RoundedQuotient(FiveDayVolume(code, preClose, marketDate), kReferenceDays));
 }
 
-std::vector<SimBar> PastMinutes(int32_t code, const SimBar& day) {
+namespace {
+
+// Normal draws for the past minutes. The standard library's distributions
+// work out the engine's range with a long-double logarithm at every draw,
+// most of the cost of a day's minutes, and an index's past needs every
+// minute of every member's three years: Box-Muller on the engine's words.
+class MinuteDraws {
+ public:
+  explicit MinuteDraws(uint32_t seed) : rng_(seed) {}
+  std::mt19937& Engine() { return rng_; }
+  // Above 0, below 1.
+  double Uniform() { return (double(rng_()) + 0.5) / 4294967296.0; }
+  double Normal(double sd) {
+    if (saved_) {
+      saved_ = false;
+      return spare_ * sd;
+    }
+    const double r = std::sqrt(-2.0 * std::log(Uniform())), a = 2.0 * kPi * Uniform();
+    spare_ = r * std::sin(a);
+    saved_ = true;
+    return r * std::cos(a) * sd;
+  }
+
+ private:
+  static constexpr double kPi = 3.14159265358979323846;
+  std::mt19937 rng_;
+  double spare_ = 0;
+  bool saved_ = false;
+};
+
+// A past day's prices lie on whole cents within its range.
+uint32_t InDay(const SimBar& day, double p) {
+  return std::clamp<uint32_t>(uint32_t(std::lround(std::max(p, 0.0) / 10.0) * 10), day.low,
+                              day.high);
+}
+
+double WanderOf(const SimBar& day) { return std::max<double>(day.high - day.low, 10.0) / 12.0; }
+
+}  // namespace
+
+std::vector<uint32_t> PastMinuteCloses(int32_t code, const SimBar& day) {
   // A path from the open to the close that touches the day's high and low,
   // each minute wandering about it within the day's range.
-  std::mt19937 rng(uint32_t(code) ^ day.date);
+  MinuteDraws draws(uint32_t(code) ^ day.date);
   std::uniform_int_distribution<int> at(20, 220);
-  const int highAt = at(rng);
-  int lowAt = at(rng);
-  while (lowAt == highAt) lowAt = at(rng);  // both reached
-  const double range = std::max<double>(day.high - day.low, 10.0);
-  std::normal_distribution<double> wander(0.0, range / 12.0);
-  std::uniform_real_distribution<double> busy(0.5, 1.5);
+  const int highAt = at(draws.Engine());
+  int lowAt = at(draws.Engine());
+  while (lowAt == highAt) lowAt = at(draws.Engine());  // both reached
+  const double wander = WanderOf(day);
   auto anchor = [&](int m) -> std::pair<int, uint32_t> {
     if (m <= std::min(highAt, lowAt))
       return {std::min(highAt, lowAt), highAt < lowAt ? day.high : day.low};
@@ -141,38 +179,47 @@ std::vector<SimBar> PastMinutes(int32_t code, const SimBar& day) {
       return {std::max(highAt, lowAt), highAt < lowAt ? day.low : day.high};
     return {240, day.close};
   };
-  auto inDay = [&](double p) {
-    return std::clamp<uint32_t>(uint32_t(std::lround(std::max(p, 0.0) / 10.0) * 10), day.low,
-                                day.high);
-  };
-  std::vector<SimBar> out(240);
-  std::vector<double> weights(240);
-  double weightSum = 0;
+  std::vector<uint32_t> closes(240);
   double path = day.open;
-  uint32_t previous = day.open;
   int from = 0;
   for (int m = 1; m <= 240; ++m) {
     const auto [to, target] = anchor(m);
     const double f = double(m - from) / double(std::max(1, to - from));
     const double p = path + (double(target) - path) * std::min(1.0, f);
-    SimBar& b = out[size_t(m - 1)];
-    b.date =
-        (day.date % 10000) * 10000 + uint32_t(TimeOfMinute(m) / 60 * 100 + TimeOfMinute(m) % 60);
-    b.open = previous;
-    b.close = m == to ? target : inDay(p + wander(rng));
-    b.high =
-        std::max({b.open, b.close, inDay(std::max(b.open, b.close) + std::abs(wander(rng)) / 2)});
-    b.low =
-        std::min({b.open, b.close, inDay(std::min(b.open, b.close) - std::abs(wander(rng)) / 2)});
-    previous = b.close;
-    // Busier at the open and towards the close, as a market is.
-    const int fromEdge = std::min(m - 1, 240 - m);
-    weights[size_t(m - 1)] = busy(rng) * (1.0 + 2.0 * std::exp(-fromEdge / 15.0));
-    weightSum += weights[size_t(m - 1)];
+    closes[size_t(m - 1)] = m == to ? target : InDay(day, p + draws.Normal(wander));
     if (m == to) {
       path = target;
       from = m;
     }
+  }
+  return closes;
+}
+
+std::vector<SimBar> PastMinutes(int32_t code, const SimBar& day) {
+  const std::vector<uint32_t> closes = PastMinuteCloses(code, day);
+  // Each minute's high and low a little beyond its open and close, and its
+  // share of the day's volume: drawn apart from the path.
+  MinuteDraws draws((uint32_t(code) ^ day.date) * 2654435761u + 1);
+  const double wander = WanderOf(day);
+  std::vector<SimBar> out(240);
+  std::vector<double> weights(240);
+  double weightSum = 0;
+  uint32_t previous = day.open;
+  for (int m = 1; m <= 240; ++m) {
+    SimBar& b = out[size_t(m - 1)];
+    b.date =
+        (day.date % 10000) * 10000 + uint32_t(TimeOfMinute(m) / 60 * 100 + TimeOfMinute(m) % 60);
+    b.open = previous;
+    b.close = closes[size_t(m - 1)];
+    b.high = std::max({b.open, b.close,
+                       InDay(day, std::max(b.open, b.close) + std::abs(draws.Normal(wander)) / 2)});
+    b.low = std::min({b.open, b.close,
+                      InDay(day, std::min(b.open, b.close) - std::abs(draws.Normal(wander)) / 2)});
+    previous = b.close;
+    // Busier at the open and towards the close, as a market is.
+    const int fromEdge = std::min(m - 1, 240 - m);
+    weights[size_t(m - 1)] = (0.5 + draws.Uniform()) * (1.0 + 2.0 * std::exp(-fromEdge / 15.0));
+    weightSum += weights[size_t(m - 1)];
   }
   uint64_t given = 0;
   for (size_t i = 0; i < out.size(); ++i) {

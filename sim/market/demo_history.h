@@ -52,5 +52,9 @@ constexpr uint64_t RoundedQuotient(uint64_t a, uint64_t b) { return a / b + (a %
 // The 240 minutes of a past day (09:31 .. 11:30, 13:01 .. 15:00, dated
 // mmddhhmm), from its open to its close.
 std::vector<SimBar> PastMinutes(int32_t code, const SimBar& day);
+// Their closes alone (each minute opens at the close before it, the first
+// at the day's open), made for a fraction of the cost: an index's past
+// day is its members' at every minute.
+std::vector<uint32_t> PastMinuteCloses(int32_t code, const SimBar& day);
 
 }  // namespace sim

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "sim/market/market_clock.h"
+#include "sim/serve/usage.h"
 
 int main(int argc, char** argv) {
   sim::ClockOptions options;
@@ -20,10 +21,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "market_clock: %s\n", error.c_str());
       return 2;
     }
-    if (!taken) {
-      std::fprintf(stderr, "usage: market_clock [--date YYYYMMDD]\n");
-      return 2;
-    }
+    if (!taken) return sim::Usage("market_clock", {"[--date YYYYMMDD]"});
   }
   const sim::MarketClock clock = options.Clock();
   std::printf("%d %lld\n", int(clock.Date()), static_cast<long long>(clock.Zone()));

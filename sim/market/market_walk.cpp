@@ -21,12 +21,6 @@ constexpr double kMaxMove = 0.0012;
 
 int64_t RoundToCent(int64_t price) { return (price + kCent / 2) / kCent * kCent; }
 
-// The spread between bid and ask: 0.2% of the previous close in whole
-// cents, at least 0.01.
-uint32_t Tick(uint32_t preClose) {
-  return std::max<uint32_t>(preClose / 500 / kCent * kCent, kCent);
-}
-
 // The record's order ratio comes from the five levels the board shows.
 void RateBook(WalkItem& item) {
   BookLevel levels[2 * kBookDepth];
@@ -34,12 +28,12 @@ void RateBook(WalkItem& item) {
   item.orderRatio = OrderRatio(levels);
 }
 
+// The book around a deal: at the bid it dealt at, or at the ask, the
+// other side one spread off (none beyond the day's limits).
 void SetBook(WalkItem& item, bool dealAtAsk, uint32_t bidVolume, uint32_t askVolume) {
-  const uint32_t tick = Tick(item.preClose);
-  item.bid = dealAtAsk ? (item.price > tick ? item.price - tick : 0) : item.price;
-  item.ask = item.bid + tick;
-  item.bidVolume = bidVolume;
-  item.askVolume = askVolume;
+  const uint32_t spread = BookSpread(item.preClose);
+  const uint32_t bid = dealAtAsk ? (item.price > spread ? item.price - spread : 0) : item.price;
+  StandBook(item, bid, bidVolume, bid + spread, askVolume);
   RateBook(item);
 }
 

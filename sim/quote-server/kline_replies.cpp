@@ -72,26 +72,48 @@ struct ItemPast {
     for (size_t m = 0; m < memberCodes.size(); ++m)
       members.push_back(PastMinutes(memberCodes[m], memberDays[m][day]));
     std::vector<SimBar> out(members.empty() ? 0 : members[0].size());
-    std::vector<const SimBar*> at(members.size());
+    const int32_t date = int32_t(memberDays.empty() ? 0 : memberDays[0][day].date);
     for (size_t i = 0; i < out.size(); ++i) {
-      for (size_t m = 0; m < members.size(); ++m) at[m] = &members[m][i];
-      out[i] = Combine(at, int32_t(days[day].date));
+      // The index is known at the minute's ends, where its members' opens
+      // and closes are: its high and low are the values it had, not the
+      // members' highs and lows, which they reach at different moments.
+      SimBar& b = out[i];
+      b.date = members[0][i].date;
+      b.open = IndexValue(index, date, [&](size_t m) { return members[m][i].open; });
+      b.close = IndexValue(index, date, [&](size_t m) { return members[m][i].close; });
+      b.high = std::max(b.open, b.close);
+      b.low = std::min(b.open, b.close);
+      uint64_t volume = 0;
+      for (const std::vector<SimBar>& member : members) {
+        volume += member[i].volume;
+        b.amount = AddBarAmounts(b.amount, member[i].amount);
+      }
+      b.volume = uint32_t(std::min<uint64_t>(volume, UINT32_MAX));
     }
     return out;
   }
-  // One bar of the index from its members' bars of the same time.
-  SimBar Combine(const std::vector<const SimBar*>& bars, int32_t date) const {
+  // The index's past day of this position: open, high, low and close
+  // those of its minutes (the values it had at their ends, the open's
+  // among them), volume and amount its members' sums.
+  SimBar IndexDay(size_t day) const {
     SimBar out;
-    if (bars.empty()) return out;
-    out.date = bars[0]->date;
-    out.open = IndexValue(index, date, [&](size_t i) { return bars[i]->open; });
-    out.high = IndexValue(index, date, [&](size_t i) { return bars[i]->high; });
-    out.low = IndexValue(index, date, [&](size_t i) { return bars[i]->low; });
-    out.close = IndexValue(index, date, [&](size_t i) { return bars[i]->close; });
+    if (memberDays.empty()) return out;
+    const int32_t date = int32_t(memberDays[0][day].date);
+    std::vector<std::vector<uint32_t>> closes;
+    for (size_t m = 0; m < memberCodes.size(); ++m)
+      closes.push_back(PastMinuteCloses(memberCodes[m], memberDays[m][day]));
+    out.date = uint32_t(date);
+    out.open = IndexValue(index, date, [&](size_t m) { return memberDays[m][day].open; });
+    out.high = out.low = out.open;
+    for (size_t i = 0; i < closes[0].size(); ++i) {
+      out.close = IndexValue(index, date, [&](size_t m) { return closes[m][i]; });
+      out.high = std::max(out.high, out.close);
+      out.low = std::min(out.low, out.close);
+    }
     uint64_t volume = 0;
-    for (const SimBar* b : bars) {
-      volume += b->volume;
-      out.amount = AddBarAmounts(out.amount, b->amount);
+    for (const std::vector<SimBar>& member : memberDays) {
+      volume += member[day].volume;
+      out.amount = AddBarAmounts(out.amount, member[day].amount);
     }
     out.volume = uint32_t(std::min<uint64_t>(volume, UINT32_MAX));
     return out;
@@ -130,31 +152,33 @@ KLineReplies::KLineReplies(const MarketWalk& walk, uint32_t tradeDate)
     : walk_(walk),
       tradeDate_(tradeDate >= 19700101 && tradeDate <= 29991231 ? tradeDate : 20260105) {}
 
-ItemPast KLineReplies::PastOf(const WalkItem& item) const {
-  ItemPast past;
-  past.code = item.code;
+std::shared_ptr<const ItemPast> KLineReplies::PastOf(const WalkItem& item) const {
+  auto past = std::make_shared<ItemPast>();
+  past->code = item.code;
   std::vector<WalkItem> members;
-  past.isIndex = walk_.IndexOf(item.code, &past.index, &members);
-  if (!past.isIndex) {
-    past.days = PastDays(item.code, item.preClose, int32_t(tradeDate_), kHistoryDays);
+  past->isIndex = walk_.IndexOf(item.code, &past->index, &members);
+  if (!past->isIndex) {
+    past->days = PastDays(item.code, item.preClose, int32_t(tradeDate_), kHistoryDays);
     return past;
   }
+  {
+    std::lock_guard<std::mutex> lock(indexPastsMutex_);
+    auto it = indexPasts_.find(item.code);
+    if (it != indexPasts_.end()) return it->second;
+  }
   for (const WalkItem& m : members) {
-    past.memberCodes.push_back(m.code);
-    past.memberDays.push_back(PastDays(m.code, m.preClose, int32_t(tradeDate_), kHistoryDays));
+    past->memberCodes.push_back(m.code);
+    past->memberDays.push_back(PastDays(m.code, m.preClose, int32_t(tradeDate_), kHistoryDays));
   }
   // The members' days are the same trading days.
-  past.days.resize(past.memberDays.empty() ? 0 : size_t(kHistoryDays));
-  std::vector<const SimBar*> at(members.size());
-  for (size_t d = 0; d < past.days.size(); ++d) {
-    for (size_t m = 0; m < members.size(); ++m) at[m] = &past.memberDays[m][d];
-    past.days[d] = past.Combine(at, int32_t(at[0]->date));
-  }
-  return past;
+  past->days.resize(past->memberDays.empty() ? 0 : size_t(kHistoryDays));
+  for (size_t d = 0; d < past->days.size(); ++d) past->days[d] = past->IndexDay(d);
+  std::lock_guard<std::mutex> lock(indexPastsMutex_);
+  return indexPasts_.emplace(item.code, std::move(past)).first->second;
 }
 
 std::vector<SimBar> KLineReplies::Daily(const WalkItem& item) const {
-  std::vector<SimBar> bars = PastOf(item).days;
+  std::vector<SimBar> bars = PastOf(item)->days;
   // Today: the moving market's figures.
   SimBar today;
   today.date = tradeDate_;
@@ -195,17 +219,18 @@ std::vector<SimBar> KLineReplies::Today(const WalkItem& item) const {
 
 std::vector<SimBar> KLineReplies::Minutes(const WalkItem& item, uint32_t date) const {
   if (date == tradeDate_) return Today(item);
-  const ItemPast past = PastOf(item);
-  auto it = std::find_if(past.days.begin(), past.days.end(),
+  const std::shared_ptr<const ItemPast> past = PastOf(item);
+  auto it = std::find_if(past->days.begin(), past->days.end(),
                          [&](const SimBar& b) { return b.date == date; });
-  return it == past.days.end() ? std::vector<SimBar>{}
-                               : past.MinutesOf(size_t(it - past.days.begin()));
+  return it == past->days.end() ? std::vector<SimBar>{}
+                                : past->MinutesOf(size_t(it - past->days.begin()));
 }
 
 std::vector<SimBar> KLineReplies::MinuteStretch(const WalkItem& item, int period, size_t held,
                                                 size_t wanted) const {
   if (period <= 0 || 240 % period != 0) return {};
-  const ItemPast past = PastOf(item);
+  const std::shared_ptr<const ItemPast> pastOf = PastOf(item);
+  const ItemPast& past = *pastOf;
   const std::vector<SimBar> today = FoldMinutes(Today(item), tradeDate_, period);
   const size_t perDay = size_t(240 / period);
   const size_t pastBars = past.days.size() * perDay;

@@ -15,10 +15,14 @@
 // distribution read) and the information titles (0x1E00, the entries of
 // the information window). A first history request (0x0500) is answered
 // with the history, then the ex-rights records and the titles. An index's
-// bars and minutes are made of its members' (market_indexes.h), and it has
-// no ex-rights events.
+// minutes are its value from its members' (market_indexes.h), its past
+// days' open, high, low and close those of its minutes and their volume
+// and amount its members' sums; it has no ex-rights events.
 #pragma once
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -62,12 +66,16 @@ class KLineReplies {
 
  private:
   bool FindItem(const std::string& request, WalkItem* out) const;
-  ItemPast PastOf(const WalkItem& item) const;
+  std::shared_ptr<const ItemPast> PastOf(const WalkItem& item) const;
   std::vector<SimBar> Daily(const WalkItem& item) const;
   std::vector<SimBar> Today(const WalkItem& item) const;
 
   const MarketWalk& walk_;
   uint32_t tradeDate_;
+  // An index's past days are made of its members' minutes over the whole
+  // history, too much to make again for every request: each is made once.
+  mutable std::mutex indexPastsMutex_;
+  mutable std::map<int32_t, std::shared_ptr<const ItemPast>> indexPasts_;
 };
 
 // Answers the history, day-trace, ex-rights and title requests on the server.

@@ -27,18 +27,16 @@
 #include "sim/serve/number_option.h"
 #include "sim/serve/stop_signal.h"
 #include "sim/serve/traffic_log.h"
+#include "sim/serve/usage.h"
 
 namespace {
 
 int Usage() {
-  std::fprintf(stderr,
-               "usage: sim_quote [--port N] [--desk-port N] [--refuse TEXT] [--notice TEXT]\n"
-               "                 [--version N]\n"
-               "                 [--no-keepalive] [--split] [--delay MS] [--slow-reader MS]\n"
-               "                 [--fault bad-marker|zero-length|drop] [--seed N] [--walk-ms MS]\n"
-               "                 [--push-every N] [--date YYYYMMDD]\n"
-               "                 [--quiet] [--log FILE] [--verbose]\n");
-  return 2;
+  return sim::Usage("sim_quote",
+                    {"[--port N] [--desk-port N] [--refuse TEXT] [--notice TEXT]", "[--version N]",
+                     "[--no-keepalive] [--split] [--delay MS] [--slow-reader MS]",
+                     "[--fault bad-marker|zero-length|drop] [--seed N] [--walk-ms MS]",
+                     "[--push-every N] [--date YYYYMMDD]", "[--quiet] [--log FILE] [--verbose]"});
 }
 }  // namespace
 

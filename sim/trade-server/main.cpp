@@ -36,6 +36,7 @@
 #include "sim/serve/number_option.h"
 #include "sim/serve/stop_signal.h"
 #include "sim/serve/traffic_log.h"
+#include "sim/serve/usage.h"
 #include "support/temp_folder.h"
 #include "test_pki.h"
 #include "trade_sim.h"
@@ -43,14 +44,12 @@
 namespace {
 
 int Usage() {
-  std::fprintf(
-      stderr,
-      "usage: sim_trade [--port N | --ports P1,P2,P3,P4,P5 --listen I,J] [--desk-port N]\n"
-      "                 [--plain] [--cert-dir DIR] [--key-password PW]\n"
-      "                 [--user U] [--password P] [--heartbeat MS] [--drop-after N]\n"
-      "                 [--kick-at N] [--bad-checksum] [--split] [--coalesce] [--delay MS]\n"
-      "                 [--date YYYYMMDD] [--seed N] [--log FILE] [--verbose]\n");
-  return 2;
+  return sim::Usage("sim_trade",
+                    {"[--port N | --ports P1,P2,P3,P4,P5 --listen I,J] [--desk-port N]",
+                     "[--plain] [--cert-dir DIR] [--key-password PW]",
+                     "[--user U] [--password P] [--heartbeat MS] [--drop-after N]",
+                     "[--kick-at N] [--bad-checksum] [--split] [--coalesce] [--delay MS]",
+                     "[--date YYYYMMDD] [--seed N] [--log FILE] [--verbose]"});
 }
 
 }  // namespace

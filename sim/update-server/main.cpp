@@ -16,11 +16,21 @@
 #include "sim/serve/number_option.h"
 #include "sim/serve/stop_signal.h"
 #include "sim/serve/traffic_log.h"
+#include "sim/serve/usage.h"
 #include "update_sim.h"
+
+namespace {
+
+int Usage() {
+  return sim::Usage("sim_update", {"[--port N] [--mode normal|silent|slow|chunked] [--servers N]",
+                                   "[--time YYYYMMDD] [--log FILE] [--verbose]"});
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   platform::IgnoreBrokenPipe();
-  if (!sim::ProgramLog().TakeOptions(&argc, argv)) return 2;
+  if (!sim::ProgramLog().TakeOptions(&argc, argv)) return Usage();
   int port = sim::kUpdateSimPort, servers = 1;
   std::string time = "20261210";
   EUpdateSimMode mode = EUpdateSimMode::Normal;
@@ -42,10 +52,7 @@ int main(int argc, char** argv) {
     else if (a == "--mode" && v == "silent") mode = EUpdateSimMode::Silent;
     else if (a == "--mode" && v == "slow") mode = EUpdateSimMode::Slow;
     else if (a == "--mode" && v == "chunked") mode = EUpdateSimMode::Chunked;
-    else {
-      std::fprintf(stderr, "usage: see the comment at the top of sim/update-server/main.cpp\n");
-      return 2;
-    }
+    else return Usage();
   }
   CUpdateSimServer server(mode);
   const int chosen = server.Start(port);

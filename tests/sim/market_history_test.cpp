@@ -109,17 +109,27 @@ TEST(MarketPrices, PastDaysGapTradeInsideTheirRangeAndKeepTheirLimits) {
   }
 }
 
+// Goods and indexes alike, as the K-line replies serve them: an index's
+// day reaches no high or low its minutes did not.
 TEST(MarketPrices, APastDaysMinutesMakeTheDay) {
-  for (int32_t code : {602002, 903001}) {
-    const std::vector<sim::SimBar> days = sim::PastDays(code, 8760, kDay, sim::kHistoryDays);
+  sim::MarketWalk walk(1);
+  ASSERT_TRUE(walk.Load(BuildDemoMarketTable(kDay)));
+  const sim::KLineReplies replies(walk, kDay);
+  for (int32_t code : {602002, 903001, 100001, 100105}) {
+    const sim::WalkItem item = walk.Find({code}).at(0);
+    std::vector<sim::SimBar> days = replies.Bars(item, 61);
+    days.pop_back();  // today's
+    ASSERT_EQ(days.size(), size_t(sim::kHistoryDays));
     for (const sim::SimBar& day : days) {
       SCOPED_TRACE(std::to_string(code) + " on " + std::to_string(day.date));
-      const std::vector<sim::SimBar> minutes = sim::PastMinutes(code, day);
+      const std::vector<sim::SimBar> minutes = replies.Minutes(item, day.date);
       ASSERT_EQ(minutes.size(), 240u);
       uint64_t volume = 0;
       int64_t amount = 0;
       uint32_t high = 0, low = UINT32_MAX;
       for (const sim::SimBar& m : minutes) {
+        ASSERT_LE(m.low, std::min(m.open, m.close));
+        ASSERT_GE(m.high, std::max(m.open, m.close));
         volume += m.volume;
         amount += m.amount;
         high = std::max(high, m.high);
@@ -130,7 +140,8 @@ TEST(MarketPrices, APastDaysMinutesMakeTheDay) {
       ASSERT_EQ(high, day.high);
       ASSERT_EQ(low, day.low);
       ASSERT_EQ(volume, day.volume);
-      ASSERT_EQ(amount, day.amount);
+      // A whole index's day can be worth more than the bar's field holds.
+      ASSERT_EQ(std::min<int64_t>(amount, INT32_MAX), day.amount);
     }
   }
 }

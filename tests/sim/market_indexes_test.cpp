@@ -159,9 +159,10 @@ TEST_F(MarketIndexes, NoBookLimitsPiecesOrExRightsEvents) {
   }
 }
 
-// Past days: each bar is the formula of its members' bars of that day, the
-// base day at the base value, through the bonus issue; a past day's minutes
-// are the formula of its members' minutes and add up to the day.
+// Past days: each bar opens and closes at the formula of its members' bars
+// of that day, the base day at the base value, through the bonus issue; a
+// past day's minutes are the formula of its members' minutes and add up to
+// the day.
 TEST_F(MarketIndexes, PastDaysAndMinutesAreTheMembersToo) {
   for (int32_t code : {kStamps, kThemed}) {
     SCOPED_TRACE(code);
@@ -174,16 +175,16 @@ TEST_F(MarketIndexes, PastDaysAndMinutesAreTheMembersToo) {
     for (const sim::WalkItem& m : members)
       memberDays.push_back(sim::PastDays(m.code, m.preClose, kDay, sim::kHistoryDays));
     for (size_t d = 0; d + 1 < days.size(); d += 7) {
-      std::vector<uint32_t> closes, highs;
+      std::vector<uint32_t> closes, opens;
       uint64_t volume = 0;
       for (const auto& m : memberDays) {
         closes.push_back(m[d].close);
-        highs.push_back(m[d].high);
+        opens.push_back(m[d].open);
         volume += m[d].volume;
       }
       const int32_t date = int32_t(days[d].date);
       ASSERT_NEAR(days[d].close, Formula(code, members, closes, date), 0.51) << date;
-      ASSERT_NEAR(days[d].high, Formula(code, members, highs, date), 0.51) << date;
+      ASSERT_NEAR(days[d].open, Formula(code, members, opens, date), 0.51) << date;
       ASSERT_EQ(days[d].volume, volume) << date;
     }
     const sim::SimBar& day = days[days.size() - 30];
@@ -194,10 +195,21 @@ TEST_F(MarketIndexes, PastDaysAndMinutesAreTheMembersToo) {
     EXPECT_EQ(volume, day.volume);
     EXPECT_EQ(minutes.front().open, day.open);
     EXPECT_EQ(minutes.back().close, day.close);
-    std::vector<uint32_t> closes;
-    for (const sim::WalkItem& m : members)
-      closes.push_back(replies.Minutes(m, day.date).at(100).close);
-    EXPECT_NEAR(minutes[100].close, Formula(code, members, closes, int32_t(day.date)), 0.51);
+    // Every minute, the index at its ends, where its members' opens and
+    // closes are (their highs and lows fall at different moments).
+    std::vector<std::vector<sim::SimBar>> memberMinutes;
+    for (const sim::WalkItem& m : members) memberMinutes.push_back(replies.Minutes(m, day.date));
+    for (size_t i = 0; i < minutes.size(); ++i) {
+      std::vector<uint32_t> opens, closes;
+      for (const auto& m : memberMinutes) {
+        opens.push_back(m.at(i).open);
+        closes.push_back(m.at(i).close);
+      }
+      ASSERT_NEAR(minutes[i].open, Formula(code, members, opens, int32_t(day.date)), 0.51) << i;
+      ASSERT_NEAR(minutes[i].close, Formula(code, members, closes, int32_t(day.date)), 0.51) << i;
+      ASSERT_EQ(minutes[i].high, std::max(minutes[i].open, minutes[i].close)) << i;
+      ASSERT_EQ(minutes[i].low, std::min(minutes[i].open, minutes[i].close)) << i;
+    }
   }
 }
 

@@ -1,10 +1,11 @@
 // The user's orders in the simulated market: the trade simulator's orders
 // reach the quote simulator's book over the loopback link, a marketable
 // order deals at once at the book's prices and volumes, level by level,
-// and the deal is in the item's deal list, day's volume and amount and
-// moves the book; a resting order deals once the market trades through its
+// and the deal is in the item's deal list, day's volume and amount, pushed
+// record and minute and moves the book; a resting order deals once the market trades through its
 // price, and not before; without the quote simulator an order is refused
-// with a reason. Every clock here is set by the test.
+// with a reason. No level of the book, and so no deal, lies outside the
+// day's limits. Every clock here is set by the test.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,9 +18,15 @@
 #include "sim/exchange/desk_link.h"
 #include "sim/exchange/desk_server.h"
 #include "sim/exchange/order_desk.h"
+#include "sim/market/deal_model.h"
+#include "sim/market/market_book.h"
+#include "sim/market/market_table_builder.h"
+#include "sim/quote-server/chart_feeds.h"
+#include "sim/quote-server/kline_replies.h"
 #include "sim/quote-server/quote_replies.h"
 #include "sim/quote-server/quote_server.h"
 #include "sim/trade_sim_client.h"
+#include "zeb/tables/packets/chart_packets.h"
 
 namespace {
 
@@ -191,6 +198,60 @@ TEST_F(OrderDeskTest, ABestPriceOrderTakesTheFiveLevelsAndRestsNothing) {
   EXPECT_EQ(GetFieldText(client.Ask(MT_QRY_ORDERS, {}), 32), std::to_string(book));
 }
 
+// A fill is the market's deal as any other: the item's record pushed to a
+// chart that shows it carries it as the last deal, and its minute, in the
+// time-share points and the minute bars, ends at its price with its volume.
+TEST_F(OrderDeskTest, AFillIsInThePushedRecordAndTheMinuteBars) {
+  constexpr uint16_t kMarket = 4114;
+  sim::ChartFeeds feeds(quote_.Market());
+  auto timeShare = [&] {
+    const std::vector<std::string> replies =
+        feeds.Answer(1, BuildItemRequest(PKT_MINUTE_TRACE, kMarket, 1, kMarket, 602001));
+    SMinuteTracePacket trace;
+    EXPECT_EQ(replies.size(), 1u);
+    EXPECT_TRUE(!replies.empty() && ReadMinuteTrace(replies[0].data(), replies[0].size(), &trace));
+    EXPECT_TRUE(trace.pointsRead);
+    return trace.points;
+  };
+  const sim::KLineReplies kline(quote_.Market(), uint32_t(clock_.Date()));
+  const std::vector<SMinutePoint> pointsBefore = timeShare();  // shown from here on
+  feeds.Pushes();                                              // the deals before it sent
+  const sim::WalkItem item = Item(602001);
+  const std::vector<sim::SimBar> barsBefore = kline.Minutes(item, uint32_t(clock_.Date()));
+  ASSERT_FALSE(pointsBefore.empty());
+  ASSERT_FALSE(barsBefore.empty());
+
+  sim::BookLevel levels[2 * sim::kBookDepth];
+  sim::BookLevels(item, levels);
+  std::vector<sim::ExchangeFill> fills;
+  std::string reason;
+  ASSERT_TRUE(desk_->Place({"u1", 602001, true, levels[3].price, levels[4].volume + 100, false},
+                           &fills, &reason))
+      << reason;
+  ASSERT_EQ(fills.size(), 2u);
+  const uint32_t filled = fills[0].volume + fills[1].volume, last = fills[1].price;
+
+  const std::vector<std::pair<int, std::string>> pushes = feeds.Pushes();
+  ASSERT_EQ(pushes.size(), 1u);
+  SPushTickPacket push;
+  ASSERT_TRUE(ReadPushTicks(pushes[0].second.data(), pushes[0].second.size(), &push));
+  ASSERT_EQ(push.records.size(), 1u);
+  EXPECT_EQ(push.records[0].code.code, 602001);
+  EXPECT_EQ(push.records[0].last, last);
+  EXPECT_EQ(push.records[0].curVolume, filled);
+  EXPECT_EQ(push.records[0].volume, item.volume + filled);
+
+  const std::vector<SMinutePoint> points = timeShare();
+  ASSERT_EQ(points.size(), pointsBefore.size());
+  EXPECT_EQ(points.back().price, last);
+  EXPECT_EQ(points.back().volume, pointsBefore.back().volume + filled);
+  const std::vector<sim::SimBar> bars = kline.Minutes(Item(602001), uint32_t(clock_.Date()));
+  ASSERT_EQ(bars.size(), barsBefore.size());
+  EXPECT_EQ(bars.back().close, last);
+  EXPECT_EQ(bars.back().high, std::max(barsBefore.back().high, last));
+  EXPECT_EQ(bars.back().volume, barsBefore.back().volume + filled);
+}
+
 // The desk takes only the requests it knows, each whole and within range;
 // anything else is answered "NO" and changes nothing.
 TEST_F(OrderDeskTest, TheDeskRefusesMalformedRequests) {
@@ -227,6 +288,60 @@ TEST_F(OrderDeskTest, WithoutTheQuoteSimulatorOrdersAreRefusedWithTheReason) {
   EXPECT_NE(platform::GbkToUtf8(GetFieldText(reply, 9002)).find("没有应答"), std::string::npos);
   EXPECT_EQ(GetFieldText(client.Ask(MT_QRY_ORDERS, {}), 9003), "0");
   EXPECT_EQ(GetFieldText(client.Ask(MT_QRY_FUNDS, {}), 9313), "0.00");
+}
+
+// Cheap items reach their limits within a day. There no level of the book
+// lies beyond the limit (nobody sells above the limit-up, nobody buys
+// below the limit-down), before and after an order that takes whatever
+// the book holds, and so no deal of the user's does either.
+TEST(OrderDeskAtTheLimits, NoLevelAndNoDealLiesOutsideTheDaysLimits) {
+  bool up = false, down = false;
+  for (uint32_t preClose : {150u, 160u, 250u})
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+      SCOPED_TRACE("previous close " + std::to_string(preClose) + ", seed " + std::to_string(seed));
+      sim::MarketWalk walk(seed);
+      ASSERT_TRUE(walk.Load(sim::BuildOneItemMarketTable(4114, 602001, "x", preClose)));
+      sim::OrderDesk desk(walk);
+      const uint32_t limitUp = sim::LimitUp(preClose), limitDown = sim::LimitDown(preClose);
+      auto inLimits = [&](const std::vector<uint32_t>& prices) -> ::testing::AssertionResult {
+        for (uint32_t price : prices)
+          if (price > limitUp || price < limitDown)
+            return ::testing::AssertionFailure()
+                   << price << " outside " << limitDown << " .. " << limitUp << " with the last at "
+                   << walk.Find({602001}).at(0).price;
+        return ::testing::AssertionSuccess();
+      };
+      auto book = [&] {
+        sim::BookLevel levels[2 * sim::kBookDepth];
+        sim::BookLevels(walk.Find({602001}).at(0), levels);
+        std::vector<uint32_t> prices;
+        for (const sim::BookLevel& level : levels)
+          if (level.volume > 0) prices.push_back(level.price);
+        return prices;
+      };
+      for (int64_t second = int64_t{sim::kMorningOpen} * 60; second <= sim::kDayEndSecond;
+           second += 30) {
+        walk.AdvanceTo(second);
+        ASSERT_TRUE(inLimits(book())) << "the walk's book";
+        const uint32_t price = walk.Find({602001}).at(0).price;
+        const bool atUp = price == limitUp, atDown = price == limitDown;
+        if (!atUp && !atDown) continue;
+        up |= atUp;
+        down |= atDown;
+        // Towards the limit: a buy at the limit-up, a sell at the limit-down.
+        std::vector<sim::ExchangeFill> fills;
+        std::string reason;
+        ASSERT_TRUE(desk.Place({"r" + std::to_string(second), 602001, atUp, 0, 1000000, false},
+                               &fills, &reason))
+            << reason;
+        std::vector<uint32_t> dealt;
+        for (const sim::ExchangeFill& fill : fills) dealt.push_back(fill.price);
+        ASSERT_TRUE(inLimits(dealt)) << "the user's deals";
+        ASSERT_TRUE(inLimits(book())) << "the book after the order";
+      }
+    }
+  EXPECT_TRUE(up);
+  EXPECT_TRUE(down);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // a seed nobody asked for; every simulator's --help lists its options.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "sim/program_output.h"
 
 namespace {
@@ -59,10 +61,16 @@ TEST(SimulatorOptions, TheZoneIsNoOptionAnyMore) {
 TEST(SimulatorOptions, HelpListsTheOptions) {
   const struct {
     const char* program;
-    const char* options[4];
+    std::vector<const char*> options;
   } cases[] = {
       {"sim_quote", {"--port N", "--seed N", "--walk-ms MS", "--date YYYYMMDD"}},
       {"sim_trade", {"--port N", "--cert-dir DIR", "--heartbeat MS", "--date YYYYMMDD"}},
+      {"sim_balance",
+       {"--port N", "--mode good|badsum|empty|silent|beyond", "--quote-port N", "--log FILE"}},
+      {"sim_update",
+       {"--port N", "--mode normal|silent|slow|chunked", "--servers N", "--time YYYYMMDD"}},
+      {"sim_custody", {"--port N", "--log FILE", "--verbose"}},
+      {"market_clock", {"--date YYYYMMDD"}},
   };
   for (const auto& c : cases) {
     const auto run = RunCommand(BinDir() + "/" + c.program + " --help", 10);
