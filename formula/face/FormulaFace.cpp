@@ -3,6 +3,8 @@
 #include "formula/compiler/Bindings.h"
 #include "formula/text/GbkText.h"
 #include "formula/face/CalcFace.h"
+#include "formula/store/formula_store.h"
+#include "platform/paths.h"
 #include "platform/types.h"
 
 using namespace formula;
@@ -38,6 +40,9 @@ const char* CFormulaFace::GetFormulaGridInfo(char* name) {
 void CFormulaFace::ResetIt() { TheCalcFace().ResetIt(); }
 
 void CFormulaFace::InitDefineTech() {
+  // The program's start: what its saves left when a run was killed halfway
+  // goes from the formula folder.
+  platform::RemoveStaleTempFilesIn(TheFormulaStore().Directory());
   // Loading replaces the records the evaluator may still point at.
   TheCalcFace().ForgetSelection();
   for (int kind = 0; kind < 5; ++kind) LoadKind(kind);

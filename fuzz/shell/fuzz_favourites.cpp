@@ -1,8 +1,8 @@
 // The favourites file ("SelectedStock.DEX") as any bytes: taken in only
-// when it is a list of items (whole 6-byte records of markets the quote
-// server can have), each record as it stands, a torn tail dropped with the
-// original set aside; anything else is moved out of the way unchanged,
-// said, and never written over by the next save.
+// when it is a list of items (whole 6-byte records, at least half of them
+// of markets the quote server can have), each record as it stands, a torn
+// tail dropped with the original set aside; anything else is moved out of
+// the way unchanged, said, and never written over by the next save.
 #include <unistd.h>
 
 #include <cstdint>

@@ -332,8 +332,8 @@ TEST_F(KLineTest, ThePaneFileRoundTripsAndBadCountsAreTamed) {
 // The pane file is the user's: one that is there but cannot be read is
 // called unreadable (not a missing entry) and never written over. A pane
 // change that cannot be kept (no file, no entries to change, an unreadable
-// file, a folder that cannot be written) is said once, naming the file, and
-// leaves the file as it was.
+// file, a folder that cannot be written, a file the user made read-only) is
+// said once, naming the file, and leaves the file as it was.
 TEST_F(KLineTest, APaneChangeThatCannotBeKeptIsSaidOnceAndLeavesTheFile) {
   const std::string path = folders.Path("INDEX/INDEX.DEX");
   const std::string folder = folders.Path("INDEX");
@@ -352,6 +352,8 @@ TEST_F(KLineTest, APaneChangeThatCannotBeKeptIsSaidOnceAndLeavesTheFile) {
        "无法读取", "无法读取"},
       {"an unreadable file", &sound, [&] { chmod(path.c_str(), 0); }, "无法读取", "无法读取"},
       {"a folder that cannot be written", &sound, [&] { chmod(folder.c_str(), 0555); }, nullptr,
+       "无法写入文件"},
+      {"a file the user made read-only", &sound, [&] { chmod(path.c_str(), 0444); }, nullptr,
        "无法写入文件"},
       {"no pane file", nullptr, none, "没有[指标个数]-001项", "找不到文件"},
       {"a file without the entries", &otherSection, none, "没有[指标个数]-001项", "没有要保存的项"},

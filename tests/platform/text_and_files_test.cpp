@@ -595,7 +595,7 @@ TEST(Files, StaleTemporaryFilesOfDeadProcessesAreRemoved) {
       path + "X.tmp" + dead + ".1",
   };
   for (const std::string& name : kept) ASSERT_TRUE(platform::WriteFileAtomic(name, "k"));
-  const std::string link = path + ".tmp" + dead + ".2";
+  const std::string link = path + ".tmp" + dead + ".901";
   ASSERT_EQ(symlink(path.c_str(), link.c_str()), 0);
 
   ASSERT_TRUE(platform::WriteFileAtomic(path, "next"));
@@ -604,6 +604,13 @@ TEST(Files, StaleTemporaryFilesOfDeadProcessesAreRemoved) {
   struct stat st;
   EXPECT_EQ(lstat(link.c_str(), &st), 0);
   EXPECT_EQ(platform::RemoveStaleTempFiles(path), 0);
+
+  // The start's pass over the whole folder takes every file's leftovers.
+  EXPECT_EQ(platform::RemoveStaleTempFilesIn(dir), 2);
+  EXPECT_FALSE(platform::FileExists(kept[4]));
+  EXPECT_FALSE(platform::FileExists(kept[5]));
+  for (size_t i = 0; i < 4; ++i) EXPECT_TRUE(platform::FileExists(kept[i])) << kept[i];
+  EXPECT_EQ(lstat(link.c_str(), &st), 0);
 }
 
 }  // namespace

@@ -544,6 +544,28 @@ TEST_F(AppTest, TheFavouritesSurviveAHotKeyThatCannotBeRegistered) {
   EXPECT_EQ(saved, mine);
 }
 
+// A run killed during its saves leaves "<file>.tmp<pid>.<n>" beside the
+// scheme, pane and formula files. The next start removes those of a process
+// that no longer runs; a running process's and other names stay.
+TEST_F(AppTest, TheStartRemovesWhatTheSavesOfAKilledRunLeft) {
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+  std::vector<std::string> stale, kept;
+  for (const std::string file :
+       {"INTERFACE/STANDARD.CLR", "INDEX/INDEX.DEX", "formula/ZBFormu.dat"}) {
+    stale.push_back(file + ".tmp" + std::to_string(gone) + ".1");
+    kept.push_back(file + ".tmp" + std::to_string(getppid()) + ".1");  // the test runner
+    kept.push_back(file + ".tmp");
+  }
+  for (const std::string& name : stale) folders.Write(name, "half");
+  for (const std::string& name : kept) folders.Write(name, "k");
+
+  ASSERT_NE(MakeFrame(1), nullptr);
+  for (const std::string& name : stale) EXPECT_FALSE(folders.Has(name)) << name;
+  for (const std::string& name : kept) EXPECT_TRUE(folders.Has(name)) << name;
+}
+
 TEST_F(AppTest, HotKeysHideToTheTrayAndBringTheFrameBack) {
   CMainFrame* frame = MakeFrame(1);
   zeb->ShowMainFrame(1);

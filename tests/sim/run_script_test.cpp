@@ -1,8 +1,9 @@
-// tools/run.sh run as a script: its options are checked before anything is
-// installed, configured or built, and with --date it puts the program on
-// the market's day: the command line it would start moves the clock (by
-// libfaketime) so that the machine's date a program reads is that day,
-// while its timed waits still end.
+// tools/run.sh run as a script: its options, and with a built market clock
+// a closed market day, are checked before anything is installed, configured
+// or built, and with --date it puts the program on the market's day: the
+// command line it would start moves the clock (by libfaketime) so that the
+// machine's date a program reads is that day, while its timed waits still
+// end.
 // Its dry run starts no simulator and no program.
 #include <gtest/gtest.h>
 
@@ -40,14 +41,33 @@ TEST(RunScript, BadOptionsAreRefusedBeforeAnyToolRuns) {
     std::filesystem::permissions(stub, std::filesystem::perms::owner_all);
   }
   const std::string path = tools.string() + ":" + std::getenv("PATH");
-  for (const char* bad : {"--date 2027-01-04", "--date 20270132", "--date 2027010", "--date",
-                          "--date 20270104 --colour"}) {
-    const auto run = RunCommand(RunScript(bad, path));
-    EXPECT_EQ(run.status, 2) << bad << ": " << run.text;
-    EXPECT_TRUE(run.text.find("run: --date") != std::string::npos ||
-                run.text.find("usage: tools/run.sh") != std::string::npos)
-        << bad << ": " << run.text;
-    EXPECT_FALSE(std::filesystem::exists(called)) << bad << ": " << run.text;
+  const std::string usage = "usage: tools/run.sh", format = "run: --date";
+  // A day the market is closed is refused as the market's clock refuses
+  // it, naming the next trading day: a Saturday whose Monday is a holiday
+  // too, and a holiday.
+  const auto closed = [](const char* day) {
+    return RunCommand("'" + BinDir() + "/market_clock' --date " + day).text;
+  };
+  const std::string saturday = closed("20270206"), holiday = closed("20270101");
+  ASSERT_NE(saturday.find("the next trading day is 20270215"), std::string::npos) << saturday;
+  ASSERT_NE(holiday.find("the next trading day is 20270104"), std::string::npos) << holiday;
+  const struct {
+    const char* args;
+    const std::string& said;
+  } cases[] = {
+      {"--date 2027-01-04", format},
+      {"--date 20270132", format},
+      {"--date 2027010", format},
+      {"--date", format},
+      {"--date 20270104 --colour", usage},
+      {"--date 20270206", saturday},
+      {"--dry-run --date 20270101", holiday},
+  };
+  for (const auto& c : cases) {
+    const auto run = RunCommand(RunScript(c.args, path));
+    EXPECT_EQ(run.status, 2) << c.args << ": " << run.text;
+    EXPECT_NE(run.text.find(c.said), std::string::npos) << c.args << ": " << run.text;
+    EXPECT_FALSE(std::filesystem::exists(called)) << c.args << ": " << run.text;
     std::filesystem::remove(called);
   }
 }
@@ -73,10 +93,6 @@ TEST(RunScript, TheProgramRunsOnTheMarketsDay) {
   // Timed waits end under that clock (the market's walk steps after each).
   EXPECT_EQ(RunCommand(clock + " timeout 20 '" + BinDir() + "/timed_wait_probe'").text, "waited\n")
       << clock;
-  // A closed day is refused by the market's clock.
-  const auto saturday = RunCommand(RunScript("--dry-run --date 20270102"));
-  EXPECT_EQ(saturday.status, 2) << saturday.text;
-  EXPECT_NE(saturday.text.find("closed"), std::string::npos) << saturday.text;
 }
 
 }  // namespace

@@ -40,9 +40,9 @@ TEST_F(StoreTest, FavouritesRoundTripThroughTheUserFolder) {
 }
 
 // A favourites file that cannot be a list of items (less than a record, or
-// a whole record with a market id no market has) is taken in no part: it is moved
-// aside, whole, and said; the list starts empty and the next save writes a
-// new file without touching the one set aside.
+// records most of which have a market id no market has) is taken in no
+// part: it is moved aside, whole, and said; the list starts empty and the
+// next save writes a new file without touching the one set aside.
 TEST_F(StoreTest, ADamagedFavouritesFileIsMovedAsideAndSaid) {
   const std::string path = CPublic::GetSelectedStocksPath();
   const std::string random = test_support::RandomBytes(4099, 4099);
@@ -53,7 +53,9 @@ TEST_F(StoreTest, ADamagedFavouritesFileIsMovedAsideAndSaid) {
       {"4,099 random bytes", random},
       {"whole records of random bytes", random.substr(0, 4098)},
       {"half a record", "\x01\x10\x03"},
-      {"a list id in place of a market", Records({{4100, 600001}, {0x21FF, 600002}})},
+      {"list ids in place of most markets",
+       Records({{4100, 600001}, {0x21FF, 600002}, {0x2100, 600003}})},
+      {"a list id alone", Records({{0x21FF, 600002}})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -79,30 +81,47 @@ TEST_F(StoreTest, ADamagedFavouritesFileIsMovedAsideAndSaid) {
   }
 }
 
-// A list whose last record was cut short keeps its whole records: the
-// original is moved aside whole and said, and the next save writes the
-// items the user still has.
-TEST_F(StoreTest, AFavouritesFileWithATornTailKeepsItsWholeRecords) {
+// A list keeps its whole records, a stray one whose market id no market has
+// among them. Whole, it is taken as it is, silently, and saved back byte for
+// byte; one whose last record was cut short is moved aside whole and said,
+// and the next save writes the items the user still has.
+TEST_F(StoreTest, AFavouritesListKeepsItsWholeRecordsAndSetsATornTailAside) {
   const std::string path = CPublic::GetSelectedStocksPath();
   const std::vector<SCodeInfo> two = {{4100, 600001}, {4114, 602003}};
-  for (const std::string& bytes :
-       {Records({two[0]}) + "\x01\x02\x03", Records(two) + std::string("\x12\x10\x93\x2F\x09")}) {
+  const std::vector<SCodeInfo> stray = {{4100, 600001}, {0x21FF, 600002}};
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::vector<SCodeInfo> whole;
+  } cases[] = {
+      {"a stray record", Records(stray), stray},
+      {"a torn tail after one record", Records({two[0]}) + "\x01\x02\x03", {two[0]}},
+      {"a torn tail after two records", Records(two) + std::string("\x12\x10\x93\x2F\x09"), two},
+      {"a stray record and a torn tail", Records(stray) + "\x01", stray},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool torn = c.bytes.size() % sizeof(SCodeInfo) != 0;
     platform::ScopedRecordingBoxes boxes;
-    WriteBytes(path, bytes);
+    WriteBytes(path, c.bytes);
     CPublic store;
     EXPECT_TRUE(store.LoadSelectedStocks(path.c_str()));
-    const std::vector<SCodeInfo> whole(two.begin(), two.begin() + bytes.size() / 6);
-    EXPECT_EQ(store.GetSelectedStocks(), whole);
-    EXPECT_EQ(ReadBytes(path + ".damaged"), bytes);
-    ASSERT_EQ(boxes.Boxes().size(), 1u);
-    const std::string said = boxes.Boxes()[0].text;
-    EXPECT_NE(said.find(path + "\n"), std::string::npos) << said;
-    EXPECT_NE(said.find(path + ".damaged"), std::string::npos) << said;
-    EXPECT_NE(said.find(GBK("保留其中完整的记录")), std::string::npos) << said;
+    EXPECT_EQ(store.GetSelectedStocks(), c.whole);
+    if (torn) {
+      EXPECT_EQ(ReadBytes(path + ".damaged"), c.bytes);
+      ASSERT_EQ(boxes.Boxes().size(), 1u);
+      const std::string said = boxes.Boxes()[0].text;
+      EXPECT_NE(said.find(path + "\n"), std::string::npos) << said;
+      EXPECT_NE(said.find(path + ".damaged"), std::string::npos) << said;
+      EXPECT_NE(said.find(GBK("保留其中完整的记录")), std::string::npos) << said;
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
+      EXPECT_TRUE(boxes.Boxes().empty());
+    }
 
     EXPECT_EQ(store.SaveSelectedStocks(path.c_str()), 1);
-    EXPECT_EQ(ReadBytes(path), Records(whole));
-    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(ReadBytes(path), Records(c.whole));
+    EXPECT_EQ(boxes.Boxes().size(), torn ? 1u : 0u);
     std::filesystem::remove(path + ".damaged");
   }
 }

@@ -25,30 +25,32 @@ bool AppendRecords(const std::string& data, std::vector<Record>& list) {
   return true;
 }
 
-// Whole 6-byte records, each of a market the quote server can have. An item
-// that today's market table does not list still counts: a market may be
-// missing for a day, and the user's list must not shrink with it.
-bool AllWholeRecordsAreItems(const std::string& data) {
+// A list of items: whole 6-byte records, at least half of them of a market
+// the quote server can have. The others are the user's all the same, kept
+// as they stand: an item that today's market table does not list, or one
+// record gone wrong, must not cost the user his whole list. A file of other
+// bytes (hardly one record in 256 of them looks like an item) is no list.
+bool MostWholeRecordsAreItems(const std::string& data) {
   const size_t whole = data.size() - data.size() % sizeof(SCodeInfo);
+  size_t items = 0;
   for (size_t at = 0; at < whole; at += sizeof(SCodeInfo)) {
     SCodeInfo item;
     std::memcpy(&item, data.data() + at, sizeof item);
-    if (!IsMarketId(item.market)) return false;
+    if (IsMarketId(item.market)) ++items;
   }
-  return true;
+  return whole > 0 && items * 2 * sizeof(SCodeInfo) >= whole;
 }
 
-// A list of items exactly as the program writes it.
+// A list exactly as the program writes it (an empty one too).
 bool IsCodeList(const std::string& data) {
-  return data.size() % sizeof(SCodeInfo) == 0 && AllWholeRecordsAreItems(data);
+  return data.empty() || (data.size() % sizeof(SCodeInfo) == 0 && MostWholeRecordsAreItems(data));
 }
 
 // A list whose last record was cut short (a save torn by a crash or a full
 // disk in an older version, a copy broken off): its whole records are the
 // user's items all the same.
 bool IsTornCodeList(const std::string& data) {
-  return data.size() > sizeof(SCodeInfo) && data.size() % sizeof(SCodeInfo) != 0 &&
-         AllWholeRecordsAreItems(data);
+  return data.size() % sizeof(SCodeInfo) != 0 && MostWholeRecordsAreItems(data);
 }
 
 const char* StartEmpty() { return GBK("自选藏品从空列表开始。"); }

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "platform/paths.h"
 
@@ -27,14 +28,15 @@ std::string TempName(const std::string& path, unsigned long n) {
   return path + kTempMark + std::to_string(getpid()) + "." + std::to_string(n);
 }
 
-// The process id of a temporary name of base's saves, or 0 when name is
-// not one.
+// The process id of a temporary name of base's saves (of any file's saves
+// when base is empty), or 0 when name is not one.
 pid_t TempNameProcess(const char* name, const std::string& base) {
-  const size_t mark = base.size() + sizeof kTempMark - 1;
-  if (std::strncmp(name, base.c_str(), base.size()) != 0 ||
-      std::strncmp(name + base.size(), kTempMark, sizeof kTempMark - 1) != 0)
-    return 0;
-  const char* at = name + mark;
+  // What follows the mark holds digits and a dot only: the last mark is it.
+  const std::string_view whole(name);
+  const size_t mark = whole.rfind(kTempMark);
+  if (mark == std::string_view::npos || mark == 0) return 0;
+  if (!base.empty() && (mark != base.size() || whole.compare(0, mark, base) != 0)) return 0;
+  const char* at = name + mark + sizeof kTempMark - 1;
   unsigned long pid = 0;
   size_t digits = 0;
   for (; at[digits] >= '0' && at[digits] <= '9' && digits < 10; ++digits)
@@ -70,11 +72,9 @@ bool IsReadOnlyFor(const std::string& path, const struct stat& st) {
   return (st.st_mode & 0222) == 0 || faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
 }
 
-}  // namespace
-
-int RemoveStaleTempFiles(const std::string& path) {
-  const std::string folder = FolderOf(path);
-  const std::string base = path.substr(path.rfind('/') + 1);
+// The stale temporary files in folder of base's saves, or of every file's
+// when base is empty.
+int RemoveStaleTempFilesOf(const std::string& folder, const std::string& base) {
   DIR* dir = opendir(folder.c_str());
   if (!dir) return 0;
   int removed = 0;
@@ -91,6 +91,17 @@ int RemoveStaleTempFiles(const std::string& path) {
   }
   closedir(dir);
   return removed;
+}
+
+}  // namespace
+
+int RemoveStaleTempFiles(const std::string& path) {
+  const std::string base = path.substr(path.rfind('/') + 1);
+  return base.empty() ? 0 : RemoveStaleTempFilesOf(FolderOf(path), base);
+}
+
+int RemoveStaleTempFilesIn(const std::string& folder) {
+  return RemoveStaleTempFilesOf(folder, std::string());
 }
 
 AtomicFile::~AtomicFile() {

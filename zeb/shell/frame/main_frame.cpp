@@ -13,6 +13,7 @@
 #include "platform/idle_work.h"
 #include "platform/input.h"
 #include "platform/msgbox.h"
+#include "platform/paths.h"
 #include "zeb/scheme/sys_style.h"
 #include "zeb/core/app/shell_plugins.h"
 #include "zeb/shell/app/zeb_app.h"
@@ -93,6 +94,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
   if (Store()->IsAlarmListLoaded()) SetTimer(kAlarmTimer, kAlarmPeriodMs);
   if (m_nDrawBarFollower == 0)
     m_nDrawBarFollower = platform::AddIdleHandler([this] { FollowDrawToolBar(); });
+  // What saves of a run killed halfway left beside the scheme and pane files
+  // goes at the start (the favourites' and the formulas' go as they load).
+  platform::RemoveStaleTempFilesIn(CSysStyle::GetInstance()->GetFolder());
+  platform::RemoveStaleTempFilesIn(Store()->GetAppDir() + "INDEX/");
   // Loaded afresh: a frame made again must not double the list.
   Store()->GetSelectedStocks().clear();
   Store()->LoadSelectedStocks(CPublic::GetSelectedStocksPath().c_str());

@@ -76,6 +76,9 @@ class AtomicFile {
 // longer runs (killed during a save): path + ".tmp<pid>.<n>", regular files
 // of this user beside it, and nothing else. The number removed.
 int RemoveStaleTempFiles(const std::string& path);
+// The same for the saves of every file in folder: "<name>.tmp<pid>.<n>".
+// The start calls it for the scheme, pane and formula folders.
+int RemoveStaleTempFilesIn(const std::string& folder);
 
 // AtomicFile in one call: a crash or a failure never leaves a truncated
 // file. False on any failure (the old file is then untouched).
