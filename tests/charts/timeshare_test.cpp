@@ -546,16 +546,24 @@ TEST_F(TimeShareTest, ATickInsideTheScalesAsksForTheNewestColumnsOnly) {
     EXPECT_TRUE(chart.Unpainted().None());
     QImage screen = paintWhole();
     uint32_t total = 100u * 30;
-    // The last minute again, then the next one with the minutes' volume.
+    // The last minute again, then the next one with the minutes' volume;
+    // then a tick whose change is taken together with the next one's (the
+    // owner takes changes when it likes): the columns of both.
     const struct {
       uint16_t time;
       uint32_t price, volume;
-      int first;  // the first point the tick changes
-    } ticks[] = {{599, 10010, 1, 29}, {599, 9990, 1, 29}, {600, 10000, 100, 30}};
+      int first;   // the first point changed since the last take
+      bool taken;  // the changes are taken after this tick
+    } ticks[] = {{599, 10010, 1, 29, true},
+                 {599, 9990, 1, 29, true},
+                 {600, 10000, 100, 30, true},
+                 {600, 10010, 1, 30, false},
+                 {601, 10000, 100, 30, true}};
     for (const auto& t : ticks) {
       total += t.volume;
       ASSERT_EQ(Feed(TickBody({At(t.time, t.price, total, t.volume)})), 1);
       EXPECT_EQ(chart.Unpainted(), CChartChanges(EChartChange::kLastBar)) << style;
+      if (!t.taken) continue;
       ASSERT_TRUE(chart.TakeRepaint(&taken)) << style;
       EXPECT_TRUE(chart.Unpainted().None());
       EXPECT_TRUE(taken.overlay.empty()) << style;

@@ -186,6 +186,14 @@ class KLinePage : public WidgetApplicationFirst, public charts_test::ChartsTest 
 
   void Feed(const std::string& body) { view.OnData(body.data(), static_cast<int>(body.size())); }
 
+  // ---- What the window shows ----
+
+  // The window paints what the view asked for, as the screen does.
+  void Paint() { ScreenOf(view); }
+  // Where the window, its pending paints done, differs from a whole
+  // repaint of the same state (which then shows).
+  int DifferingPixels() { return DifferingFromWhole(view); }
+
   // ---- The server's history ----
 
   // kSeriesBars bars of the period, oldest first; the newest is the trade

@@ -6,11 +6,12 @@
 // screen is what a repaint of everything shows, pixel for pixel. Each
 // comparison repaints whole, so a second property lets the partial paints
 // of a whole sequence pile up, some events coming before the window was
-// painted, and compares once at its end. A failure
-// shrinks to its shortest sequence.
+// painted, and compares once at its end (chart_view_piled_up.h). A
+// failure shrinks to its shortest sequence.
 #include <gtest/gtest.h>
 #include <rapidcheck/gtest.h>
 
+#include "chart_view_piled_up.h"
 #include "chart_view_screen.h"
 #include "kline_page_fixture.h"
 
@@ -29,17 +30,7 @@ RC_GTEST_FIXTURE_PROP(KLinePage, ShowsWhatAWholeRepaintShowsAfterEveryEvent, ())
 }
 
 RC_GTEST_FIXTURE_PROP(KLinePage, PartialRepaintsInARowEndWhereAWholeRepaintDoes, ()) {
-  const std::vector<SViewEvent> events = *EventSequence(30);
-  // After which events the window is painted (the others come before it
-  // had its turn).
-  const std::vector<bool> painted =
-      *rc::gen::container<std::vector<bool>>(events.size(), rc::gen::arbitrary<bool>());
-  ScreenOf(view);
-  for (size_t i = 0; i < events.size(); ++i) {
-    Apply(events[i]);
-    if (painted[i]) ScreenOf(view);
-  }
-  RC_ASSERT(DifferingFromWhole(view) == 0);
+  CheckPiledUpRepaints(*this, 30, AnyEvent());
 }
 
 }  // namespace views_test

@@ -6,7 +6,11 @@
 // ticks, minute replies, resizes, colour-scheme changes) for one after
 // which the window shows anything else than a whole repaint of the same
 // state would, pixel for pixel. The window is painted as the screen paints
-// it: only what the view asked for reaches its kept pixels.
+// it: only what the view asked for reaches its kept pixels. One property
+// paints after every event; the other lets the paints pile up, some events
+// coming before the window was painted, and compares once at the end
+// (chart_view_piled_up.h), so a request a newer one replaced before the
+// paint shows.
 #include <gtest/gtest.h>
 #include <rapidcheck/gtest.h>
 
@@ -17,6 +21,7 @@
 #include "tables/tables_test_support.h"
 #include "views/chart_view_events.h"
 #include "views/chart_view_input.h"
+#include "views/chart_view_piled_up.h"
 #include "views/chart_view_screen.h"
 #include "views/stock_view_support.h"
 #include "zeb/charts/timeshare/price_vol_obj.h"
@@ -40,7 +45,7 @@ constexpr int kLeft = 40, kTop = 40;
 constexpr int kSchemeIds[kSchemeColours] = {19, 6, 7, 8, 2, 4};
 
 class TimeSharePage : public WidgetApplicationFirst, public TablesTest {
- protected:
+ public:
   TimeSharePage() {
     LoadMarket({{kMarket, {Item(kCode, "A", kPreClose, 100, 50000)}}});
     savedColours = *CSysStyle::GetInstance()->GetColorList();
@@ -69,8 +74,15 @@ class TimeSharePage : public WidgetApplicationFirst, public TablesTest {
       case K::kScheme: Recolour(view, kSchemeIds[e.x], kSchemeValuesOf[e.y]); break;
       default: break;  // the user's own, above; or not a time-share page's
     }
-    // The window paints what the view asked for, as the screen does.
-    stock_view_test::RunPaints();
+  }
+
+  // The window paints what the view asked for, as the screen does.
+  void Paint() { stock_view_test::RunPaints(); }
+  // Where the window, its pending paints done, differs from the same state
+  // painted whole (the view's buffers left alone).
+  int DifferingPixels() {
+    Paint();
+    return Differing(Shown(), Whole());
   }
 
   // Where a pointer event's point lies now (client coordinates): an even
@@ -154,13 +166,17 @@ class TimeSharePage : public WidgetApplicationFirst, public TablesTest {
 
 RC_GTEST_FIXTURE_PROP(TimeSharePage, EveryPaintShowsWhatAWholeRepaintShows, ()) {
   const std::vector<SViewEvent> events = *EventSequence(24, TimeShareEvent());
-  RC_ASSERT(Differing(Shown(), Whole()) == 0);
+  RC_ASSERT(DifferingPixels() == 0);
   for (size_t i = 0; i < events.size(); ++i) {
     Apply(events[i]);
-    const int differing = Differing(Shown(), Whole());
+    const int differing = DifferingPixels();
     RC_LOG() << "after " << events[i] << ": " << differing << " pixels differ\n";
     RC_ASSERT(differing == 0);
   }
+}
+
+RC_GTEST_FIXTURE_PROP(TimeSharePage, PartialRepaintsInARowEndWhereAWholeRepaintDoes, ()) {
+  CheckPiledUpRepaints(*this, 24, TimeShareEvent());
 }
 
 }  // namespace
