@@ -92,6 +92,18 @@ TEST_F(KLineRepaint, ATicksColumnReachesWhereItsLinesDo) {
   EXPECT_EQ(DifferingAfter({Of(K::kIndicator, 2), Of(K::kTick, -21), Of(K::kTick, -34)}), 0);
 }
 
+// The newest bar's column, redrawn for a tick on month bars, gets the
+// lines' ends and the candle as the whole paint cuts them, at every size of
+// the view.
+TEST_F(KLineRepaint, ATicksColumnIsCutAsTheWholePaintCutsIt) {
+  for (int size : {1, 2, 0}) {
+    SCOPED_TRACE(size);
+    EXPECT_EQ(DifferingAfter({Of(K::kPeriod, 6), Of(K::kHistory), Of(K::kTick, 30),
+                              Of(K::kResize, size), Of(K::kTick, -30), Of(K::kTick, 10)}),
+              0);
+  }
+}
+
 // A tick that opens a new bar shifts the bars under a cursor that stays in
 // its place: Home then names another bar at the same place, and the
 // crosshair's date label says so as the information table does.
