@@ -2,8 +2,8 @@
 // codes, the keys that step items or switch pages, the first request of
 // each page once per item, packet routing (by a copy of the type; the lent
 // buffer untouched), the panel's board height, pages and missing index
-// item, the messages the view takes, and one offscreen render checked for
-// its regions.
+// item, the messages the view takes, its refresh timer running only while
+// it is shown, and one offscreen render checked for its regions.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +17,7 @@
 #include "platform/input.h"
 #include "platform/testing/app.h"
 #include "platform/testing/menu_script.h"
+#include "platform/window.h"
 #include "support/recording_painter.h"
 #include "tables/tables_test_support.h"
 #include "views/stock_view_support.h"
@@ -255,6 +256,48 @@ TEST_F(StockViewTest, AViewPutOutOfItsPaneLetsGoOfItsDealAndTickRows) {
     child.DestroyWindow();
     host.DestroyWindow();
   }
+}
+
+// Put aside in its pane (the list shown in its place), the view asks for no
+// minute trace nobody sees: its refresh timer is stopped. Shown again, it
+// asks for the trace without waiting a period and the timer runs again;
+// when the router hands it an item right after showing it, that item's
+// requests are the only ones.
+TEST_F(StockViewTest, TheRefreshTimerRunsOnlyWhileTheViewIsShownInItsPane) {
+  CWndImpl<QWidget> pane;
+  ASSERT_TRUE(pane.Create(nullptr, CRect(0, 0, kWidth, kHeight), 0, WS_POPUP | WS_VISIBLE));
+  CStockView chart(&store);  // a child of the pane, destroyed before it
+  ASSERT_TRUE(
+      chart.Create(&pane, CRect(0, 0, kWidth, kHeight), AFX_IDW_PANE_FIRST, WS_CHILD | WS_VISIBLE));
+  chart.OnInitialUpdate();
+  SCurItem item;
+  item.page = kPageChart;
+  item.mode = 0x20;  // day lines
+  item.code = SCodeInfo{kMarket, 602001};
+  ASSERT_EQ(chart.SetCurItem(&item), 1);
+  const size_t traces = main.Count(0x0300);
+  const auto timerRuns = [&] { return chart.KillTimer(kChartRefreshTimer) != FALSE; };
+
+  chart.ShowWindow(SW_HIDE);
+  platform::PumpMessages(20);
+  EXPECT_FALSE(timerRuns());
+  EXPECT_EQ(main.Count(0x0300), traces);
+
+  chart.ShowWindow(SW_SHOW);
+  platform::PumpMessages(20);
+  ASSERT_EQ(main.Count(0x0300), traces + 1);
+  EXPECT_EQ(main.requests.back().type & 0xFF00, 0x0300);
+  EXPECT_TRUE(timerRuns());
+
+  // As the router switches views: shown, then handed an item.
+  chart.ShowWindow(SW_HIDE);
+  chart.ShowWindow(SW_SHOW);
+  item.code = SCodeInfo{kMarket, 602002};
+  ASSERT_EQ(chart.SetCurItem(&item), 1);
+  const size_t asked = main.requests.size();
+  platform::PumpMessages(20);
+  EXPECT_EQ(main.requests.size(), asked);
+  EXPECT_TRUE(timerRuns());
 }
 
 TEST_F(StockViewTest, PanelBoardHeightPagesAndMissingIndexItem) {
