@@ -260,9 +260,10 @@ TEST_F(StockViewTest, AViewPutOutOfItsPaneLetsGoOfItsDealAndTickRows) {
 
 // Put aside in its pane (the list shown in its place), the view asks for no
 // minute trace nobody sees: its refresh timer is stopped. Shown again, it
-// asks for the trace without waiting a period and the timer runs again;
-// when the router hands it an item right after showing it, that item's
-// requests are the only ones.
+// asks for the trace without waiting a period and the timer runs again.
+// Handed an item right after being shown (the router switching views), it
+// asks for the trace only when the item's page has not: the time-share page
+// asks for it itself, the technical page only for its bars.
 TEST_F(StockViewTest, TheRefreshTimerRunsOnlyWhileTheViewIsShownInItsPane) {
   CWndImpl<QWidget> pane;
   ASSERT_TRUE(pane.Create(nullptr, CRect(0, 0, kWidth, kHeight), 0, WS_POPUP | WS_VISIBLE));
@@ -270,11 +271,14 @@ TEST_F(StockViewTest, TheRefreshTimerRunsOnlyWhileTheViewIsShownInItsPane) {
   ASSERT_TRUE(
       chart.Create(&pane, CRect(0, 0, kWidth, kHeight), AFX_IDW_PANE_FIRST, WS_CHILD | WS_VISIBLE));
   chart.OnInitialUpdate();
-  SCurItem item;
-  item.page = kPageChart;
-  item.mode = 0x20;  // day lines
-  item.code = SCodeInfo{kMarket, 602001};
-  ASSERT_EQ(chart.SetCurItem(&item), 1);
+  const auto open = [&](int32_t code, int mode) {
+    SCurItem item;
+    item.page = kPageChart;
+    item.mode = mode;
+    item.code = SCodeInfo{kMarket, code};
+    return chart.SetCurItem(&item);
+  };
+  ASSERT_EQ(open(602001, 0x20), 1);  // day lines
   const size_t traces = main.Count(0x0300);
   const auto timerRuns = [&] { return chart.KillTimer(kChartRefreshTimer) != FALSE; };
 
@@ -286,18 +290,31 @@ TEST_F(StockViewTest, TheRefreshTimerRunsOnlyWhileTheViewIsShownInItsPane) {
   chart.ShowWindow(SW_SHOW);
   platform::PumpMessages(20);
   ASSERT_EQ(main.Count(0x0300), traces + 1);
-  EXPECT_EQ(main.requests.back().type & 0xFF00, 0x0300);
+  EXPECT_EQ(main.requests.back().items, (std::vector<SCodeInfo>{{kMarket, 602001}}));
   EXPECT_TRUE(timerRuns());
 
-  // As the router switches views: shown, then handed an item.
-  chart.ShowWindow(SW_HIDE);
-  chart.ShowWindow(SW_SHOW);
-  item.code = SCodeInfo{kMarket, 602002};
-  ASSERT_EQ(chart.SetCurItem(&item), 1);
-  const size_t asked = main.requests.size();
-  platform::PumpMessages(20);
-  EXPECT_EQ(main.requests.size(), asked);
-  EXPECT_TRUE(timerRuns());
+  // Either way the new item's trace is asked for once.
+  const struct {
+    const char* name;
+    int32_t code;
+    int mode;
+    size_t owed;  // traces asked for after the item's own requests
+  } handed[] = {{"time-share page", 602002, 0x10, 0}, {"technical page", 602001, 0x20, 1}};
+  for (const auto& c : handed) {
+    SCOPED_TRACE(c.name);
+    chart.ShowWindow(SW_HIDE);
+    chart.ShowWindow(SW_SHOW);
+    const size_t from = main.requests.size();
+    ASSERT_EQ(open(c.code, c.mode), 1);
+    const size_t asked = main.Count(0x0300);
+    platform::PumpMessages(20);
+    EXPECT_EQ(main.Count(0x0300), asked + c.owed);
+    const std::vector<SCodeInfo> item{{kMarket, c.code}};
+    EXPECT_EQ(std::count_if(main.requests.begin() + std::ptrdiff_t(from), main.requests.end(),
+                            [&](const auto& r) { return r.type == 0x0300 && r.items == item; }),
+              1);
+    EXPECT_TRUE(timerRuns());
+  }
 }
 
 TEST_F(StockViewTest, PanelBoardHeightPagesAndMissingIndexItem) {

@@ -262,10 +262,11 @@ void CStockView::SetStock(const SStockInfo* item) {
     m_item.market = key.market;
   }
   m_curItem.code = m_item.GetKey();
-  // The parts ask for the new item's data of the pages they show.
-  MarkRefreshed();
   m_panel.SetStock(&m_item);
   m_analysis.SetStock(&m_item);
+  // On the time-share page the new item has just asked for its trace; the
+  // technical page asks only for its bars, and the trace is still owed.
+  if (m_analysis.GetPage() == kPageTimeShare) MarkRefreshed();
   Repaint();
 }
 
