@@ -32,6 +32,9 @@ constexpr UINT WM_LINK_READY = 0x465;
 constexpr UINT WM_STAT_PAGE = 0x408;
 // Anyone -> main frame -> quote list view: step the list's selection.
 constexpr UINT WM_REPORT_STEP = 0x418;
+// Market pane view -> itself: shown again in its pane, it refreshes what it
+// shows unless it has asked for that since.
+constexpr UINT WM_VIEW_SHOWN_REFRESH = 0x4F0;
 // Splitter -> main frame: the user has dragged the split bar.
 constexpr UINT WM_SPLITTER_MOVED = 0x2B06;
 // Tray icon -> main frame (wParam the icon id, lParam the mouse message).

@@ -1,8 +1,9 @@
 // The quote list view as a window: what it asks for and opens through the
 // main window (Enter, double click, Delete, WM_REPORT_STEP, the timer, the
-// wheel, a resize), paging with no row fitting, its tabs and the block
-// pop-up, the column scroll bar, and an offscreen render checked at points
-// computed from its layout. The table's own rules are tested with the table.
+// wheel, a resize), its refresh timer running only while it is shown,
+// paging with no row fitting, its tabs and the block pop-up, the column
+// scroll bar, and an offscreen render checked at points computed from its
+// layout. The table's own rules are tested with the table.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -13,6 +14,7 @@
 #include "platform/input.h"
 #include "platform/testing/app.h"
 #include "platform/testing/menu_script.h"
+#include "platform/window.h"
 #include "tables/report_test_support.h"
 #include "sim/market/demo_market.h"
 #include "zeb/core/blocks/block_manager.h"
@@ -394,6 +396,52 @@ TEST_F(ReportViewTest, TimerWheelKeysAndAResizeAskForTheShownPage) {
   // Keys typed into the view go to the main window, which routes them back.
   view.SendMessage(WM_KEYDOWN, VK_NEXT, 0);
   EXPECT_EQ(main.keys, (std::vector<std::pair<WPARAM, LPARAM>>{{VK_NEXT, LPARAM(0xFFFF0000u)}}));
+}
+
+// Put aside in its pane (the chart view shown in its place), the list asks
+// for nothing: its refresh timer is stopped. Shown again, it asks for its
+// page without waiting a period and the timer runs again; when the router
+// hands it its list right after showing it, that list's request is the
+// only one. A hidden main window leaves the timer running.
+TEST_F(ReportViewTest, TheRefreshTimerRunsOnlyWhileTheListIsShownInItsPane) {
+  LoadSeries(kMarket, kFirstCode, 25);
+  CWndImpl<QWidget> pane;
+  ASSERT_TRUE(pane.Create(nullptr, CRect(0, 0, kWidth, Height()), 0, WS_POPUP | WS_VISIBLE));
+  CPriceReportView list(&store);  // a child of the pane, destroyed before it
+  ASSERT_TRUE(
+      list.Create(&pane, CRect(0, 0, kWidth, Height()), AFX_IDW_PANE_FIRST, WS_CHILD | WS_VISIBLE));
+  list.OnInitialUpdate();
+  SCurItem item;
+  item.page = kPageReport;
+  item.market = kMarket;
+  list.SetCurItem(&item);
+  ASSERT_EQ(main.requests.size(), 1u);
+  const auto timerRuns = [&] { return list.KillTimer(kReportRefreshTimer) != FALSE; };
+
+  list.ShowWindow(SW_HIDE);
+  platform::PumpMessages(20);
+  EXPECT_FALSE(timerRuns());
+  EXPECT_EQ(main.requests.size(), 1u);
+
+  list.ShowWindow(SW_SHOW);
+  platform::PumpMessages(20);
+  ASSERT_EQ(main.requests.size(), 2u);
+  EXPECT_EQ(main.requests[1].items, main.requests[0].items);
+  EXPECT_TRUE(timerRuns());
+
+  // As the router switches views: shown, then handed its list.
+  list.ShowWindow(SW_HIDE);
+  list.ShowWindow(SW_SHOW);
+  list.SetCurItem(&item);
+  EXPECT_EQ(main.requests.size(), 3u);
+  platform::PumpMessages(20);
+  EXPECT_EQ(main.requests.size(), 3u);
+
+  pane.ShowWindow(SW_HIDE);
+  pane.ShowWindow(SW_SHOW);
+  platform::PumpMessages(20);
+  EXPECT_EQ(main.requests.size(), 3u);
+  EXPECT_TRUE(timerRuns());
 }
 
 TEST_F(ReportViewTest, TabsLoadTheirListsAndABlockTabOffersTheBlocks) {

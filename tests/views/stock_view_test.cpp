@@ -2,8 +2,8 @@
 // codes, the keys that step items or switch pages, the first request of
 // each page once per item, packet routing (by a copy of the type; the lent
 // buffer untouched), the panel's board height, pages and missing index
-// item, the messages the view takes, and one offscreen render checked for
-// its regions.
+// item, the messages the view takes, its refresh timer running only while
+// it is shown, and one offscreen render checked for its regions.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +17,7 @@
 #include "platform/input.h"
 #include "platform/testing/app.h"
 #include "platform/testing/menu_script.h"
+#include "platform/window.h"
 #include "support/recording_painter.h"
 #include "tables/tables_test_support.h"
 #include "views/stock_view_support.h"
@@ -254,6 +255,65 @@ TEST_F(StockViewTest, AViewPutOutOfItsPaneLetsGoOfItsDealAndTickRows) {
     EXPECT_EQ(child.Panel().Ticks().Ticks().size(), c.kept ? 2u : 0u);
     child.DestroyWindow();
     host.DestroyWindow();
+  }
+}
+
+// Put aside in its pane (the list shown in its place), the view asks for no
+// minute trace nobody sees: its refresh timer is stopped. Shown again, it
+// asks for the trace without waiting a period and the timer runs again.
+// Handed an item right after being shown (the router switching views), it
+// asks for the trace only when the item's page has not: the time-share page
+// asks for it itself, the technical page only for its bars.
+TEST_F(StockViewTest, TheRefreshTimerRunsOnlyWhileTheViewIsShownInItsPane) {
+  CWndImpl<QWidget> pane;
+  ASSERT_TRUE(pane.Create(nullptr, CRect(0, 0, kWidth, kHeight), 0, WS_POPUP | WS_VISIBLE));
+  CStockView chart(&store);  // a child of the pane, destroyed before it
+  ASSERT_TRUE(
+      chart.Create(&pane, CRect(0, 0, kWidth, kHeight), AFX_IDW_PANE_FIRST, WS_CHILD | WS_VISIBLE));
+  chart.OnInitialUpdate();
+  const auto open = [&](int32_t code, int mode) {
+    SCurItem item;
+    item.page = kPageChart;
+    item.mode = mode;
+    item.code = SCodeInfo{kMarket, code};
+    return chart.SetCurItem(&item);
+  };
+  ASSERT_EQ(open(602001, 0x20), 1);  // day lines
+  const size_t traces = main.Count(0x0300);
+  const auto timerRuns = [&] { return chart.KillTimer(kChartRefreshTimer) != FALSE; };
+
+  chart.ShowWindow(SW_HIDE);
+  platform::PumpMessages(20);
+  EXPECT_FALSE(timerRuns());
+  EXPECT_EQ(main.Count(0x0300), traces);
+
+  chart.ShowWindow(SW_SHOW);
+  platform::PumpMessages(20);
+  ASSERT_EQ(main.Count(0x0300), traces + 1);
+  EXPECT_EQ(main.requests.back().items, (std::vector<SCodeInfo>{{kMarket, 602001}}));
+  EXPECT_TRUE(timerRuns());
+
+  // Either way the new item's trace is asked for once.
+  const struct {
+    const char* name;
+    int32_t code;
+    int mode;
+    size_t owed;  // traces asked for after the item's own requests
+  } handed[] = {{"time-share page", 602002, 0x10, 0}, {"technical page", 602001, 0x20, 1}};
+  for (const auto& c : handed) {
+    SCOPED_TRACE(c.name);
+    chart.ShowWindow(SW_HIDE);
+    chart.ShowWindow(SW_SHOW);
+    const size_t from = main.requests.size();
+    ASSERT_EQ(open(c.code, c.mode), 1);
+    const size_t asked = main.Count(0x0300);
+    platform::PumpMessages(20);
+    EXPECT_EQ(main.Count(0x0300), asked + c.owed);
+    const std::vector<SCodeInfo> item{{kMarket, c.code}};
+    EXPECT_EQ(std::count_if(main.requests.begin() + std::ptrdiff_t(from), main.requests.end(),
+                            [&](const auto& r) { return r.type == 0x0300 && r.items == item; }),
+              1);
+    EXPECT_TRUE(timerRuns());
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/input.h"
+#include "zeb/messages.h"
 #include "zeb/scheme/sys_style.h"
 #include "zeb/store/public_store.h"
 #include "zeb/tables/base/table_keys.h"
@@ -77,7 +78,58 @@ int CBaseView::TrackPopup(const SPopupMenu& menu, int x, int y) {
   return TrackPopupAt(menu, at.x, at.y, owner ? owner : this);
 }
 
+// ---- The refresh timer ----
+
+void CBaseView::StartRefreshTimer(UINT_PTR id) {
+  m_refreshTimer = id;
+  m_refreshRunning = false;
+  FollowShown();
+  // The first data comes with the record the router hands the view.
+  m_refreshOwed = false;
+}
+
+void CBaseView::FollowShown() {
+  if (!m_refreshTimer || !GetSafeHwnd()) return;
+  // The view's own visibility: the splitter hides the view it puts aside,
+  // while a hidden main window hides the view only with itself.
+  const bool shown = (GetStyle() & WS_VISIBLE) != 0;
+  if (shown == m_refreshRunning) return;
+  if (!shown) {
+    KillTimer(m_refreshTimer);
+    m_refreshRunning = m_refreshOwed = false;
+    return;
+  }
+  m_refreshRunning = SetTimer(m_refreshTimer, UINT(m_store->GetQuoteRefreshPeriod())) != 0;
+  // Posted: the router switching views hands the view its record right
+  // after showing it, and the record's own requests make this one needless.
+  m_refreshOwed = true;
+  PostMessage(WM_VIEW_SHOWN_REFRESH, 0, 0);
+}
+
 // ---- Handlers ----
+
+LRESULT CBaseView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_VIEW_SHOWN_REFRESH) {
+    if (m_refreshOwed && m_refreshRunning) {
+      m_refreshOwed = false;
+      RefreshData();
+    }
+    return 0;
+  }
+  return CRoutedView::WindowProc(message, wParam, lParam);
+}
+
+void CBaseView::OnDestroy() {
+  CRoutedView::OnDestroy();
+  if (m_refreshTimer) KillTimer(m_refreshTimer);
+  m_refreshTimer = 0;
+  m_refreshRunning = m_refreshOwed = false;
+}
+
+void CBaseView::OnShowWindow(BOOL show, UINT status) {
+  CRoutedView::OnShowWindow(show, status);
+  FollowShown();
+}
 
 void CBaseView::OnDraw(CDC* dc) {
   dc->SetBkColor(CSysStyle::GetInstance()->GetColor(kColorBackground));

@@ -9,6 +9,12 @@
 // chosen command reaches the main window as WM_COMMAND).
 //
 // The main window is the store's: the one every request goes to.
+//
+// A view's refresh timer runs only while the view is shown in its pane:
+// put aside (the other view shown in its place), it asks for nothing nobody
+// sees; shown again, it refreshes once without waiting a period (unless
+// the record the router hands it has asked for its data first) and starts
+// the timer again. A hidden or minimised main window leaves it running.
 #pragma once
 #include <string>
 
@@ -51,6 +57,9 @@ class CBaseView : public CRoutedView, public CDrawOwner {
   bool IsKeyDown(UINT vk) const override;
 
   // ---- Handlers ----
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnDestroy() override;
+  void OnShowWindow(BOOL show, UINT status) override;
   void OnDraw(CDC* dc) override;
   void OnSize(UINT type, int cx, int cy) override;
   BOOL OnEraseBkgnd(CDC* dc) override;
@@ -59,9 +68,25 @@ class CBaseView : public CRoutedView, public CDrawOwner {
   BOOL OnMouseWheel(UINT flags, short delta, CPoint screenPoint) override;
 
  protected:
+  // Starts the refresh timer id, every GetQuoteRefreshPeriod ms while the
+  // view is shown; its ticks reach OnTimer.
+  void StartRefreshTimer(UINT_PTR id);
+  // The refresh timer's id; 0 until started.
+  UINT_PTR GetRefreshTimer() const { return m_refreshTimer; }
+  // The view has just asked for what it shows: the refresh owed since it
+  // was shown again is not needed.
+  void MarkRefreshed() { m_refreshOwed = false; }
+
   RECT m_rcLayout{};
   std::string m_strTitle;
 
  private:
+  // Starts the refresh timer when the view is shown in its pane and stops
+  // it when the view is put aside; shown again, the view owes a refresh.
+  void FollowShown();
+
   CPublic* m_store;
+  UINT_PTR m_refreshTimer = 0;
+  bool m_refreshRunning = false;
+  bool m_refreshOwed = false;
 };

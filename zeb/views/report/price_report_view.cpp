@@ -33,7 +33,7 @@ void CPriceReportView::OnInitialUpdate() {
   m_table.InitColumns();
   m_stat.Init();
   PlaceScrollBar();
-  SetTimer(kReportRefreshTimer, UINT(Store()->GetQuoteRefreshPeriod()));
+  StartRefreshTimer(kReportRefreshTimer);
 }
 
 // ---- Layout and painting ----
@@ -160,7 +160,10 @@ int CPriceReportView::OnData(const void* body, int length) {
   return 0;
 }
 
-void CPriceReportView::RefreshData() { m_table.RequestQuotes(); }
+void CPriceReportView::RefreshData() {
+  MarkRefreshed();
+  m_table.RequestQuotes();
+}
 
 SCodeInfo* CPriceReportView::GetCodeInfo(SCodeInfo* out) {
   m_curItem.code = m_table.GetSelectedCode();

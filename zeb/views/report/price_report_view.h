@@ -2,10 +2,11 @@
 // thing a user sees after login. From top to bottom: the quote list table
 // (CReportTable), a strip with the market tabs on the left and the
 // horizontal scroll bar of the non-fixed columns on the right, as high as
-// the tabs' labels need, and the 20-pixel statistics strip. It refreshes the list on timer 1100, turns
-// Enter and double clicks into a request to the main window to open the
-// selected item, Delete on the favourites or a block into the command that
-// removes the item, and follows the item records the router gives it.
+// the tabs' labels need, and the 20-pixel statistics strip. It refreshes
+// the list on timer 1100 while it is shown (CBaseView), turns Enter and
+// double clicks into a request to the main window to open the selected
+// item, Delete on the favourites or a block into the command that removes
+// the item, and follows the item records the router gives it.
 //
 // It paints through an off-screen DC, so a refresh never flickers, and is
 // the owner of its table (repaints, cursor, capture, pop-up menus).

@@ -41,13 +41,11 @@ void CStockView::OnInitialUpdate() {
   if (QWidget* widget = GetWidget()) widget->setAttribute(Qt::WA_OpaquePaintEvent);
   m_analysis.InitTabs();
   m_panel.InitParts();
-  m_nRefreshTimer = SetTimer(kChartRefreshTimer, UINT(Store()->GetQuoteRefreshPeriod()));
+  StartRefreshTimer(kChartRefreshTimer);
 }
 
 void CStockView::OnDestroy() {
   CBaseView::OnDestroy();
-  if (m_nRefreshTimer) KillTimer(m_nRefreshTimer);
-  m_nRefreshTimer = 0;
   if (m_infoWindow && m_infoWindow->GetSafeHwnd()) m_infoWindow->DestroyWindow();
 }
 
@@ -266,6 +264,9 @@ void CStockView::SetStock(const SStockInfo* item) {
   m_curItem.code = m_item.GetKey();
   m_panel.SetStock(&m_item);
   m_analysis.SetStock(&m_item);
+  // On the time-share page the new item has just asked for its trace; the
+  // technical page asks only for its bars, and the trace is still owed.
+  if (m_analysis.GetPage() == kPageTimeShare) MarkRefreshed();
   Repaint();
 }
 
@@ -440,8 +441,12 @@ LRESULT CStockView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void CStockView::OnTimer(UINT_PTR id) {
   CBaseView::OnTimer(id);
-  if (id == m_nRefreshTimer && m_nRefreshTimer != 0 && GetCurItem()->page == kPageChart)
-    m_analysis.Refresh();
+  if (id == GetRefreshTimer() && id != 0) RefreshData();
+}
+
+void CStockView::RefreshData() {
+  MarkRefreshed();
+  if (GetCurItem()->page == kPageChart) m_analysis.Refresh();
 }
 
 void CStockView::OnLButtonDown(UINT flags, CPoint point) {

@@ -2,8 +2,9 @@
 // charts: on the left the analysis object with its four pages, on the right
 // the 250-pixel information panel. The view draws only its background,
 // routes input to its two parts, paints both through one off-screen DC and
-// owns a timer that asks for the shown data again (200). The crosshair
-// follows the view's own mouse moves, and hides when the mouse leaves.
+// owns a timer that asks for the shown data again (200) while it is shown
+// (CBaseView). The crosshair follows the view's own mouse moves, and hides
+// when the mouse leaves.
 //
 // The page code (SCurItem::mode): bits 4-7 the analysis page (0x10
 // time-share, 0x20 technical analysis, 0x30 deal details, 0x40
@@ -67,6 +68,9 @@ class CStockView : public CBaseView {
   int SetCurItem(const SCurItem* item) override;
   int IsCurItem(const SCurItem* item) override;
   int OnData(const void* body, int length) override;
+  // On a chart page: the minute trace again, and the deals or the price
+  // table while their page is shown.
+  void RefreshData() override;
   int OnKey(UINT key, UINT data, UINT flags) override;
   using CBaseView::OnCommand;
   int OnCommand(int id) override;
@@ -148,7 +152,6 @@ class CStockView : public CBaseView {
   CAnalisysObj m_analysis;
   int m_nPanelWidth = kPanelWidth;
   SStockInfo m_item;
-  UINT_PTR m_nRefreshTimer = 0;
   bool m_bLeaveTracked = false;  // a mouse leave is asked for
   std::unique_ptr<CMineInfoDlg> m_infoWindow;
   CDC m_back;  // the back layer
