@@ -53,6 +53,17 @@ int EndOfBar(int bar, int period) {
 
 uint32_t HhMm(int minuteOfDay) { return uint32_t(minuteOfDay / 60 * 100 + minuteOfDay % 60); }
 
+// An index bar's volume and amount: its members' bars at one position
+// summed, the volume held to the field's range.
+void SumMembersAt(const std::vector<std::vector<SimBar>>& members, size_t at, SimBar* bar) {
+  uint64_t volume = 0;
+  for (const std::vector<SimBar>& member : members) {
+    volume += member[at].volume;
+    bar->amount = AddBarAmounts(bar->amount, member[at].amount);
+  }
+  bar->volume = uint32_t(std::min<uint64_t>(volume, UINT32_MAX));
+}
+
 }  // namespace
 
 // An item's past days, oldest first: its own seeded days, or an index's
@@ -83,12 +94,7 @@ struct ItemPast {
       b.close = IndexValue(index, date, [&](size_t m) { return members[m][i].close; });
       b.high = std::max(b.open, b.close);
       b.low = std::min(b.open, b.close);
-      uint64_t volume = 0;
-      for (const std::vector<SimBar>& member : members) {
-        volume += member[i].volume;
-        b.amount = AddBarAmounts(b.amount, member[i].amount);
-      }
-      b.volume = uint32_t(std::min<uint64_t>(volume, UINT32_MAX));
+      SumMembersAt(members, i, &b);
     }
     return out;
   }
@@ -110,12 +116,7 @@ struct ItemPast {
       out.high = std::max(out.high, out.close);
       out.low = std::min(out.low, out.close);
     }
-    uint64_t volume = 0;
-    for (const std::vector<SimBar>& member : memberDays) {
-      volume += member[day].volume;
-      out.amount = AddBarAmounts(out.amount, member[day].amount);
-    }
-    out.volume = uint32_t(std::min<uint64_t>(volume, UINT32_MAX));
+    SumMembersAt(memberDays, day, &out);
     return out;
   }
 };
