@@ -236,7 +236,8 @@ TEST_F(OrderDeskTest, AFillIsInThePushedRecordAndTheMinuteBars) {
   SPushTickPacket push;
   ASSERT_TRUE(ReadPushTicks(pushes[0].second.data(), pushes[0].second.size(), &push));
   ASSERT_EQ(push.records.size(), 1u);
-  EXPECT_EQ(push.records[0].code.code, 602001);
+  // The item's code is packed as on the wire: it is compared as a copy.
+  EXPECT_EQ(int32_t{push.records[0].code.code}, 602001);
   EXPECT_EQ(push.records[0].last, last);
   EXPECT_EQ(push.records[0].curVolume, filled);
   EXPECT_EQ(push.records[0].volume, item.volume + filled);
