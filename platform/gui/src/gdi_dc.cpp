@@ -337,6 +337,9 @@ class LineDrawer {
     // in any order, so they go to the painter in one call (a polyline's
     // thousands of segments cost one call's overhead, not one each).
     batch_ = pen && pen->pen.style() == Qt::SolidLine && rop2 == R2_COPYPEN && ShortcutsEnabled();
+    // An inverting line of one pixel inverts each pixel of its run once.
+    invert_ = pen && pen->width == 1 && pen->pen.style() == Qt::SolidLine && rop2 == R2_NOT &&
+              ShortcutsEnabled() && canvas.Unscaled();
   }
   ~LineDrawer() { Flush(); }
   LineDrawer(const LineDrawer&) = delete;
@@ -362,11 +365,14 @@ class LineDrawer {
                (int)(a.y() + std::llround(dy * double(steps - 1) / steps)));
     // A run as long as a QRect can hold.
     constexpr long long kLongestRun = INT_MAX / 2;
-    if (run_ && steps <= kLongestRun && (a.x() == end.x() || a.y() == end.y())) {
-      canvas_.Fill(QRect(QPoint(std::min(a.x(), end.x()), std::min(a.y(), end.y())),
-                         QPoint(std::max(a.x(), end.x()), std::max(a.y(), end.y()))),
-                   *run_);
-      return;
+    if ((run_ || invert_) && steps <= kLongestRun && (a.x() == end.x() || a.y() == end.y())) {
+      const QRect pixels(QPoint(std::min(a.x(), end.x()), std::min(a.y(), end.y())),
+                         QPoint(std::max(a.x(), end.x()), std::max(a.y(), end.y())));
+      if (run_) {
+        canvas_.Fill(pixels, *run_);
+        return;
+      }
+      if (canvas_.InvertDirectly(pixels)) return;
     }
     if (batch_) lines_.emplace_back(a, end);
     else Stroking().drawLine(a, end);
@@ -386,6 +392,7 @@ class LineDrawer {
   std::optional<QColor> run_;
   bool stroking_ = false;
   bool batch_ = false;
+  bool invert_ = false;
   std::vector<QLine> lines_;
 };
 }  // namespace
@@ -583,13 +590,25 @@ BOOL CDC::TransparentBlt(int x, int y, int width, int height, CDC* source, int x
 BOOL CDC::Blit(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, int srcWidth,
                int srcHeight, const BLENDFUNCTION* blend, const COLORREF* key) {
   if (!source || width <= 0 || height <= 0 || srcWidth <= 0 || srcHeight <= 0) return FALSE;
-  const QImage* sourceImage = source->GetImage();
-  if (!sourceImage) return FALSE;
   if (!ExtentFits(x, y, width, height) ||
       !ExtentFits((long long)xSrc + source->OffsetX(), (long long)ySrc + source->OffsetY(),
                   srcWidth, srcHeight))
     return FALSE;
   QRect sourceRect(xSrc + source->OffsetX(), ySrc + source->OffsetY(), srcWidth, srcHeight);
+  // A plain copy from another memory DC's picture goes straight into the
+  // pixels, the source's painter left open (reading its pixels is safe).
+  if (!blend && !key && srcWidth == width && srcHeight == height && memory_ && source->memory_ &&
+      platform::gdi_detail::ShortcutsEnabled()) {
+    const QImage* picture = source->Picture();
+    bool copied = false;
+    if (picture && picture != Picture())
+      Paint([&](Canvas& c) {
+        copied = c.CopyDirectly(QRect(x, y, width, height), *picture, sourceRect.topLeft());
+      });
+    if (copied) return TRUE;
+  }
+  const QImage* sourceImage = source->GetImage();
+  if (!sourceImage) return FALSE;
   // Copying within one picture, or keying a colour out: take the block out first.
   QImage block;
   if (sourceImage == Picture() || key) {
