@@ -318,6 +318,21 @@ BOOL CDC::PtVisible(int x, int y) const {
   return PtInRect(device, POINT{x, y});
 }
 
+BOOL CDC::RectVisible(const RECT* rect) const {
+  if (!rect || IsRectEmpty(*rect)) return FALSE;
+  // To device units; far beyond any device, cut to what a QRect can hold.
+  const auto cut = [](long long v) {
+    return (int)std::clamp<long long>(v, INT_MIN / 2, INT_MAX / 2);
+  };
+  const QRect r(
+      QPoint(cut((long long)rect->left + OffsetX()), cut((long long)rect->top + OffsetY())),
+      QPoint(cut((long long)rect->right + OffsetX() - 1),
+             cut((long long)rect->bottom + OffsetY() - 1)));
+  if (state_.clip) return state_.clip->region.intersects(r);
+  const SIZE size = GetDeviceSize();
+  return QRect(0, 0, size.cx, size.cy).intersects(r);
+}
+
 // ---- lines
 
 namespace {

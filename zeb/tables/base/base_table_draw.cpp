@@ -2,6 +2,7 @@
 // selected band, and each cell's fill, text, image and borders. Columns are
 // laid out once per paint and shared by the header and every row.
 #include <algorithm>
+#include <climits>
 
 #include "zeb/tables/base/base_table.h"
 
@@ -107,6 +108,10 @@ void CBaseTable::DrawRows(CDC* dc, float headerHeight) {
     const int bottom = static_cast<int>(top + m_fRowHeight);
     if (bottom > m_rect.bottom) break;
     if (bottom + 1 < shown.top || top - 1 >= shown.bottom) continue;
+    // Nor are rows between the clip's rectangles (the changed rows of a
+    // board, redrawn together).
+    const RECT band{INT_MIN / 2, top - 1, INT_MAX / 2, bottom + 2};
+    if (!dc->RectVisible(&band)) continue;
     if ((m_nStyle2 & kTableStyle2HighlightSel) && i == m_nSelRow) {
       if (m_nSelectionFill) {
         dc->FillSolidRect(m_rect.left, top + 1, m_rect.right - m_rect.left, bottom - top - 1,
