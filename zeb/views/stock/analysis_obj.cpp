@@ -267,6 +267,8 @@ void CAnalisysObj::SetKind(int kind) {
   m_priceVol.SetActive(0);
   m_hisTech.SetActive(0);
   m_nKind = kind;
+  // The K-line chart takes in what its ticks brought while hidden.
+  m_hisTech.SetShown(kind == 1);
   switch (kind) {
     case 0:
       m_priceVol.SetActive(1);
