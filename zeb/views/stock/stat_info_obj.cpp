@@ -366,15 +366,19 @@ void CStatInfoObj::RefreshBigOrders() {
 }
 
 void CStatInfoObj::OnChipUpdate(int kind, LPARAM value) {
+  // The chart's cursor bar is kept while another page shows, so the chip
+  // page has a distribution the moment it is chosen, not only after the
+  // chart's next notice; till then nothing shown changes.
+  if (kind == 1 && m_nPage != kPanelChips) {
+    m_nChipCursor = static_cast<int>(value);
+    return;
+  }
   MarkChanged();
   switch (kind) {
     case 0: m_chips.SetKLineData(reinterpret_cast<const SHistoryInterval*>(value)); break;
     case 1:
-      // The chart's cursor bar is kept while another page shows, so the
-      // chip page has a distribution the moment it is chosen, not only
-      // after the chart's next notice.
       m_nChipCursor = static_cast<int>(value);
-      if (m_nPage == kPanelChips) m_chips.SetCurIndex(m_nChipCursor);
+      m_chips.SetCurIndex(m_nChipCursor);
       break;
     case 2: m_chips.SetTechShown(static_cast<int>(value)); break;
     case 3:
