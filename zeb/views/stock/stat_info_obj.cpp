@@ -10,6 +10,7 @@
 #include "zeb/messages.h"
 #include "zeb/store/public_store.h"
 #include "zeb/tables/base/table_keys.h"
+#include "zeb/tables/base/table_print.h"
 #include "zeb/tables/packets/kline_packets.h"
 #include "zeb/tables/chartinfo/chart_info_tables.h"
 #include "zeb/painter/culling_painter.h"
@@ -20,44 +21,6 @@ constexpr UINT kKeyPlus = 187;
 template <class T>
 void Put(std::string& print, const T& value) {
   print.append(reinterpret_cast<const char*>(&value), sizeof value);
-}
-
-// A table as a whole: its place, page, colours and columns.
-std::string FramePrint(const CBaseTable& t) {
-  std::string print;
-  Put(print, t.GetRect());
-  Put(print, t.GetTopRow());
-  Put(print, t.GetSelRow());
-  Put(print, t.GetRowCount());
-  Put(print, t.GetBkColor());
-  Put(print, t.GetTextColor());
-  Put(print, t.GetSelColor());
-  for (int c = 0; c < t.GetColumnCount(); ++c) Put(print, t.GetColumnWidth(c));
-  return print;
-}
-
-// One row's cells as drawn.
-std::string RowPrint(const CBaseTable& t, int row) {
-  std::string print;
-  for (int c = 0; c < t.GetColumnCount(); ++c) {
-    const SSubItem* cell = t.GetCellItem(row, c);
-    if (!cell) continue;
-    print += cell->text;
-    print += '\0';
-    Put(print, cell->image);
-    Put(print, cell->textColor);
-    Put(print, cell->background);
-    Put(print, cell->borders);
-    Put(print, cell->align);
-    Put(print, cell->font);
-  }
-  return print;
-}
-
-std::string TablePrint(const CBaseTable& t) {
-  std::string print = FramePrint(t);
-  for (int r = 0; r < t.GetRowCount(); ++r) print += RowPrint(t, r);
-  return print;
 }
 
 bool Meets(const RECT& a, const RECT& b) {
@@ -114,14 +77,15 @@ CStatInfoObj::SShown CStatInfoObj::Shown() const {
   Put(shown.title, title.market);
   Put(shown.title, title.code);
   shown.title += title.GetName();
-  shown.title += FramePrint(m_title);
-  shown.board = FramePrint(m_board);
-  for (int r = 0; r < m_board.GetRowCount(); ++r) shown.rows.push_back(RowPrint(m_board, r));
+  shown.title += table_print::Frame(m_title);
+  shown.board = table_print::Frame(m_board);
+  for (int r = 0; r < m_board.GetRowCount(); ++r)
+    shown.rows.push_back(table_print::Row(m_board, r));
   switch (m_nPage) {
     case kPanelTicks: {
       // The tick list lays its rows out when it draws: its ticks stand for them.
       const auto& ticks = m_ticks.Ticks();
-      shown.lower = FramePrint(m_ticks);
+      shown.lower = table_print::Frame(m_ticks);
       Put(shown.lower, ticks.size());
       if (!ticks.empty()) {
         Put(shown.lower, ticks.front());
@@ -129,7 +93,7 @@ CStatInfoObj::SShown CStatInfoObj::Shown() const {
       }
       break;
     }
-    case kPanelValues: shown.lower = TablePrint(m_values); break;
+    case kPanelValues: shown.lower = table_print::Whole(m_values); break;
     default: shown.lowerIsChart = true; break;
   }
   return shown;
