@@ -136,6 +136,9 @@ class CBaseTable {
   // Where Draw puts a row (counted from the first row, not the page's top
   // row); empty when it is not on the page.
   RECT RowRect(int row) const;
+  // Where Draw puts a cell: its column's place across its row; empty when
+  // either is not on the page.
+  RECT CellRect(int row, int column) const;
   int GetTopRow() const { return m_nTopRow; }
   void SetTopRow(int top) { m_nTopRow = top; }
   const RECT& GetRect() const { return m_rect; }

@@ -97,6 +97,14 @@ RECT CBaseTable::RowRect(int row) const {
   return RECT{m_rect.left, top, m_rect.right, bottom};
 }
 
+RECT CBaseTable::CellRect(int row, int column) const {
+  const RECT band = RowRect(row);
+  if (IsRectEmpty(band)) return RECT{};
+  for (const SDrawnColumn& c : LayoutDrawnColumns())
+    if (c.column == column) return RECT{c.left, band.top, c.left + c.width, band.bottom};
+  return RECT{};
+}
+
 void CBaseTable::DrawRows(CDC* dc, float headerHeight) {
   // Rows the clip leaves out (a redraw of a few rows) are not laid out;
   // a row's lines may lie a pixel beyond it.
@@ -160,14 +168,17 @@ void CBaseTable::DrawCell(CDC* dc, const SSubItem& cell, const SDrawnColumn& c, 
   const SCellPlace place = PlaceCell(cell, c, top, bottom);
   if (place.fill.right > place.fill.left) dc->FillSolidRect(&place.fill, cell.background);
   RECT text = place.text;
-  if (!cell.text.empty()) {
+  // Clipped to its box, a text outside the clip shows nothing (a cell of a
+  // row redrawn for another cell).
+  const bool image = m_pImages && cell.image != -1;
+  const bool hidden = !(place.format & DT_NOCLIP) && !image && !dc->RectVisible(&text);
+  if (!cell.text.empty() && !hidden) {
     dc->SetTextColor(place.textColor);
     CFont* previous = cell.font ? dc->SelectObject(cell.font) : nullptr;
     dc->DrawText(cell.text, &text, place.format);
     if (previous) dc->SelectObject(previous);
   }
-  if (m_pImages && cell.image != -1)
-    m_pImages->Draw(dc, cell.image, text.right + kCellImageLeft, top + kImageTop);
+  if (image) m_pImages->Draw(dc, cell.image, text.right + kCellImageLeft, top + kImageTop);
   for (int i = 0; i < place.strokeCount; ++i) {
     const SBorderStroke& s = place.strokes[i];
     if (s.count == 2) {

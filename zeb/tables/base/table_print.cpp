@@ -25,20 +25,24 @@ std::string Frame(const CBaseTable& t) {
   return print;
 }
 
+std::string Cell(const CBaseTable& t, int row, int column) {
+  std::string print;
+  const SSubItem* cell = t.GetCellItem(row, column);
+  if (!cell) return print;
+  print += cell->text;
+  print += '\0';
+  Put(print, cell->image);
+  Put(print, cell->textColor);
+  Put(print, cell->background);
+  Put(print, cell->borders);
+  Put(print, cell->align);
+  Put(print, cell->font);
+  return print;
+}
+
 std::string Row(const CBaseTable& t, int row) {
   std::string print;
-  for (int c = 0; c < t.GetColumnCount(); ++c) {
-    const SSubItem* cell = t.GetCellItem(row, c);
-    if (!cell) continue;
-    print += cell->text;
-    print += '\0';
-    Put(print, cell->image);
-    Put(print, cell->textColor);
-    Put(print, cell->background);
-    Put(print, cell->borders);
-    Put(print, cell->align);
-    Put(print, cell->font);
-  }
+  for (int c = 0; c < t.GetColumnCount(); ++c) print += Cell(t, row, c);
   return print;
 }
 

@@ -9,6 +9,8 @@ namespace table_print {
 
 // The table as a whole: its place, page, colours and columns.
 std::string Frame(const CBaseTable& table);
+// One cell as drawn (empty: none).
+std::string Cell(const CBaseTable& table, int row, int column);
 // One row's cells as drawn.
 std::string Row(const CBaseTable& table, int row);
 // The frame and every row.
