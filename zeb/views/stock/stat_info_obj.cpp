@@ -36,8 +36,8 @@ bool Meets(const RECT& a, const RECT& b) {
 struct CStatInfoObj::SShown {
   std::string frame;
   std::string title;
-  std::string board;  // the board as a whole
-  std::vector<std::string> rows;
+  std::string board;                           // the board as a whole
+  std::vector<std::vector<std::string>> rows;  // cell by cell
   std::string lower;
   bool lowerIsChart = false;
 };
@@ -79,8 +79,11 @@ CStatInfoObj::SShown CStatInfoObj::Shown() const {
   shown.title += title.GetName();
   shown.title += table_print::Frame(m_title);
   shown.board = table_print::Frame(m_board);
-  for (int r = 0; r < m_board.GetRowCount(); ++r)
-    shown.rows.push_back(table_print::Row(m_board, r));
+  for (int r = 0; r < m_board.GetRowCount(); ++r) {
+    std::vector<std::string>& cells = shown.rows.emplace_back();
+    for (int c = 0; c < m_board.GetColumnCount(); ++c)
+      cells.push_back(table_print::Cell(m_board, r, c));
+  }
   switch (m_nPage) {
     case kPanelTicks: {
       // The tick list lays its rows out when it draws: its ticks stand for them.
@@ -130,20 +133,19 @@ bool CStatInfoObj::TakeRepaint(SChartRepaint* out) {
     if (now.board != before->board || now.rows.size() != before->rows.size()) {
       changed.push_back(m_board.GetRect());
     } else {
+      // The cells that show something else, with the lines along their
+      // edges: the rows they meet are drawn, and only the texts of those.
       for (size_t r = 0; r < now.rows.size(); ++r) {
         if (now.rows[r] == before->rows[r]) continue;
-        RECT row = m_board.RowRect(static_cast<int>(r));
-        if (IsRectEmpty(row)) continue;
-        // With the lines along its edges.
-        row.top -= 1;
-        row.bottom += 1;
-        // Changed rows next to each other are one area: each area draws
-        // the rows it meets, and its neighbours' edges meet it.
-        if (!changed.empty() && changed.back().left == row.left &&
-            changed.back().right == row.right && changed.back().bottom >= row.top &&
-            changed.back().top <= row.top)
-          changed.back().bottom = std::max(changed.back().bottom, row.bottom);
-        else changed.push_back(row);
+        const std::vector<std::string>& cells = now.rows[r];
+        const std::vector<std::string>& was = before->rows[r];
+        for (size_t c = 0; c < cells.size(); ++c) {
+          if (c < was.size() && cells[c] == was[c]) continue;
+          RECT cell = m_board.CellRect(static_cast<int>(r), static_cast<int>(c));
+          if (IsRectEmpty(cell)) continue;
+          InflateRect(cell, 1, 1);
+          changed.push_back(cell);
+        }
       }
     }
     const RECT lower = LowerRect();
