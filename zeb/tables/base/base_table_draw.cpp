@@ -105,6 +105,13 @@ RECT CBaseTable::CellRect(int row, int column) const {
   return RECT{};
 }
 
+RECT CBaseTable::InkOf(RECT place) const {
+  if (IsRectEmpty(place)) return place;
+  const int wide = m_nLineWidth > 1 ? m_nLineWidth : 0;
+  InflateRect(place, 1 + wide, wide);
+  return place;
+}
+
 void CBaseTable::DrawRows(CDC* dc, float headerHeight) {
   // Rows the clip leaves out (a redraw of a few rows) are not laid out;
   // a row's lines may lie a pixel beyond it.

@@ -230,7 +230,7 @@ bool CAnalisysObj::TakeRepaint(SChartRepaint* out) {
   *out = std::move(kline);
   // The cursor box follows the cursor and shows its bar's values: where it
   // lay and lies when it came, went, moved or changed its frame; else the
-  // rows that show other values, with the lines on their edges. What the
+  // rows that show other values, as far as their lines reach. What the
   // chart's own areas cover of it is drawn again there anyway.
   const bool box = IsCursorBoxDrawn();
   const RECT& now = m_cursorBox.GetRect();
@@ -239,8 +239,7 @@ bool CAnalisysObj::TakeRepaint(SChartRepaint* out) {
       !print.empty() && print[0] == m_boxTaken[0]) {
     for (size_t row = 1; row < print.size(); ++row) {
       if (print[row] == m_boxTaken[row]) continue;
-      const RECT band = m_cursorBox.RowRect(static_cast<int>(row - 1));
-      RECT reach{band.left - 1, band.top - 1, band.right + 1, band.bottom + 1};
+      RECT reach = m_cursorBox.InkOf(m_cursorBox.RowRect(static_cast<int>(row - 1)));
       if (IntersectRect(reach, reach, now)) out->overlay.push_back(reach);
     }
   } else if (box != m_bBoxTaken ||

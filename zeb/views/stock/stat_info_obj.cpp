@@ -133,18 +133,17 @@ bool CStatInfoObj::TakeRepaint(SChartRepaint* out) {
     if (now.board != before->board || now.rows.size() != before->rows.size()) {
       changed.push_back(m_board.GetRect());
     } else {
-      // The cells that show something else, with the lines along their
-      // edges: the rows they meet are drawn, and only the texts of those.
+      // The cells that show something else, as far as their lines reach:
+      // the rows they meet are drawn, and only the texts inside them.
       for (size_t r = 0; r < now.rows.size(); ++r) {
         if (now.rows[r] == before->rows[r]) continue;
         const std::vector<std::string>& cells = now.rows[r];
         const std::vector<std::string>& was = before->rows[r];
         for (size_t c = 0; c < cells.size(); ++c) {
           if (c < was.size() && cells[c] == was[c]) continue;
-          RECT cell = m_board.CellRect(static_cast<int>(r), static_cast<int>(c));
-          if (IsRectEmpty(cell)) continue;
-          InflateRect(cell, 1, 1);
-          changed.push_back(cell);
+          const RECT cell =
+              m_board.InkOf(m_board.CellRect(static_cast<int>(r), static_cast<int>(c)));
+          if (!IsRectEmpty(cell)) changed.push_back(cell);
         }
       }
     }
