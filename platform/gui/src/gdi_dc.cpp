@@ -645,7 +645,20 @@ BOOL CDC::Blit(int x, int y, int width, int height, CDC* source, int xSrc, int y
     QPainter& p = c.Painter();
     const qreal opacity = blend ? blend->SourceConstantAlpha / 255.0 : 1.0;
     if (opacity != 1.0) p.setOpacity(opacity);
-    p.drawImage(QRect(x, y, width, height), *sourceImage, sourceRect);
+    if (!blend && !key && srcWidth == width && srcHeight == height &&
+        platform::gdi_detail::ShortcutsEnabled()) {
+      // A plain copy in bands of a few dozen rows: the raster engine hands
+      // a copy of more rows to its thread pool, and for the narrow blocks
+      // a partial repaint copies the wake-ups cost more than the copy.
+      constexpr int kBand = 64;
+      for (int top = 0; top < height; top += kBand) {
+        const int rows = std::min(kBand, height - top);
+        p.drawImage(QRect(x, y + top, width, rows), *sourceImage,
+                    QRect(sourceRect.x(), sourceRect.y() + top, width, rows));
+      }
+    } else {
+      p.drawImage(QRect(x, y, width, height), *sourceImage, sourceRect);
+    }
     if (opacity != 1.0) p.setOpacity(1.0);  // a kept painter serves the next call as fresh
   });
 }
