@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "kline_test_support.h"
 #include "support/recording_painter.h"
@@ -70,6 +71,24 @@ TEST(ChartMapping, RangeIsQuantisedToThousandthsIn64Bits) {
   pic.UpdateMinMax(&min, &max, big, 3, 1);
   EXPECT_FLOAT_EQ(min, -3000000.0f);
   EXPECT_FLOAT_EQ(max, 3000000.0f);
+  // Longer series, the extremes anywhere among values not shown, and
+  // nothing shown at all.
+  for (const int count : {9, 16, 17, 40}) {
+    for (int at = 0; at < count; ++at) {
+      std::vector<float> v(size_t(count), 2.5f);
+      for (int i = 0; i < count; i += 3) v[size_t(i)] = i % 2 ? kNoValue : INFINITY;
+      v[size_t(at)] = -7.25f;
+      v[size_t(count - 1 - at)] = at == count - 1 - at ? -7.25f : 9.5f;
+      pic.UpdateMinMax(&min, &max, v.data(), count, 1);
+      EXPECT_FLOAT_EQ(min, -7.25f) << count << " at " << at;
+      EXPECT_FLOAT_EQ(max, at == count - 1 - at ? 2.5f : 9.5f) << count << " at " << at;
+    }
+  }
+  const std::vector<float> none(20, kNoValue);
+  min = 1.0f, max = 2.0f;
+  pic.UpdateMinMax(&min, &max, none.data(), 20, 1);
+  EXPECT_FLOAT_EQ(min, 1.0f);
+  EXPECT_FLOAT_EQ(max, 2.0f);
 }
 
 TEST(ChartMapping, PixelsStayInsideThePlotForAnyValue) {

@@ -308,3 +308,54 @@ TEST_F(KLineRender, EachChangeCarriesItsKindUntilThePaint) {
 
 }  // namespace
 }  // namespace charts_test
+
+namespace charts_test {
+namespace {
+
+// Ticks that reach a chart while another page is shown (the newest bar
+// moved, its scale too) leave it, once shown again, as a chart shown
+// throughout: the same bars, figures, scales and pixels.
+TEST_F(KLineRender, AHiddenChartShownAgainDrawsItsTicksAsAShownOneDoes) {
+  WritePaneFile("4", "KLINE,VOL,MACD,KDJ,");
+  const std::vector<SHistoryRecord> bars = Wander(300, false);
+  const std::string history = HistoryBody(0x053D, bars);
+  const auto open = [&](CHisTechObj& obj) {
+    obj.SetRect(0, 0, 1280, 800);
+    obj.SetStock(item);
+    obj.RequestKLine();
+    obj.OnData(history.data(), static_cast<int>(history.size()));
+    obj.SetRange(0, 300);
+    obj.Recompute();
+  };
+  const auto draw = [](CHisTechObj& obj) {
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap bitmap;
+    bitmap.CreateBitmap(1280, 800);
+    dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, 1280, 800, Color(19));
+    obj.Draw(&dc);
+    return dc.GetImage()->copy();
+  };
+  CHisTechObj shown(&store), hidden(&store);
+  open(shown);
+  open(hidden);
+  hidden.SetShown(false);
+  float high = 0, low = 1e9f;
+  for (const SHistoryUnit& bar : shown.Raw()) {
+    high = std::max(high, bar.fHigh);
+    low = std::min(low, bar.fLow);
+  }
+  const uint32_t mid = uint32_t((high + low) / 2 * 1000);
+  for (const uint32_t price : {mid, mid + 270, mid - 310, uint32_t(high * 3000)}) {
+    const std::string tick = DayTick(price);
+    for (CHisTechObj* obj : {&shown, &hidden}) obj->OnData(tick.data(), int(tick.size()));
+    EXPECT_FLOAT_EQ(hidden.Raw().back().fClose, float(price / 1000.0));
+  }
+  EXPECT_FALSE(hidden.Unpainted().None());
+  hidden.SetShown(true);
+  EXPECT_TRUE(draw(hidden) == draw(shown));
+}
+
+}  // namespace
+}  // namespace charts_test

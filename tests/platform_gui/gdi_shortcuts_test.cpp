@@ -209,6 +209,46 @@ void DrawScene(CDC& dc, std::vector<long>& results) {
   }
   dc.SelectStockObject(BLACK_PEN);
   dc.SelectObject(GetStockFont(SYSTEM_FONT));
+  // Blocks copied from another memory DC's picture, its painter still
+  // open: plainly, under a clip of several rectangles, with both origins
+  // moved, past the target's edges and from past the source's.
+  CDC source;
+  source.CreateCompatibleDC(nullptr);
+  CBitmap sourceBitmap;
+  sourceBitmap.CreateBitmap(160, 90);
+  CBitmap* oldSource = source.SelectObject(&sourceBitmap);
+  source.FillSolidRect(0, 0, 160, 90, RGB(30, 60, 90));
+  source.SetTextColor(RGB(255, 255, 0));
+  source.SetBkMode(TRANSPARENT);
+  RECT inSource{2, 2, 158, 88};
+  source.DrawText(GBK("拷贝 copied 12.34"), -1, &inSource, DT_WORDBREAK);
+  source.MoveTo(0, 89);
+  source.LineTo(160, 0);
+  const struct {
+    RECT to;
+    POINT from;
+  } blocks[] = {{{10, 10, 90, 60}, {0, 0}},       {{300, 250, 460, 340}, {0, 0}},
+                {{-30, -20, 50, 40}, {40, 30}},   {{200, 100, 260, 150}, {120, 60}},
+                {{100, 160, 180, 200}, {-10, 5}}, {{5, 290, 165, 380}, {0, 0}}};
+  for (int pass = 0; pass < 3; ++pass) {
+    const int saved = dc.SaveDC();
+    if (pass >= 1) {
+      dc.IntersectClipRect(20, 20, 400, 320);
+      dc.ExcludeClipRect(40, 30, 70, 150);
+    }
+    if (pass == 2) {
+      dc.SetViewportOrg(6, -4);
+      source.SetWindowOrg(3, 2);
+    }
+    for (const auto& b : blocks)
+      results.push_back(dc.BitBlt(b.to.left + pass * 3, b.to.top, b.to.right - b.to.left,
+                                  b.to.bottom - b.to.top, &source, b.from.x, b.from.y, SRCCOPY));
+    dc.RestoreDC(saved);
+    source.SetWindowOrg(0, 0);
+    // Drawn on between copies, the source keeps its painter open.
+    source.FillSolidRect(pass * 20, 0, 10, 90, RGB(200, 0, pass * 100));
+  }
+  source.SelectObject(oldSource);
 }
 
 struct Rendered {

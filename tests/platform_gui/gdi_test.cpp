@@ -108,9 +108,19 @@ TEST_F(GdiTest, ClippingRestrictsDrawingAndReportsItsBox) {
   EXPECT_EQ(dc_.SelectClipRgn(&both), COMPLEXREGION);
   dc_.FillSolidRect(&all, kBlue);
   EXPECT_EQ(CountColour(kBlue), 8);
+  // A rectangle in the box between the squares meets none of them.
+  const RECT between{2, 2, 30, 20}, corner{29, 19, 31, 21}, beyond{40, 0, 50, 30}, none{5, 5, 5, 9};
+  EXPECT_FALSE(dc_.RectVisible(&between));
+  EXPECT_TRUE(dc_.RectVisible(&corner));
+  EXPECT_FALSE(dc_.RectVisible(&none));
+  dc_.SetViewportOrg(-1, -1);  // the rectangle moves with the origin
+  EXPECT_FALSE(dc_.RectVisible(&corner));
+  dc_.SetViewportOrg(0, 0);
   EXPECT_EQ(dc_.SelectClipRgn(nullptr), SIMPLEREGION);
   dc_.GetClipBox(&box);
   EXPECT_TRUE(EqualRect(box, all));
+  EXPECT_TRUE(dc_.RectVisible(&between));
+  EXPECT_FALSE(dc_.RectVisible(&beyond));
 }
 
 TEST_F(GdiTest, SaveAndRestoreBringBackObjectsColoursAndClip) {

@@ -74,6 +74,9 @@ void CDCPainter::Fill(const RECT& rect, COLORREF color) { m_pDC->FillSolidRect(&
 
 void CDCPainter::Text(const std::string& text, const RECT& box, UINT format, COLORREF color,
                       CFont* font) {
+  // Clipped to its box, a text whose box lies outside the DC's clip shows
+  // nothing (a neighbour of a redrawn row, drawn for its lines).
+  if (!(format & DT_NOCLIP) && !m_pDC->RectVisible(&box)) return;
   UseFont(font);
   m_pDC->SetTextColor(color);
   RECT r = box;
@@ -86,3 +89,5 @@ SIZE CDCPainter::TextExtent(const std::string& text, CFont* font) {
 }
 
 void CDCPainter::SetInvert(bool on) { m_pDC->SetROP2(on ? R2_NOT : R2_COPYPEN); }
+
+bool CDCPainter::Reaches(const RECT& rect) const { return m_pDC->RectVisible(&rect) != FALSE; }

@@ -63,6 +63,8 @@ class CDCPainter : public CChartPainter {
             CFont* font) override;
   SIZE TextExtent(const std::string& text, CFont* font) override;
   void SetInvert(bool on) override;
+  // Nothing shows outside the DC's clip.
+  bool Reaches(const RECT& rect) const override;
 
  private:
   void UsePen(const SPenSpec& pen);

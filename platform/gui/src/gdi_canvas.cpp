@@ -154,27 +154,15 @@ void HeldPainter::Sync() {
   }
 }
 
-namespace {
-// Fills the part of the device rectangle inside the bounds.
-void FillPixels(QImage& image, uchar* bits, QRect area, QRgb pixel) {
-  area &= image.rect();
-  if (area.isEmpty()) return;
-  const qsizetype stride = image.bytesPerLine();
-  for (int y = area.top(); y <= area.bottom(); ++y) {
-    auto* line = reinterpret_cast<QRgb*>(bits + stride * y);
-    std::fill(line + area.left(), line + area.right() + 1, pixel);
-  }
-}
-}  // namespace
-
-bool HeldPainter::FillDirectly(const QRect& rect, QRgb opaque) {
+bool HeldPainter::Writable() const {
   const QImage::Format format = picture->format();
-  if (format != QImage::Format_ARGB32_Premultiplied && format != QImage::Format_ARGB32 &&
-      format != QImage::Format_RGB32)
-    return false;
-  if (picture->devicePixelRatio() != 1) return false;
-  if (mode != QPainter::CompositionMode_SourceOver && mode != QPainter::CompositionMode_Source)
-    return false;
+  return (format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_ARGB32 ||
+          format == QImage::Format_RGB32) &&
+         picture->devicePixelRatio() == 1;
+}
+
+QRect HeldPainter::DeviceArea(const QRect& rect) const {
+  if (rect.isEmpty()) return QRect();
   // To device units, cut to the picture first so nothing overflows.
   const QRect bounds = picture->rect();
   const long long left = std::max<long long>((long long)rect.left() + offset.x(), bounds.left());
@@ -182,19 +170,67 @@ bool HeldPainter::FillDirectly(const QRect& rect, QRgb opaque) {
   const long long right = std::min<long long>((long long)rect.right() + offset.x(), bounds.right());
   const long long bottom =
       std::min<long long>((long long)rect.bottom() + offset.y(), bounds.bottom());
-  if (rect.isEmpty() || left > right || top > bottom) return true;
+  if (left > right || top > bottom) return QRect();
   QRect area(QPoint((int)left, (int)top), QPoint((int)right, (int)bottom));
   if (hasClipRect) area &= clipRect.translated(offset);
-  if (area.isEmpty()) return true;
+  return area;
+}
+
+template <class Write>
+void HeldPainter::WithinClip(const QRect& area, Write&& write) {
+  if (area.isEmpty()) return;
   // The painter writes into the same pixels; the picture is not shared
   // while it is open (copies of a picture being painted are deep).
   uchar* bits = picture->bits();
-  const QRgb pixel = 0xFF000000u | opaque;
+  const qsizetype stride = picture->bytesPerLine();
+  const auto part = [&](const QRect& r) {
+    if (r.isEmpty()) return;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      write(reinterpret_cast<QRgb*>(bits + stride * y), y, r.left(), r.right() + 1);
+  };
   if (!clip) {
-    FillPixels(*picture, bits, area, pixel);
+    part(area);
   } else {
-    for (const QRect& part : clip->region) FillPixels(*picture, bits, area & part, pixel);
+    for (const QRect& r : clip->region) part(area & r);
   }
+}
+
+bool HeldPainter::FillDirectly(const QRect& rect, QRgb opaque) {
+  if (!Writable()) return false;
+  if (mode != QPainter::CompositionMode_SourceOver && mode != QPainter::CompositionMode_Source)
+    return false;
+  const QRgb pixel = 0xFF000000u | opaque;
+  WithinClip(DeviceArea(rect),
+             [&](QRgb* line, int, int from, int to) { std::fill(line + from, line + to, pixel); });
+  return true;
+}
+
+bool HeldPainter::InvertDirectly(const QRect& rect) {
+  // Not ARGB32: the painter inverts its premultiplied form.
+  const QImage::Format format = picture->format();
+  if (!Writable() || format == QImage::Format_ARGB32) return false;
+  WithinClip(DeviceArea(rect), [&](QRgb* line, int, int from, int to) {
+    for (QRgb* p = line + from; p != line + to; ++p) *p = ~*p | 0xFF000000u;
+  });
+  return true;
+}
+
+bool HeldPainter::CopyDirectly(const QRect& rect, const QImage& source, QPoint from) {
+  // Not ARGB32: the painter copies through the premultiplied form.
+  const QImage::Format format = picture->format();
+  if (!Writable() || format == QImage::Format_ARGB32 || source.format() != format ||
+      source.devicePixelRatio() != 1 || &source == picture.get())
+    return false;
+  if (!source.rect().contains(QRect(from, rect.size()))) return false;
+  // Where the rectangle's corner lands on the device; a pixel there takes
+  // the source's pixel as far from `from`.
+  const QPoint shift = from - (rect.topLeft() + offset);
+  const uchar* sourceBits = source.constBits();
+  const qsizetype sourceStride = source.bytesPerLine();
+  WithinClip(DeviceArea(rect), [&](QRgb* line, int y, int left, int right) {
+    const auto* row = reinterpret_cast<const QRgb*>(sourceBits + sourceStride * (y + shift.y()));
+    std::copy(row + left + shift.x(), row + right + shift.x(), line + left);
+  });
   return true;
 }
 

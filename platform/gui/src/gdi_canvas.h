@@ -7,7 +7,9 @@
 // draws through it: opening a painter and setting every part of the state
 // costs more than most single calls draw. Opaque fills of a 32-bit picture
 // are written straight into it, clipped as the painter would clip them
-// (the pixels are the same: an opaque colour replaces what is below).
+// (the pixels are the same: an opaque colour replaces what is below), and
+// so are inverting lines of one pixel and plain copies from another
+// picture of the same format, whose pixels are as plainly known.
 //
 // The painter is closed whenever something else may reach the picture:
 // GetImage, the bitmap's Image/SharedImage, another DC painting on the same
@@ -52,10 +54,30 @@ struct HeldPainter {
   // Writes an opaque colour over the rectangle (logical units) within the
   // wanted clip; false when the picture's format needs the painter.
   bool FillDirectly(const QRect& rect, QRgb opaque);
+  // Inverts the rectangle's pixels (logical units) within the wanted clip,
+  // as the painter's NotDestination does; false when the format needs it.
+  bool InvertDirectly(const QRect& rect);
+  // Copies the source's pixels from `from` (its device units) over the
+  // rectangle (logical units) within the wanted clip, as the painter's
+  // plain copy (Source) of a picture of the same format does; false when
+  // the formats need the painter. The source lies wholly in its picture.
+  bool CopyDirectly(const QRect& rect, const QImage& source, QPoint from);
 
   QPainter painter;
   std::shared_ptr<QImage> picture;
 
+ private:
+  // The rectangle (logical units) in device units, cut to the picture and
+  // the wanted clip rectangle: empty when nothing of it is drawn.
+  QRect DeviceArea(const QRect& rect) const;
+  // Runs write(line, y, left, right) over each row of each part of the
+  // area (device units) within the DC's clip, right end excluded.
+  template <class Write>
+  void WithinClip(const QRect& area, Write&& write);
+  // A format whose pixels the shortcuts write as the painter does.
+  bool Writable() const;
+
+ public:
   // Wanted by the current call.
   QPoint offset;
   std::shared_ptr<const RegionData> clip;
@@ -100,6 +122,12 @@ class Canvas {
   void ClipTo(const QRect& rect);
   // QPainter::fillRect with an opaque colour (source-over mixing).
   void Fill(const QRect& rect, const QColor& opaque);
+  // The rectangle's pixels inverted, or a picture's block copied, straight
+  // into a kept painter's picture; false when the painter must do it.
+  bool InvertDirectly(const QRect& rect) { return held_ && held_->InvertDirectly(rect); }
+  bool CopyDirectly(const QRect& rect, const QImage& source, QPoint from) {
+    return held_ && held_->CopyDirectly(rect, source, from);
+  }
   // True when logical units are device pixels plus an offset: no scaling
   // by the painter's owner, no device pixel ratio.
   bool Unscaled() const;

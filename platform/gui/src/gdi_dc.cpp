@@ -318,6 +318,21 @@ BOOL CDC::PtVisible(int x, int y) const {
   return PtInRect(device, POINT{x, y});
 }
 
+BOOL CDC::RectVisible(const RECT* rect) const {
+  if (!rect || IsRectEmpty(*rect)) return FALSE;
+  // To device units; far beyond any device, cut to what a QRect can hold.
+  const auto cut = [](long long v) {
+    return (int)std::clamp<long long>(v, INT_MIN / 2, INT_MAX / 2);
+  };
+  const QRect r(
+      QPoint(cut((long long)rect->left + OffsetX()), cut((long long)rect->top + OffsetY())),
+      QPoint(cut((long long)rect->right + OffsetX() - 1),
+             cut((long long)rect->bottom + OffsetY() - 1)));
+  if (state_.clip) return state_.clip->region.intersects(r);
+  const SIZE size = GetDeviceSize();
+  return QRect(0, 0, size.cx, size.cy).intersects(r);
+}
+
 // ---- lines
 
 namespace {
@@ -337,6 +352,9 @@ class LineDrawer {
     // in any order, so they go to the painter in one call (a polyline's
     // thousands of segments cost one call's overhead, not one each).
     batch_ = pen && pen->pen.style() == Qt::SolidLine && rop2 == R2_COPYPEN && ShortcutsEnabled();
+    // An inverting line of one pixel inverts each pixel of its run once.
+    invert_ = pen && pen->width == 1 && pen->pen.style() == Qt::SolidLine && rop2 == R2_NOT &&
+              ShortcutsEnabled() && canvas.Unscaled();
   }
   ~LineDrawer() { Flush(); }
   LineDrawer(const LineDrawer&) = delete;
@@ -362,11 +380,14 @@ class LineDrawer {
                (int)(a.y() + std::llround(dy * double(steps - 1) / steps)));
     // A run as long as a QRect can hold.
     constexpr long long kLongestRun = INT_MAX / 2;
-    if (run_ && steps <= kLongestRun && (a.x() == end.x() || a.y() == end.y())) {
-      canvas_.Fill(QRect(QPoint(std::min(a.x(), end.x()), std::min(a.y(), end.y())),
-                         QPoint(std::max(a.x(), end.x()), std::max(a.y(), end.y()))),
-                   *run_);
-      return;
+    if ((run_ || invert_) && steps <= kLongestRun && (a.x() == end.x() || a.y() == end.y())) {
+      const QRect pixels(QPoint(std::min(a.x(), end.x()), std::min(a.y(), end.y())),
+                         QPoint(std::max(a.x(), end.x()), std::max(a.y(), end.y())));
+      if (run_) {
+        canvas_.Fill(pixels, *run_);
+        return;
+      }
+      if (canvas_.InvertDirectly(pixels)) return;
     }
     if (batch_) lines_.emplace_back(a, end);
     else Stroking().drawLine(a, end);
@@ -386,6 +407,7 @@ class LineDrawer {
   std::optional<QColor> run_;
   bool stroking_ = false;
   bool batch_ = false;
+  bool invert_ = false;
   std::vector<QLine> lines_;
 };
 }  // namespace
@@ -583,13 +605,25 @@ BOOL CDC::TransparentBlt(int x, int y, int width, int height, CDC* source, int x
 BOOL CDC::Blit(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, int srcWidth,
                int srcHeight, const BLENDFUNCTION* blend, const COLORREF* key) {
   if (!source || width <= 0 || height <= 0 || srcWidth <= 0 || srcHeight <= 0) return FALSE;
-  const QImage* sourceImage = source->GetImage();
-  if (!sourceImage) return FALSE;
   if (!ExtentFits(x, y, width, height) ||
       !ExtentFits((long long)xSrc + source->OffsetX(), (long long)ySrc + source->OffsetY(),
                   srcWidth, srcHeight))
     return FALSE;
   QRect sourceRect(xSrc + source->OffsetX(), ySrc + source->OffsetY(), srcWidth, srcHeight);
+  // A plain copy from another memory DC's picture goes straight into the
+  // pixels, the source's painter left open (reading its pixels is safe).
+  if (!blend && !key && srcWidth == width && srcHeight == height && memory_ && source->memory_ &&
+      platform::gdi_detail::ShortcutsEnabled()) {
+    const QImage* picture = source->Picture();
+    bool copied = false;
+    if (picture && picture != Picture())
+      Paint([&](Canvas& c) {
+        copied = c.CopyDirectly(QRect(x, y, width, height), *picture, sourceRect.topLeft());
+      });
+    if (copied) return TRUE;
+  }
+  const QImage* sourceImage = source->GetImage();
+  if (!sourceImage) return FALSE;
   // Copying within one picture, or keying a colour out: take the block out first.
   QImage block;
   if (sourceImage == Picture() || key) {
@@ -611,7 +645,20 @@ BOOL CDC::Blit(int x, int y, int width, int height, CDC* source, int xSrc, int y
     QPainter& p = c.Painter();
     const qreal opacity = blend ? blend->SourceConstantAlpha / 255.0 : 1.0;
     if (opacity != 1.0) p.setOpacity(opacity);
-    p.drawImage(QRect(x, y, width, height), *sourceImage, sourceRect);
+    if (!blend && !key && srcWidth == width && srcHeight == height &&
+        platform::gdi_detail::ShortcutsEnabled()) {
+      // A plain copy in bands of a few dozen rows: the raster engine hands
+      // a copy of more rows to its thread pool, and for the narrow blocks
+      // a partial repaint copies the wake-ups cost more than the copy.
+      constexpr int kBand = 64;
+      for (int top = 0; top < height; top += kBand) {
+        const int rows = std::min(kBand, height - top);
+        p.drawImage(QRect(x, y + top, width, rows), *sourceImage,
+                    QRect(sourceRect.x(), sourceRect.y() + top, width, rows));
+      }
+    } else {
+      p.drawImage(QRect(x, y, width, height), *sourceImage, sourceRect);
+    }
     if (opacity != 1.0) p.setOpacity(1.0);  // a kept painter serves the next call as fresh
   });
 }

@@ -68,9 +68,10 @@ void KeyOutColor(QImage* image, COLORREF key);
 const FontData& DefaultFontData();
 
 // Shortcuts: memory DCs keeping their painter open, laid-out text kept for
-// the next call, solid lines filled as rectangles. Each draws exactly what
-// the plain way draws; off, every call takes the plain way (tests compare
-// the two).
+// the next call, solid lines filled as rectangles, inverting lines and
+// copies between memory DCs written into the pixels, other plain copies
+// made in bands. Each draws exactly what the plain way draws; off, every
+// call takes the plain way (tests compare the two).
 bool ShortcutsEnabled();
 void SetShortcutsEnabled(bool enabled);
 

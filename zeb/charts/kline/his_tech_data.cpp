@@ -543,8 +543,19 @@ void CHisTechObj::TakeTick(const SKLineTick& t) {
     const uint32_t dayAmount = BarAmountOfRecordAmount(t.amount);
     m_raw.back().nAmount = dayAmount > earlier ? dayAmount - earlier : 0;
   }
+  // Hidden, the panes' figures wait: no bar moved in the series, so what
+  // they point into stays where it is.
+  if (!opened && !m_bShown) {
+    Owe(EChartChange::kLastBar);
+    return;
+  }
   Recompute(opened ? EChartChange::kSeries | EChartChange::kRange
                    : CChartChanges(EChartChange::kLastBar));
+}
+
+void CHisTechObj::SetShown(bool shown) {
+  m_bShown = shown;
+  if (shown && m_owed.Has(EChartChange::kLastBar)) Recompute(CChartChanges());
 }
 
 void CHisTechObj::Recompute(CChartChanges what) {

@@ -553,12 +553,15 @@ int CHisTechObj::OnMouseMove(int x, int y) {
   const size_t limit = std::min<size_t>(3, m_panes.size());
   for (size_t i = 0; i < limit; ++i) {
     if (!m_panes[i]->HitTest(x, y)) continue;
-    for (size_t k = 0; k < m_x.size(); ++k)
-      if (x >= m_x[k] && x < m_x[k] + std::max(1.0f, m_fBarWidth)) {
-        m_nCursorY = y;
-        MoveCursorTo(static_cast<int>(k));
-        break;
-      }
+    // The bars' places rise with them: the first bar whose column reaches
+    // past x, when it starts at x or before.
+    const float width = std::max(1.0f, m_fBarWidth);
+    const auto bar =
+        std::partition_point(m_x.begin(), m_x.end(), [&](int left) { return !(x < left + width); });
+    if (bar != m_x.end() && x >= *bar) {
+      m_nCursorY = y;
+      MoveCursorTo(static_cast<int>(bar - m_x.begin()));
+    }
     break;
   }
   NoteMove();

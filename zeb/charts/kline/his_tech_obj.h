@@ -138,6 +138,11 @@ class CHisTechObj : public CBaseDrawObj {
   // The chip page shows the newest bar's changes as they come; hidden, it
   // is given them when it shows again.
   void SetChipPageShown(int flag);
+  // Whether the view shows the chart (its page is chosen; by default it
+  // is). Hidden, a tick that moves only the newest bar is owed: the next
+  // recompute takes it in, at the latest when the chart shows again.
+  void SetShown(bool shown);
+  bool IsShown() const { return m_bShown; }
   int ChipPageShown() const { return m_nChipShown; }
   int PacketsTaken() const { return m_nPackets; }
   void SetHooks(SHooks hooks) { m_hooks = std::move(hooks); }
@@ -425,6 +430,7 @@ class CHisTechObj : public CBaseDrawObj {
   std::vector<bool> m_rescaled;
   // The chip page has not been given the newest bar's last change.
   bool m_bChipStale = false;
+  bool m_bShown = true;
   // Where the crosshair lies as last painted or taken, and what its
   // labels said.
   std::vector<RECT> m_crosshairTaken;

@@ -72,13 +72,27 @@ void CBasePic::UpdateMinMax(float* minimum, float* maximum, const float* values,
   // The extremes of the values first, a select per value and no branch:
   // the thousandths grow with the value, so theirs are the extremes'
   // thousandths. Past the range where they do, value by value.
-  float smallest = std::numeric_limits<float>::max();
-  float largest = std::numeric_limits<float>::lowest();
-  for (int i = 0; i < count; ++i) {
-    const float v = values[i];
+  // In lanes that do not wait on each other, taken together at the end:
+  // the extremes are the same in any order (a zero's sign aside, which
+  // its thousandths do not keep).
+  constexpr int kLanes = 8;
+  float smallestOf[kLanes], largestOf[kLanes];
+  std::fill(smallestOf, smallestOf + kLanes, std::numeric_limits<float>::max());
+  std::fill(largestOf, largestOf + kLanes, std::numeric_limits<float>::lowest());
+  const auto take = [](float v, float& smallest, float& largest) {
     const bool shown = v != kNoValue && std::fabs(v) <= std::numeric_limits<float>::max();
     smallest = shown && v < smallest ? v : smallest;
     largest = shown && v > largest ? v : largest;
+  };
+  int i = 0;
+  for (; i + kLanes <= count; i += kLanes)
+    for (int lane = 0; lane < kLanes; ++lane)
+      take(values[i + lane], smallestOf[lane], largestOf[lane]);
+  for (; i < count; ++i) take(values[i], smallestOf[0], largestOf[0]);
+  float smallest = smallestOf[0], largest = largestOf[0];
+  for (int lane = 1; lane < kLanes; ++lane) {
+    smallest = std::min(smallest, smallestOf[lane]);
+    largest = std::max(largest, largestOf[lane]);
   }
   const bool any = smallest <= largest;
   if (any && largest < kWholeRange && smallest > -kWholeRange) {

@@ -136,6 +136,13 @@ class CBaseTable {
   // Where Draw puts a row (counted from the first row, not the page's top
   // row); empty when it is not on the page.
   RECT RowRect(int row) const;
+  // Where Draw puts a cell: its column's place across its row; empty when
+  // either is not on the page.
+  RECT CellRect(int row, int column) const;
+  // How far what a row's or a cell's drawing may reach past its place: a
+  // line on its edge runs on a pixel into the cell on its left; lines of
+  // one pixel stay inside its row, wider ones reach past it.
+  RECT InkOf(RECT place) const;
   int GetTopRow() const { return m_nTopRow; }
   void SetTopRow(int top) { m_nTopRow = top; }
   const RECT& GetRect() const { return m_rect; }

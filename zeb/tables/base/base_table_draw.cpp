@@ -2,6 +2,7 @@
 // selected band, and each cell's fill, text, image and borders. Columns are
 // laid out once per paint and shared by the header and every row.
 #include <algorithm>
+#include <climits>
 
 #include "zeb/tables/base/base_table.h"
 
@@ -96,6 +97,21 @@ RECT CBaseTable::RowRect(int row) const {
   return RECT{m_rect.left, top, m_rect.right, bottom};
 }
 
+RECT CBaseTable::CellRect(int row, int column) const {
+  const RECT band = RowRect(row);
+  if (IsRectEmpty(band)) return RECT{};
+  for (const SDrawnColumn& c : LayoutDrawnColumns())
+    if (c.column == column) return RECT{c.left, band.top, c.left + c.width, band.bottom};
+  return RECT{};
+}
+
+RECT CBaseTable::InkOf(RECT place) const {
+  if (IsRectEmpty(place)) return place;
+  const int wide = m_nLineWidth > 1 ? m_nLineWidth : 0;
+  InflateRect(place, 1 + wide, wide);
+  return place;
+}
+
 void CBaseTable::DrawRows(CDC* dc, float headerHeight) {
   // Rows the clip leaves out (a redraw of a few rows) are not laid out;
   // a row's lines may lie a pixel beyond it.
@@ -107,6 +123,10 @@ void CBaseTable::DrawRows(CDC* dc, float headerHeight) {
     const int bottom = static_cast<int>(top + m_fRowHeight);
     if (bottom > m_rect.bottom) break;
     if (bottom + 1 < shown.top || top - 1 >= shown.bottom) continue;
+    // Nor are rows between the clip's rectangles (the changed rows of a
+    // board, redrawn together).
+    const RECT band{INT_MIN / 2, top - 1, INT_MAX / 2, bottom + 2};
+    if (!dc->RectVisible(&band)) continue;
     if ((m_nStyle2 & kTableStyle2HighlightSel) && i == m_nSelRow) {
       if (m_nSelectionFill) {
         dc->FillSolidRect(m_rect.left, top + 1, m_rect.right - m_rect.left, bottom - top - 1,
@@ -155,14 +175,17 @@ void CBaseTable::DrawCell(CDC* dc, const SSubItem& cell, const SDrawnColumn& c, 
   const SCellPlace place = PlaceCell(cell, c, top, bottom);
   if (place.fill.right > place.fill.left) dc->FillSolidRect(&place.fill, cell.background);
   RECT text = place.text;
-  if (!cell.text.empty()) {
+  // Clipped to its box, a text outside the clip shows nothing (a cell of a
+  // row redrawn for another cell).
+  const bool image = m_pImages && cell.image != -1;
+  const bool hidden = !(place.format & DT_NOCLIP) && !image && !dc->RectVisible(&text);
+  if (!cell.text.empty() && !hidden) {
     dc->SetTextColor(place.textColor);
     CFont* previous = cell.font ? dc->SelectObject(cell.font) : nullptr;
     dc->DrawText(cell.text, &text, place.format);
     if (previous) dc->SelectObject(previous);
   }
-  if (m_pImages && cell.image != -1)
-    m_pImages->Draw(dc, cell.image, text.right + kCellImageLeft, top + kImageTop);
+  if (image) m_pImages->Draw(dc, cell.image, text.right + kCellImageLeft, top + kImageTop);
   for (int i = 0; i < place.strokeCount; ++i) {
     const SBorderStroke& s = place.strokes[i];
     if (s.count == 2) {

@@ -10,6 +10,7 @@
 #include "zeb/painter/culling_painter.h"
 #include "zeb/store/public_store.h"
 #include "zeb/tables/base/table_keys.h"
+#include "zeb/tables/base/table_print.h"
 
 namespace {
 constexpr UINT kKeyTab = 9;
@@ -206,6 +207,7 @@ void CAnalisysObj::TakeWhole() {
   m_bIntervalTaken = m_bIntervalShown;
   m_bBoxTaken = IsCursorBoxDrawn();
   m_rcBoxTaken = m_cursorBox.GetRect();
+  m_boxTaken = BoxPrint();
 }
 
 bool CAnalisysObj::TakeRepaint(SChartRepaint* out) {
@@ -227,16 +229,37 @@ bool CAnalisysObj::TakeRepaint(SChartRepaint* out) {
   if (m_nPage != kPageTechnical) return true;
   *out = std::move(kline);
   // The cursor box follows the cursor and shows its bar's values: where it
-  // lay and lies, whenever the chart changed or the box did.
+  // lay and lies when it came, went, moved or changed its frame; else the
+  // rows that show other values, as far as their lines reach. What the
+  // chart's own areas cover of it is drawn again there anyway.
   const bool box = IsCursorBoxDrawn();
   const RECT& now = m_cursorBox.GetRect();
-  if (!out->Empty() || box != m_bBoxTaken || (box && !EqualRect(now, m_rcBoxTaken))) {
+  std::vector<std::string> print = BoxPrint();
+  if (box && m_bBoxTaken && EqualRect(now, m_rcBoxTaken) && print.size() == m_boxTaken.size() &&
+      !print.empty() && print[0] == m_boxTaken[0]) {
+    for (size_t row = 1; row < print.size(); ++row) {
+      if (print[row] == m_boxTaken[row]) continue;
+      RECT reach = m_cursorBox.InkOf(m_cursorBox.RowRect(static_cast<int>(row - 1)));
+      if (IntersectRect(reach, reach, now)) out->overlay.push_back(reach);
+    }
+  } else if (box != m_bBoxTaken ||
+             (box && (!EqualRect(now, m_rcBoxTaken) || print != m_boxTaken))) {
     if (m_bBoxTaken) out->overlay.push_back(m_rcBoxTaken);
     if (box) out->overlay.push_back(now);
   }
   m_bBoxTaken = box;
   m_rcBoxTaken = now;
+  m_boxTaken = std::move(print);
   return true;
+}
+
+std::vector<std::string> CAnalisysObj::BoxPrint() const {
+  std::vector<std::string> print;
+  if (!IsCursorBoxDrawn()) return print;
+  print.push_back(table_print::Frame(m_cursorBox));
+  for (int row = 0; row < m_cursorBox.GetRowCount(); ++row)
+    print.push_back(table_print::Row(m_cursorBox, row));
+  return print;
 }
 
 void CAnalisysObj::SetStock(SStockInfo* item) {
@@ -267,6 +290,8 @@ void CAnalisysObj::SetKind(int kind) {
   m_priceVol.SetActive(0);
   m_hisTech.SetActive(0);
   m_nKind = kind;
+  // The K-line chart takes in what its ticks brought while hidden.
+  m_hisTech.SetShown(kind == 1);
   switch (kind) {
     case 0:
       m_priceVol.SetActive(1);

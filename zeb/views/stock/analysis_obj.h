@@ -14,6 +14,7 @@
 // their group; the lent buffer is never written.
 #pragma once
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "zeb/controls/type_ctl_pic.h"
@@ -119,6 +120,8 @@ class CAnalisysObj : public CBaseDrawObj {
   // A whole repaint's bookkeeping: the page, the tables over the chart and
   // the cursor box as they show.
   void TakeWhole();
+  // What the cursor box draws: its frame, then row by row (empty: not drawn).
+  std::vector<std::string> BoxPrint() const;
   // A deal page's input changed what it shows (a non-zero result).
   int PageChanged(int result) {
     if (result) MarkChanged();
@@ -145,6 +148,7 @@ class CAnalisysObj : public CBaseDrawObj {
   bool m_bIntervalTaken = false;
   bool m_bBoxTaken = false;
   RECT m_rcBoxTaken{};
+  std::vector<std::string> m_boxTaken;
   // The visible bars lent to the chip distribution; kept here because the
   // notice carries only its address.
   SHistoryInterval m_chipRange;

@@ -10,6 +10,7 @@
 #include "zeb/messages.h"
 #include "zeb/store/public_store.h"
 #include "zeb/tables/base/table_keys.h"
+#include "zeb/tables/base/table_print.h"
 #include "zeb/tables/packets/kline_packets.h"
 #include "zeb/tables/chartinfo/chart_info_tables.h"
 #include "zeb/painter/culling_painter.h"
@@ -20,44 +21,6 @@ constexpr UINT kKeyPlus = 187;
 template <class T>
 void Put(std::string& print, const T& value) {
   print.append(reinterpret_cast<const char*>(&value), sizeof value);
-}
-
-// A table as a whole: its place, page, colours and columns.
-std::string FramePrint(const CBaseTable& t) {
-  std::string print;
-  Put(print, t.GetRect());
-  Put(print, t.GetTopRow());
-  Put(print, t.GetSelRow());
-  Put(print, t.GetRowCount());
-  Put(print, t.GetBkColor());
-  Put(print, t.GetTextColor());
-  Put(print, t.GetSelColor());
-  for (int c = 0; c < t.GetColumnCount(); ++c) Put(print, t.GetColumnWidth(c));
-  return print;
-}
-
-// One row's cells as drawn.
-std::string RowPrint(const CBaseTable& t, int row) {
-  std::string print;
-  for (int c = 0; c < t.GetColumnCount(); ++c) {
-    const SSubItem* cell = t.GetCellItem(row, c);
-    if (!cell) continue;
-    print += cell->text;
-    print += '\0';
-    Put(print, cell->image);
-    Put(print, cell->textColor);
-    Put(print, cell->background);
-    Put(print, cell->borders);
-    Put(print, cell->align);
-    Put(print, cell->font);
-  }
-  return print;
-}
-
-std::string TablePrint(const CBaseTable& t) {
-  std::string print = FramePrint(t);
-  for (int r = 0; r < t.GetRowCount(); ++r) print += RowPrint(t, r);
-  return print;
 }
 
 bool Meets(const RECT& a, const RECT& b) {
@@ -73,8 +36,8 @@ bool Meets(const RECT& a, const RECT& b) {
 struct CStatInfoObj::SShown {
   std::string frame;
   std::string title;
-  std::string board;  // the board as a whole
-  std::vector<std::string> rows;
+  std::string board;                           // the board as a whole
+  std::vector<std::vector<std::string>> rows;  // cell by cell
   std::string lower;
   bool lowerIsChart = false;
 };
@@ -114,14 +77,18 @@ CStatInfoObj::SShown CStatInfoObj::Shown() const {
   Put(shown.title, title.market);
   Put(shown.title, title.code);
   shown.title += title.GetName();
-  shown.title += FramePrint(m_title);
-  shown.board = FramePrint(m_board);
-  for (int r = 0; r < m_board.GetRowCount(); ++r) shown.rows.push_back(RowPrint(m_board, r));
+  shown.title += table_print::Frame(m_title);
+  shown.board = table_print::Frame(m_board);
+  for (int r = 0; r < m_board.GetRowCount(); ++r) {
+    std::vector<std::string>& cells = shown.rows.emplace_back();
+    for (int c = 0; c < m_board.GetColumnCount(); ++c)
+      cells.push_back(table_print::Cell(m_board, r, c));
+  }
   switch (m_nPage) {
     case kPanelTicks: {
       // The tick list lays its rows out when it draws: its ticks stand for them.
       const auto& ticks = m_ticks.Ticks();
-      shown.lower = FramePrint(m_ticks);
+      shown.lower = table_print::Frame(m_ticks);
       Put(shown.lower, ticks.size());
       if (!ticks.empty()) {
         Put(shown.lower, ticks.front());
@@ -129,7 +96,7 @@ CStatInfoObj::SShown CStatInfoObj::Shown() const {
       }
       break;
     }
-    case kPanelValues: shown.lower = TablePrint(m_values); break;
+    case kPanelValues: shown.lower = table_print::Whole(m_values); break;
     default: shown.lowerIsChart = true; break;
   }
   return shown;
@@ -166,20 +133,18 @@ bool CStatInfoObj::TakeRepaint(SChartRepaint* out) {
     if (now.board != before->board || now.rows.size() != before->rows.size()) {
       changed.push_back(m_board.GetRect());
     } else {
+      // The cells that show something else, as far as their lines reach:
+      // the rows they meet are drawn, and only the texts inside them.
       for (size_t r = 0; r < now.rows.size(); ++r) {
         if (now.rows[r] == before->rows[r]) continue;
-        RECT row = m_board.RowRect(static_cast<int>(r));
-        if (IsRectEmpty(row)) continue;
-        // With the lines along its edges.
-        row.top -= 1;
-        row.bottom += 1;
-        // Changed rows next to each other are one area: each area draws
-        // the rows it meets, and its neighbours' edges meet it.
-        if (!changed.empty() && changed.back().left == row.left &&
-            changed.back().right == row.right && changed.back().bottom >= row.top &&
-            changed.back().top <= row.top)
-          changed.back().bottom = std::max(changed.back().bottom, row.bottom);
-        else changed.push_back(row);
+        const std::vector<std::string>& cells = now.rows[r];
+        const std::vector<std::string>& was = before->rows[r];
+        for (size_t c = 0; c < cells.size(); ++c) {
+          if (c < was.size() && cells[c] == was[c]) continue;
+          const RECT cell =
+              m_board.InkOf(m_board.CellRect(static_cast<int>(r), static_cast<int>(c)));
+          if (!IsRectEmpty(cell)) changed.push_back(cell);
+        }
       }
     }
     const RECT lower = LowerRect();
@@ -366,15 +331,19 @@ void CStatInfoObj::RefreshBigOrders() {
 }
 
 void CStatInfoObj::OnChipUpdate(int kind, LPARAM value) {
+  // The chart's cursor bar is kept while another page shows, so the chip
+  // page has a distribution the moment it is chosen, not only after the
+  // chart's next notice; till then nothing shown changes.
+  if (kind == 1 && m_nPage != kPanelChips) {
+    m_nChipCursor = static_cast<int>(value);
+    return;
+  }
   MarkChanged();
   switch (kind) {
     case 0: m_chips.SetKLineData(reinterpret_cast<const SHistoryInterval*>(value)); break;
     case 1:
-      // The chart's cursor bar is kept while another page shows, so the
-      // chip page has a distribution the moment it is chosen, not only
-      // after the chart's next notice.
       m_nChipCursor = static_cast<int>(value);
-      if (m_nPage == kPanelChips) m_chips.SetCurIndex(m_nChipCursor);
+      m_chips.SetCurIndex(m_nChipCursor);
       break;
     case 2: m_chips.SetTechShown(static_cast<int>(value)); break;
     case 3:

@@ -138,13 +138,7 @@ void CStockView::TakeChanges() {
 }
 
 void CStockView::Copy(CDC* to, CDC* from, const RECT& r) {
-  // In bands of a few dozen rows: the raster engine hands a copy of more
-  // rows to its thread pool, and for the narrow areas of a tick or a
-  // crosshair the wake-ups cost more than the copy.
-  constexpr int kBand = 64;
-  for (int top = r.top; top < r.bottom; top += kBand)
-    to->BitBlt(r.left, top, r.right - r.left, std::min<int>(kBand, r.bottom - top), from, r.left,
-               top, SRCCOPY);
+  to->BitBlt(r.left, r.top, r.right - r.left, r.bottom - r.top, from, r.left, r.top, SRCCOPY);
 }
 
 void CStockView::DrawPartBack(CDC* dc, CBaseDrawObj* part, const std::vector<RECT>* areas,

@@ -390,6 +390,8 @@ class CDC {
   // The clip's bounding box, or the whole device when there is no clip.
   int GetClipBox(RECT* rect) const;
   BOOL PtVisible(int x, int y) const;
+  // Whether some of the rectangle lies within the clip (the device without one).
+  BOOL RectVisible(const RECT* rect) const;
 
   // Copies a block from the source DC's picture (only SRCCOPY).
   BOOL BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, DWORD rop);
