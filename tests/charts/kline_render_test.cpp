@@ -51,9 +51,12 @@ class KLineRender : public ChartsTest {
     obj.SetRange(0, bars);
     obj.Recompute();
     for (int i = 0; i < zoomSteps; ++i) obj.OnKey(VK_UP);
-    CDC screen;
+    return Picture(obj);
+  }
+  // The chart drawn whole on the scheme's background.
+  QImage Picture(CHisTechObj& obj) {
     CDC dc;
-    dc.CreateCompatibleDC(&screen);
+    dc.CreateCompatibleDC(nullptr);
     CBitmap bitmap;
     bitmap.CreateBitmap(1280, 800);
     dc.SelectObject(&bitmap);
@@ -327,16 +330,6 @@ TEST_F(KLineRender, AHiddenChartShownAgainDrawsItsTicksAsAShownOneDoes) {
     obj.SetRange(0, 300);
     obj.Recompute();
   };
-  const auto draw = [](CHisTechObj& obj) {
-    CDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    CBitmap bitmap;
-    bitmap.CreateBitmap(1280, 800);
-    dc.SelectObject(&bitmap);
-    dc.FillSolidRect(0, 0, 1280, 800, Color(19));
-    obj.Draw(&dc);
-    return dc.GetImage()->copy();
-  };
   CHisTechObj shown(&store), hidden(&store);
   open(shown);
   open(hidden);
@@ -354,7 +347,7 @@ TEST_F(KLineRender, AHiddenChartShownAgainDrawsItsTicksAsAShownOneDoes) {
   }
   EXPECT_FALSE(hidden.Unpainted().None());
   hidden.SetShown(true);
-  EXPECT_TRUE(draw(hidden) == draw(shown));
+  EXPECT_TRUE(Picture(hidden) == Picture(shown));
 }
 
 }  // namespace

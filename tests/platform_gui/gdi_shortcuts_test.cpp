@@ -37,6 +37,16 @@ void EmptyTextCaches() {
   ThreadTextCaches().extents.Clear();
 }
 
+// A memory DC on a new picture of the size, filled with the colour; the
+// bitmap it had before, to select back.
+CBitmap* OpenFilled(CDC& dc, CBitmap& bitmap, int width, int height, COLORREF fill) {
+  dc.CreateCompatibleDC(nullptr);
+  bitmap.CreateBitmap(width, height);
+  CBitmap* old = dc.SelectObject(&bitmap);
+  dc.FillSolidRect(0, 0, width, height, fill);
+  return old;
+}
+
 class GdiShortcutsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { gdi_test::EnsureGuiApp(); }
@@ -213,11 +223,8 @@ void DrawScene(CDC& dc, std::vector<long>& results) {
   // open: plainly, under a clip of several rectangles, with both origins
   // moved, past the target's edges and from past the source's.
   CDC source;
-  source.CreateCompatibleDC(nullptr);
   CBitmap sourceBitmap;
-  sourceBitmap.CreateBitmap(160, 90);
-  CBitmap* oldSource = source.SelectObject(&sourceBitmap);
-  source.FillSolidRect(0, 0, 160, 90, RGB(30, 60, 90));
+  CBitmap* oldSource = OpenFilled(source, sourceBitmap, 160, 90, RGB(30, 60, 90));
   source.SetTextColor(RGB(255, 255, 0));
   source.SetBkMode(TRANSPARENT);
   RECT inSource{2, 2, 158, 88};
@@ -521,11 +528,8 @@ TEST_F(GdiShortcutsTest, ManyDistinctTextsStayWithinTheBudgetAndDrawTheSameAfter
 
 TEST_F(GdiShortcutsTest, PictureOfAMemoryDcCanBeTakenAndPaintedByOthers) {
   CDC dc;
-  dc.CreateCompatibleDC(nullptr);
   CBitmap bitmap;
-  bitmap.CreateBitmap(20, 10);
-  CBitmap* old = dc.SelectObject(&bitmap);
-  dc.FillSolidRect(0, 0, 20, 10, RGB(255, 0, 0));
+  CBitmap* old = OpenFilled(dc, bitmap, 20, 10, RGB(255, 0, 0));
 
   // Taking the picture closes the DC's painter: Qt lets one painter at a time.
   {
@@ -569,11 +573,8 @@ TEST_F(GdiShortcutsTest, PictureOfAMemoryDcCanBeTakenAndPaintedByOthers) {
 
   // Copying from a DC whose painter is open, and another bitmap selected.
   CDC target;
-  target.CreateCompatibleDC(nullptr);
   CBitmap targetBitmap;
-  targetBitmap.CreateBitmap(20, 10);
-  target.SelectObject(&targetBitmap);
-  target.FillSolidRect(0, 0, 20, 10, RGB(100, 100, 100));
+  OpenFilled(target, targetBitmap, 20, 10, RGB(100, 100, 100));
   dc.FillSolidRect(0, 0, 4, 4, RGB(50, 60, 70));
   ASSERT_TRUE(target.BitBlt(10, 5, 10, 5, &dc, 0, 0, SRCCOPY));
   EXPECT_EQ(target.GetPixel(11, 6), RGB(50, 60, 70));
