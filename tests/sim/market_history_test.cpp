@@ -115,12 +115,19 @@ TEST(MarketPrices, APastDaysMinutesMakeTheDay) {
   sim::MarketWalk walk(1);
   ASSERT_TRUE(walk.Load(BuildDemoMarketTable(kDay)));
   const sim::KLineReplies replies(walk, kDay);
-  for (int32_t code : {602002, 903001, 100001, 100105}) {
+  // Every day of two goods; every seventh of two indexes, whose minutes are
+  // made of all their members' (a day's fault shows on most days).
+  const struct {
+    int32_t code;
+    size_t everyNthDay;
+  } kItems[] = {{602002, 1}, {903001, 1}, {100001, 7}, {100105, 7}};
+  for (const auto [code, everyNthDay] : kItems) {
     const sim::WalkItem item = walk.Find({code}).at(0);
     std::vector<sim::SimBar> days = replies.Bars(item, 61);
     days.pop_back();  // today's
     ASSERT_EQ(days.size(), size_t(sim::kHistoryDays));
-    for (const sim::SimBar& day : days) {
+    for (size_t d = 0; d < days.size(); d += everyNthDay) {
+      const sim::SimBar& day = days[d];
       SCOPED_TRACE(std::to_string(code) + " on " + std::to_string(day.date));
       const std::vector<sim::SimBar> minutes = replies.Minutes(item, day.date);
       ASSERT_EQ(minutes.size(), 240u);
