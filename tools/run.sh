@@ -40,14 +40,15 @@ while [ $# -gt 0 ]; do
   shift
 done
 source "$root/tools/normal-tree.sh"
-# A day the market is closed is refused by the market's own clock, with the
-# next trading day: from a tree built before, before anything is installed
-# or built; on the first run, once the build has made it. Only its refusal
-# of a closed day counts here: a clock built from older sources that fails
-# otherwise is rebuilt below and asked again.
+# A day the market is closed, or one its holiday table does not hold, is
+# refused by the market's own clock, with the trading day to take instead:
+# from a tree built before, before anything is installed or built; on the
+# first run, once the build has made it. Only those refusals count here: a
+# clock built from older sources that fails otherwise is rebuilt below and
+# asked again.
 clock="$normal/bin/market_clock"
 if [ -n "$day" ] && [ -x "$clock" ] && ! refused=$("$clock" --date "$day" 2>&1 >/dev/null) &&
-  [[ $refused == *"the market is closed"* ]]; then
+  [[ $refused == *"the market is closed"* || $refused == *"the exchange's holiday table"* ]]; then
   echo "$refused" >&2
   exit 2
 fi

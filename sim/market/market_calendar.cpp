@@ -121,6 +121,16 @@ std::string ClosedReason(int32_t date) {
   return day ? day->reason : std::string();
 }
 
+int32_t HolidayTableFirstDate() {
+  const std::vector<ClosedDay>& days = Holidays();
+  return days.empty() ? 0 : days.front().date / 10000 * 10000 + 101;
+}
+
+int32_t HolidayTableLastDate() {
+  const std::vector<ClosedDay>& days = Holidays();
+  return days.empty() ? 0 : days.back().date / 10000 * 10000 + 1231;
+}
+
 int64_t DaysOfDate(int32_t date) {
   int64_t y = date / 10000;
   const int64_t m = date / 100 % 100;

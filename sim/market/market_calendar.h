@@ -46,6 +46,11 @@ std::string HolidayTablePath();
 // Why the exchange is closed on a weekday; empty on a trading day or a
 // weekend.
 std::string ClosedReason(int32_t date);
+// The first and the last day of the years the holiday table holds (the
+// years of its first and last closed days): outside them the exchange's
+// closed days are not known.
+int32_t HolidayTableFirstDate();
+int32_t HolidayTableLastDate();
 // The date itself when it is a trading day, else the trading day before it.
 int32_t TradingDayOnOrBefore(int32_t date);
 // n trading days after a date (before it when n is negative); a date that

@@ -6,6 +6,7 @@
 
 #include "sim/market/demo_market.h"
 #include "sim/market/market_calendar.h"
+#include "sim/market/market_indexes.h"
 
 namespace sim {
 
@@ -82,6 +83,36 @@ std::string PosixZone(int64_t zone) {
   return text;
 }
 
+int32_t FirstServedDate() {
+  const int32_t first = HolidayTableFirstDate();
+  if (first == 0) return 0;
+  const int32_t firstTrading = IsTradingDay(first) ? first : NextTradingDay(first);
+  return ShiftTradingDays(firstTrading, kHistoryDays);
+}
+
+int32_t LastServedDate() {
+  const int32_t last = HolidayTableLastDate();
+  return last == 0 ? 0 : TradingDayOnOrBefore(last);
+}
+
+std::string UnservedDayReason(int32_t date) {
+  const std::string table = "the exchange's holiday table (" + HolidayTablePath() + ")";
+  if (HolidayTableFirstDate() == 0) return "outside " + table + ", which holds no closed day";
+  const std::string years = std::to_string(HolidayTableFirstDate() / 10000) + "-" +
+                            std::to_string(HolidayTableLastDate() / 10000);
+  if (date > LastServedDate())
+    return "past " + table + ", which holds the years " + years +
+           ": the market's closed days after them are not known; the last day served is " +
+           std::to_string(LastServedDate());
+  if (date < FirstServedDate())
+    return "too early for " + table + ", which holds the years " + years +
+           ": the market's history of " + std::to_string(kHistoryDays) +
+           " trading days before it would reach days whose closures are not known; the first "
+           "day served is " +
+           std::to_string(FirstServedDate());
+  return "";
+}
+
 bool ClockOptions::Take(const std::string& name, const char* value, bool* taken,
                         std::string* error) {
   *taken = name == "--date";
@@ -97,6 +128,10 @@ bool ClockOptions::Take(const std::string& name, const char* value, bool* taken,
     number = text[i] >= '0' && text[i] <= '9' ? number * 10 + (text[i] - '0') : -1;
   if (number < 0 || !IsValidDate(number)) {
     *error = "--date takes a day as YYYYMMDD, not \"" + text + "\"";
+    return false;
+  }
+  if (const std::string unserved = UnservedDayReason(number); !unserved.empty()) {
+    *error = "--date " + text + " is " + unserved;
     return false;
   }
   if (!IsTradingDay(number)) {

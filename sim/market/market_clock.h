@@ -68,6 +68,15 @@ int64_t ProgramZone(int64_t zone);
 // eight hours east.
 std::string PosixZone(int64_t zone);
 
+// Why the market cannot open on a day the calendar cannot serve, empty when
+// it can: a day past the years of the holiday table (its closed days are
+// not known), or one whose history (kHistoryDays trading days before it)
+// reaches before them. Says the first or last day served.
+std::string UnservedDayReason(int32_t date);
+// The first and the last market day the calendar serves.
+int32_t FirstServedDate();
+int32_t LastServedDate();
+
 // The clock option of a simulator program: --date YYYYMMDD (the machine's
 // market day when absent). The time is the machine's (as DefaultMarketZone
 // takes it): a run shifts the machine's clock to the market's for every
@@ -75,7 +84,8 @@ std::string PosixZone(int64_t zone);
 struct ClockOptions {
   int32_t date = 0;
   // Takes an option and its value; false with a message when the value is
-  // no date of eight digits or a closed day. Options of other names are
+  // no date of eight digits, a day the calendar does not serve or a closed
+  // day. Options of other names are
   // not taken (taken false).
   bool Take(const std::string& name, const char* value, bool* taken, std::string* error);
   MarketClock Clock(MarketClock::Now now = MarketClock::SystemNow) const;

@@ -4,7 +4,9 @@
 // machine's clock so that its UTC date and time are the market's. The run
 // command reads it once and starts every simulator and the program with
 // their clocks moved by those seconds (libfaketime) in UTC, so all of them
-// keep the market's day and time however far apart they start.
+// keep the market's day and time however far apart they start. A day the
+// calendar does not serve (market_clock.h), given or the machine's, is
+// refused with status 2, as a closed day given is.
 #include <cstdio>
 #include <string>
 
@@ -24,6 +26,12 @@ int main(int argc, char** argv) {
     if (!taken) return sim::Usage("market_clock", {"[--date YYYYMMDD]"});
   }
   const sim::MarketClock clock = options.Clock();
+  // The machine's own day is held to the calendar as a day given is.
+  if (const std::string unserved = sim::UnservedDayReason(clock.Date()); !unserved.empty()) {
+    std::fprintf(stderr, "market_clock: the machine's market day %d is %s; give --date\n",
+                 int(clock.Date()), unserved.c_str());
+    return 2;
+  }
   std::printf("%d %lld\n", int(clock.Date()), static_cast<long long>(clock.Zone()));
   return 0;
 }

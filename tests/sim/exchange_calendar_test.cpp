@@ -2,12 +2,10 @@
 // of holidays are closed, so no bar, news item or login lies on them and a
 // closed day named as the market day is refused with the next trading day;
 // a holiday table with a bad line is refused, by the parser and by a
-// simulator program given it.
+// simulator program given it; a day outside the years the table holds is
+// refused too.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -18,9 +16,12 @@
 #include "sim/market/market_clock.h"
 #include "sim/quote-server/info_items.h"
 #include "sim/quote-server/kline_replies.h"
+#include "sim/program_output.h"
 #include "support/temp_folder.h"
 
 namespace {
+
+using sim_test::RunCommand;
 
 TEST(ExchangeCalendar, HolidaysAndWeekendsAreClosed) {
   const struct {
@@ -70,6 +71,47 @@ TEST(ExchangeCalendar, AClosedMarketDayIsRefusedNamingTheNextTradingDay) {
   }
 }
 
+// The market opens only on days whose closures the table knows, with its
+// history's: a day past the table's last year (the Lunar New Year of the
+// year after it too), or one whose three years of history would reach
+// before its first year, is refused naming the day served nearest; the
+// machine's own day is held to the same, by the clock program too.
+TEST(ExchangeCalendar, ADayTheHolidayTableDoesNotHoldIsRefused) {
+  const std::string past = "past the exchange's holiday table (" + sim::HolidayTablePath() +
+                           "), which holds the years 2022-2028: the market's closed days after "
+                           "them are not known; the last day served is 20281229";
+  const std::string early = "the first day served is 20250213";
+  const struct {
+    const char* date;
+    const std::string said;  // empty: taken
+  } cases[] = {
+      {"20290101", past},  {"20290102", past},  {"20290213", past},  // the Lunar New Year
+      {"29991231", past},  {"20281229", ""},    {"20250213", ""},
+      {"20250212", early}, {"20240102", early}, {"19700102", early},
+  };
+  const char* bin = std::getenv("ZEB_BIN_DIR");
+  ASSERT_NE(bin, nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.date);
+    sim::ClockOptions options;
+    bool taken = false;
+    std::string error;
+    EXPECT_EQ(options.Take("--date", c.date, &taken, &error), c.said.empty()) << error;
+    EXPECT_NE(error.find(c.said), std::string::npos) << error;
+    const auto run = RunCommand(std::string(bin) + "/market_clock --date " + c.date);
+    EXPECT_EQ(run.status, c.said.empty() ? 0 : 2) << run.text;
+    EXPECT_NE(run.text.find(c.said), std::string::npos) << run.text;
+  }
+  // The machine's day past a table that ends before it.
+  const test_support::TempFolder folder("zeb_holidays");
+  const std::string path = folder.Path() + "/holidays.txt";
+  std::ofstream(path) << "20220103 New Year's Day\n20231002 National Day\n";
+  const auto run = RunCommand("env ZEB_SIM_HOLIDAYS=" + path + " " + bin + "/market_clock");
+  EXPECT_EQ(run.status, 2) << run.text;
+  EXPECT_NE(run.text.find("the machine's market day"), std::string::npos) << run.text;
+  EXPECT_NE(run.text.find("which holds the years 2022-2023"), std::string::npos) << run.text;
+}
+
 TEST(ExchangeCalendar, ABadHolidayTableIsRefused) {
   const struct {
     const char* text;
@@ -104,16 +146,11 @@ TEST(ExchangeCalendar, ABadHolidayTableIsRefused) {
   const test_support::TempFolder folder("zeb_holidays");
   const std::string path = folder.Path() + "/holidays.txt";
   std::ofstream(path) << "20270101 New Year's Day\n2027-04-05 Qingming\n";
-  const std::string command =
-      "ZEB_SIM_HOLIDAYS=" + path + " " + bin + "/market_clock --date 20270104 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string said;
-  char buffer[256];
-  while (std::fgets(buffer, sizeof buffer, pipe)) said += buffer;
-  const int status = pclose(pipe);
-  EXPECT_EQ(WEXITSTATUS(status), 2);
-  EXPECT_NE(said.find(path + ": line 2: \"2027-04-05\" is no date"), std::string::npos) << said;
+  const auto run =
+      RunCommand("env ZEB_SIM_HOLIDAYS=" + path + " " + bin + "/market_clock --date 20270104");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.text.find(path + ": line 2: \"2027-04-05\" is no date"), std::string::npos)
+      << run.text;
 }
 
 // The history has no bar on a closed day: the first trading day after a

@@ -44,13 +44,16 @@ TEST(RunScript, BadOptionsAreRefusedBeforeAnyToolRuns) {
   const std::string usage = "usage: tools/run.sh", format = "run: --date";
   // A day the market is closed is refused as the market's clock refuses
   // it, naming the next trading day: a Saturday whose Monday is a holiday
-  // too, and a holiday.
+  // too, and a holiday; so is a day past the holiday table, naming the last
+  // day it serves.
   const auto closed = [](const char* day) {
     return RunCommand("'" + BinDir() + "/market_clock' --date " + day).text;
   };
-  const std::string saturday = closed("20270206"), holiday = closed("20270101");
+  const std::string saturday = closed("20270206"), holiday = closed("20270101"),
+                    pastTable = closed("20290213");
   ASSERT_NE(saturday.find("the next trading day is 20270215"), std::string::npos) << saturday;
   ASSERT_NE(holiday.find("the next trading day is 20270104"), std::string::npos) << holiday;
+  ASSERT_NE(pastTable.find("the last day served is 20281229"), std::string::npos) << pastTable;
   const struct {
     const char* args;
     const std::string& said;
@@ -62,6 +65,7 @@ TEST(RunScript, BadOptionsAreRefusedBeforeAnyToolRuns) {
       {"--date 20270104 --colour", usage},
       {"--date 20270206", saturday},
       {"--dry-run --date 20270101", holiday},
+      {"--date 20290213", pastTable},
   };
   for (const auto& c : cases) {
     const auto run = RunCommand(RunScript(c.args, path));
