@@ -17,7 +17,8 @@
 // five ports, so a client's server round-robin meets refused ports first.
 // Without --cert-dir it writes throw-away test certificates to a temporary
 // folder and prints where; with --cert-dir it uses that folder's, writing
-// them there first when it has none. The client needs the folder's ca.pem,
+// them there first when it has none or when they do not serve every day
+// (test_pki.h). The client needs the folder's ca.pem,
 // client.pem and client.key with the key password. A line per request goes
 // to the --log file, and to standard output with --verbose.
 #include <cstdio>
@@ -119,12 +120,19 @@ int main(int argc, char** argv) {
       }
       std::printf("test certificates in %s (client key password \"%s\")\n",
                   runCerts->Path().c_str(), keyPassword.c_str());
-    } else if (platform::FileExists(certDir + "/ca.pem")) {
+    } else if (TestPkiServesEveryMoment(TestPkiPaths(certDir, keyPassword))) {
       pki = TestPkiPaths(certDir, keyPassword);
-    } else if (!GenerateTestPki(certDir, keyPassword, &pki)) {
-      std::fprintf(stderr, "sim_trade: cannot write test certificates to %s\n", certDir.c_str());
-      return 1;
     } else {
+      // A folder of an older build holds certificates valid for a year from
+      // the day it first ran, which a run on another market day's clock
+      // refuses: they are made anew, as are damaged or mismatched ones.
+      if (platform::FileExists(certDir + "/ca.pem"))
+        std::printf("sim_trade: the test certificates in %s do not serve every day; made anew\n",
+                    certDir.c_str());
+      if (!GenerateTestPki(certDir, keyPassword, &pki)) {
+        std::fprintf(stderr, "sim_trade: cannot write test certificates to %s\n", certDir.c_str());
+        return 1;
+      }
       std::printf("test certificates in %s (client key password \"%s\")\n", certDir.c_str(),
                   keyPassword.c_str());
     }
