@@ -97,6 +97,9 @@ std::time_t At(int32_t date, int64_t secondOfDay) {
 }
 
 TEST(TradeCertificates, TheProgramLogsInOnEveryDayInAnyOrderOfRuns) {
+#ifdef ZEB_NO_MOVED_CLOCK_RUNS
+  GTEST_SKIP() << "instrumented programs can hang under libfaketime; the normal tree runs this";
+#endif
   ASSERT_FALSE(SourceDir().empty());
   // A run of one day, then an earlier one, one more than a year later and
   // a plain run on the machine's day.
