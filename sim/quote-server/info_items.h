@@ -1,6 +1,8 @@
 // The simulator's information items (news): for every item a few entries,
 // each a date (yyyymmdd), a title and a text of two lines, the same for
-// every run on the same day. The text request (0x1100: head, then
+// every run on the same day. They read as the exchange's own notices on
+// its goods (appraisal, custody, trading) or on its indexes (samples,
+// calculation, moves), as the item is a good or an index. The text request (0x1100: head, then
 // {market, code}, {0, date}, {0, time}) is answered with the entry's text,
 // NUL-terminated from offset 12; a date without an entry gets an empty
 // text. Texts and titles are GBK.
@@ -20,7 +22,8 @@ struct InfoItem {
   std::string text;  // lines end in CR LF
 };
 
-// The entries of an item, oldest first; dates lie 2, 9 and 23 days
+// The entries of an item, oldest first (an index's when the market is an
+// index market, market_indexes.h); dates lie 2, 9 and 23 days
 // before the day of now (local time), a Saturday or Sunday moved back to
 // the Friday, so each falls on a day of the K-line history.
 std::vector<InfoItem> InfoItemsOf(uint16_t market, int32_t code, std::time_t now);

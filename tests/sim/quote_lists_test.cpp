@@ -18,6 +18,8 @@
 #include "platform/socket.h"
 #include "sim/market/demo_market.h"
 #include "sim/market/market_indexes.h"
+#include "sim/market/market_walk.h"
+#include "platform/gbk.h"
 #include "sim/quote-server/info_items.h"
 #include "sim/quote-server/quote_replies.h"
 #include "sim/quote-server/quote_server.h"
@@ -327,6 +329,45 @@ TEST(QuoteSimLists, InformationTextsPerItemAndDate) {
   ASSERT_TRUE(ReadInfoText(empty.data(), empty.size(), &text));
   EXPECT_EQ(text, "");
   EXPECT_EQ(sim::AnswerInfoRequest(std::string(request.begin(), request.begin() + 20), now), "");
+}
+
+// The information texts read as the exchange's notices on the item: in
+// GBK, with no market or item number, date or note to a developer in them,
+// and an index's are its own, none of them a good's.
+TEST(QuoteSimLists, InformationTextsAreTheExchangesNoticesOnAGoodOrAnIndex) {
+  sim::MarketWalk walk(1);
+  ASSERT_TRUE(walk.Load(BuildDemoMarketTable()));
+  const std::vector<sim::WalkItem> items = walk.Snapshot();
+  const auto first = [&](bool index) {
+    return *std::find_if(items.begin(), items.end(), [&](const sim::WalkItem& item) {
+      return sim::IsIndexMarket(item.market) == index;
+    });
+  };
+  const struct {
+    sim::WalkItem item;
+    const char* kind;  // how every text speaks of the item
+  } cases[] = {{first(false), "本藏品"}, {first(true), "本指数"}};
+  std::map<std::string, std::string> said;  // each title and text, by whose it is
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    const std::vector<sim::InfoItem> entries =
+        sim::InfoItemsOf(c.item.market, c.item.code, sim::DayClock(sim::kDemoTradeDate));
+    ASSERT_EQ(entries.size(), 3u);
+    for (const sim::InfoItem& e : entries) {
+      const std::string text = platform::GbkToUtf8(e.text), title = platform::GbkToUtf8(e.title);
+      SCOPED_TRACE(title + ": " + text);
+      for (const std::string* gbk : {&e.text, &e.title}) {
+        EXPECT_EQ(platform::Utf8ToGbk(platform::GbkToUtf8(*gbk)), *gbk);
+        EXPECT_EQ(gbk->find('?'), std::string::npos);
+        EXPECT_EQ(gbk->find_first_of("0123456789<>=%"), std::string::npos);
+      }
+      EXPECT_NE(text.find(c.kind), std::string::npos);
+      for (const std::string& part : {title, text}) {
+        const auto [at, added] = said.emplace(part, c.kind);
+        EXPECT_TRUE(added || at->second == c.kind) << part << " is also " << at->second << "'s";
+      }
+    }
+  }
 }
 
 // A first K-line request brings the history, then the ex-rights records in
