@@ -2,7 +2,10 @@
 # Installs what is missing, builds what a run needs (the program, the
 # libraries it loads, its folder and the simulators; tests and benchmarks
 # are tools/test.sh's), starts the local simulators of the outside peers
-# and the program against them. Ctrl-C stops them all.
+# and the program against them. It ends with the program's status
+# (tools/start-sims.sh), or the failed step's. Ctrl-C (SIGINT), SIGTERM or
+# SIGHUP stops the build with all its compilers, or the program and the
+# simulators, and ends with 128 + the signal's number (130 after Ctrl-C).
 #   tools/run.sh [--verbose] [--date YYYYMMDD] [--dry-run]
 # The simulators write their request lines to <build>/logs/; --verbose
 # prints them on the terminal too. --date chooses the simulated market day
@@ -59,14 +62,57 @@ if $dry_run; then
   fi
   exec "$root/tools/start-sims.sh" "$normal" "${sims[@]}" --dry-run
 fi
+# The configuration and the build run in a session of their own, so that a
+# signal stops them whole: the script ends them and every process of their
+# group, and waits until they are gone (the build tool stops its compilers).
+step=
+# Whether a process of a group still runs: its zombies, which the system
+# collects in its own time, no longer do.
+group_runs() {
+  local stat line fields
+  for stat in /proc/[0-9]*/stat; do
+    { read -r line <"$stat"; } 2>/dev/null || continue
+    read -r -a fields <<<"${line##*) }"
+    [ "${fields[2]}" = "$1" ] && [ "${fields[0]}" != Z ] && return 0
+  done
+  return 1
+}
+stop_step() {
+  trap '' INT TERM HUP
+  if [ -n "$step" ]; then
+    kill -TERM -- "-$step" 2>/dev/null || true
+    wait "$step" 2>/dev/null || true
+    for _ in $(seq 100); do
+      group_runs "$step" || break
+      sleep 0.1
+    done
+    kill -KILL -- "-$step" 2>/dev/null || true
+  fi
+  exit "$1"
+}
+trap 'stop_step 130' INT
+trap 'stop_step 143' TERM
+trap 'stop_step 129' HUP
+# Runs a command in a session of its own; its status is the command's.
+in_own_session() {
+  setsid "$@" &
+  step=$!
+  local status=0
+  wait "$step" || status=$?
+  step=
+  return "$status"
+}
+# It may ask for a password on the terminal, so it stays in the script's
+# session: a signal then stops the script once it is done.
 "$root/tools/install-deps.sh"
 if [ ! -x "$normal/bin/ZEB" ]; then
   echo "run: the first build takes under a minute on 8 cores, a little over one on 2" \
        "(later runs build only what changed)"
 fi
 echo "run: configuring $normal"
-configure_normal_tree
+in_own_session bash -c 'root=$1 && source "$root/tools/normal-tree.sh" && configure_normal_tree' \
+  configure "$root"
 echo "run: building the program, its libraries and the simulators"
-cmake --build "$normal" -j "$(nproc)" --target zeb_run
+in_own_session cmake --build "$normal" -j "$(nproc)" --target zeb_run
 echo "run: starting the simulators and ZEB"
 exec "$root/tools/start-sims.sh" "$normal" "${sims[@]}"
