@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
-#include <QLockFile>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -377,8 +376,8 @@ TEST(UserFolderLockTest, HeldWhileItsProgramRunsAndTakenOverFromAKilledOne) {
   const std::string folder = user.Path() + "/";
   const pid_t killed = fork();
   if (killed == 0) {
-    QLockFile lock(QString::fromStdString(folder + "zeb.lock"));
-    if (lock.tryLock(0)) kill(getpid(), SIGKILL);
+    CUserFolderLock lock;
+    if (lock.Take(folder) == CUserFolderLock::ETake::kOwned) kill(getpid(), SIGKILL);
     _exit(1);
   }
   int status = 0;
