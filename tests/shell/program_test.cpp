@@ -506,7 +506,8 @@ TEST_F(AppTest, AFavouritesSaveThatFailsAtCloseIsSaid) {
   chmod(folder.c_str(), 0755);
   EXPECT_FALSE(frame->IsCreated());
   EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"确定退出系统吗？",
-                                                  "设置未能保存，原文件保持不变。无法写入文件：\n" +
+                                                  "自选藏品未能保存，原文件保持不变。"
+                                                  "没有写入文件所在文件夹的权限：\n" +
                                                       CPublic::GetSelectedStocksPath()}));
   std::string saved;
   ASSERT_TRUE(platform::ReadFile(CPublic::GetSelectedStocksPath(), saved));

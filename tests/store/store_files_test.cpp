@@ -1,6 +1,8 @@
 // Favourites and alarm files: whole records only; a damaged favourites file
 // set aside and said, a failed save said, nothing written over.
 #include <signal.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -180,7 +182,95 @@ TEST_F(StoreTest, AReadOnlyFavouritesFileIsNotReplaced) {
   EXPECT_EQ(ReadBytes(path), mine);
   ASSERT_EQ(boxes.Boxes().size(), 1u);
   EXPECT_EQ(boxes.Boxes()[0].text,
-            GBK("设置未能保存，原文件保持不变。无法写入文件：") + std::string("\n") + path);
+            GBK("自选藏品未能保存，原文件保持不变。文件是只读的：") + std::string("\n") + path);
+}
+
+// What a full disk gives a save: the favourites saved into a memory file
+// system of one block that their file fills already, in a process of its
+// own that mounts it where it may (as root); the box it saw, or "" where
+// no such file system can be made here.
+std::string BoxOfASaveOnAFullDisk(const std::string& folder, const std::string& path,
+                                  const std::string& mine) {
+  int out[2];
+  if (pipe(out) != 0) return "";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(out[0]);
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=4k") != 0)
+      _exit(2);
+    WriteBytes(path, mine);
+    platform::RecordingMessageBoxSink boxes;
+    platform::SetMessageBoxSink(&boxes);
+    CPublic store;
+    store.GetSelectedStocks() = {{4114, 602001}, {4100, 600001}};
+    store.SaveSelectedStocks(path.c_str());
+    const std::string said = boxes.Boxes().size() == 1 && ReadBytes(path) == mine
+                                 ? boxes.Boxes()[0].text
+                                 : std::string("not one box, or the file changed");
+    _exit(write(out[1], said.data(), said.size()) == ssize_t(said.size()) ? 0 : 1);
+  }
+  close(out[1]);
+  std::string said;
+  char buffer[4096];
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) said.append(buffer, size_t(n));
+  close(out[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? said : "";
+}
+
+// A favourites save the system refuses says why and that the favourites
+// were not saved, once, and leaves the user's file as it was.
+TEST_F(StoreTest, ARefusedFavouritesSaveSaysWhyAndWhatWasNotSaved) {
+  const std::string path = CPublic::GetSelectedStocksPath();
+  const std::string folder = folders.AppDataDir() + "ZEB";
+  const std::string mine = Records({{4114, 602001}});
+  const std::string theirs = folders.AppDataDir() + "theirs.DEX";
+  const struct {
+    const char* name;
+    std::function<bool()> spoil;  // false: cannot be made here
+    const char* why;
+  } cases[] = {
+      {"a file the user made read-only", [&] { return chmod(path.c_str(), 0444) == 0; },
+       "文件是只读的"},
+      {"a link another user made",
+       [&] {
+         // Only root can make a link another user's.
+         if (geteuid() != 0) return false;
+         std::filesystem::rename(path, theirs);
+         return symlink(theirs.c_str(), path.c_str()) == 0 &&
+                lchown(path.c_str(), test_support::kNobody, test_support::kNobody) == 0;
+       },
+       "文件是另一个用户建立的链接"},
+      {"a folder the user may not write", [&] { return chmod(folder.c_str(), 0555) == 0; },
+       "没有写入文件所在文件夹的权限"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(path);
+    WriteBytes(path, mine);
+    if (!c.spoil()) continue;
+    platform::ScopedRecordingBoxes boxes;
+    CPublic store;
+    store.GetSelectedStocks() = {{4114, 602001}, {4100, 600001}};
+    {
+      EnforcedPermissions enforced;
+      EXPECT_EQ(store.SaveSelectedStocks(path.c_str()), 0);
+    }
+    chmod(folder.c_str(), 0755);
+    chmod(path.c_str(), 0644);
+    EXPECT_EQ(ReadBytes(path), mine);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, GBK("自选藏品未能保存，原文件保持不变。") +
+                                         std::string(GBK(c.why)) + GBK("：") + "\n" + path);
+  }
+  const std::string full = BoxOfASaveOnAFullDisk(folder, path, mine);
+  if (!full.empty()) {
+    EXPECT_EQ(full,
+              GBK("自选藏品未能保存，原文件保持不变。磁盘空间不足：") + std::string("\n") + path);
+  }
 }
 
 // A name taken already is never replaced: the next free one is used.
@@ -226,7 +316,7 @@ TEST_F(StoreTest, FavouritesThatCannotBeSavedAreSaidAndTheFileKept) {
     const char* saveBox;
   } cases[] = {
       {"a folder that cannot be written", mine, [&] { chmod(folder.c_str(), 0555); }, nullptr,
-       "无法写入文件"},
+       "没有写入文件所在文件夹的权限"},
       {"an unreadable file", mine, [&] { chmod(path.c_str(), 0); }, "无法读取", "无法读取"},
       {"a damaged file in a folder that cannot be written", "12345",
        [&] { chmod(folder.c_str(), 0555); }, "文件已损坏", "文件已损坏"},
@@ -252,7 +342,7 @@ TEST_F(StoreTest, FavouritesThatCannotBeSavedAreSaidAndTheFileKept) {
     const auto all = boxes.Boxes();
     ASSERT_EQ(all.size(), c.loadBox ? 2u : 1u);
     const std::string& said = all.back().text;
-    EXPECT_NE(said.find(GBK("设置未能保存，原文件保持不变。")), std::string::npos) << said;
+    EXPECT_NE(said.find(GBK("自选藏品未能保存，原文件保持不变。")), std::string::npos) << said;
     EXPECT_NE(said.find(GBK(c.saveBox)), std::string::npos) << said;
     EXPECT_NE(said.find(path), std::string::npos) << said;
     EXPECT_EQ(ReadBytes(path), c.bytes);

@@ -53,6 +53,9 @@ bool IsTornCodeList(const std::string& data) {
   return data.size() % sizeof(SCodeInfo) != 0 && MostWholeRecordsAreItems(data);
 }
 
+// The list as a refused save names it.
+const char* FavouritesText() { return GBK("自选藏品"); }
+
 const char* StartEmpty() { return GBK("自选藏品从空列表开始。"); }
 const char* KeepWholeRecords() { return GBK("自选藏品保留其中完整的记录，末尾残缺的部分不采用。"); }
 
@@ -108,11 +111,11 @@ int CPublic::SaveSelectedStocks(const char* path) {
   std::string old;
   const platform::FileRead found = platform::ReadWholeFile(file, old);
   if (found == platform::FileRead::kUnreadable || found == platform::FileRead::kTooLarge) {
-    settings::ReportNotSaved(file, settings::ENotSaved::kUnreadable);
+    settings::ReportNotSaved(FavouritesText(), file, settings::ENotSaved::kUnreadable);
     return 0;
   }
   if (found == platform::FileRead::kRead && !IsCodeList(old)) {
-    settings::ReportNotSaved(file, settings::ENotSaved::kDamaged);
+    settings::ReportNotSaved(FavouritesText(), file, settings::ENotSaved::kDamaged);
     return 0;
   }
   const size_t slash = file.find_last_of('/');
@@ -120,7 +123,7 @@ int CPublic::SaveSelectedStocks(const char* path) {
   if (!data.empty()) std::memcpy(data.data(), m_arSelectedStocks.data(), data.size());
   if ((slash != std::string::npos && slash > 0 && !platform::MakeDirs(file.substr(0, slash))) ||
       !platform::WriteFileAtomic(file, data)) {
-    settings::ReportNotSaved(file);
+    settings::ReportNotSaved(FavouritesText(), file);
     return 0;
   }
   return m_arSelectedStocks.empty() ? 0 : 1;

@@ -55,16 +55,6 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// A folder that someone besides the user (and root) can write: he could
-// plant a link under the names a save uses, or swap the file afterwards.
-bool FolderOthersCanWrite(const std::string& folder) {
-  struct stat st;
-  if (stat(folder.c_str(), &st) != 0) return false;  // the save fails on its own
-  if (st.st_uid != geteuid() && st.st_uid != 0) return true;
-  if (st.st_mode & S_IWOTH) return true;
-  return (st.st_mode & S_IWGRP) && st.st_gid != getegid();
-}
-
 // A file the user made read-only, or one he may not write: replacing it by
 // a rename would pass over his decision (the folder's write right is all a
 // rename needs).
@@ -118,13 +108,12 @@ bool AtomicFile::Open(const std::string& path, FileAccess access) {
     return false;
   }
   // A link of the user's own is followed, so the file it names is
-  // replaced, not the link; one another user made is not his.
+  // replaced, not the link; one another user made is not his. Whoever else
+  // may write the folder (a group's shared folder, a file system mounted
+  // for everyone) can plant nothing a save writes through: the temporary
+  // file is made new, and the rename replaces a name, never what it names.
   target_ = path;
   struct stat st;
-  if (FolderOthersCanWrite(FolderOf(path))) {
-    errno = EPERM;
-    return false;
-  }
   if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
     if (st.st_uid != geteuid()) {
       errno = EPERM;
@@ -133,10 +122,6 @@ bool AtomicFile::Open(const std::string& path, FileAccess access) {
     char resolved[PATH_MAX];
     if (!realpath(path.c_str(), resolved)) return false;
     target_ = resolved;
-    if (FolderOthersCanWrite(FolderOf(target_))) {
-      errno = EPERM;
-      return false;
-    }
   }
   // The new file keeps the old one's permissions: a private settings file
   // holding a key password must not become readable by others. A file made

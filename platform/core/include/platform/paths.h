@@ -53,9 +53,10 @@ enum class FileAccess { kShared, kPrivate };
 // with errno telling why.
 // Refused, nothing written: a file the user may not write or that nobody
 // may write (the user made it read-only: EACCES, also for root); a link
-// another user made, or a file in a folder another user can write or owns
-// (EPERM: he could plant links or swap the file). Open also removes what
-// saves of the same file left when their process died (RemoveStaleTempFiles).
+// another user made (EPERM: he could point it anywhere). Any folder the
+// user may write takes a save, whoever else may write it. Open also
+// removes what saves of the same file left when their process died
+// (RemoveStaleTempFiles).
 class AtomicFile {
  public:
   AtomicFile() = default;
