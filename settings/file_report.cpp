@@ -89,9 +89,11 @@ void ReportDamaged(const ShownPath& file, const char* instead) {
   Show(std::string(GBK("文件已损坏，未被采用：")) + "\n" + file.Text() + Then(instead));
 }
 
-void ReportMovedAside(const ShownPath& file, const ShownPath& aside, const char* instead) {
-  Show(std::string(GBK("文件已损坏，未被采用：")) + "\n" + file.Text() + "\n" + GBK("已改名为：") +
-       "\n" + aside.Text() + Then(instead));
+void ReportPartlyTaken(const ShownPath& file, const std::string& aside, const char* instead) {
+  std::string text = std::string(GBK("文件中有不能采用的内容：")) + "\n" + file.Text();
+  if (!aside.empty())
+    text += std::string("\n") + GBK("原文件已复制为：") + "\n" + ShownPath(aside).Text();
+  Show(text + Then(instead));
 }
 
 }  // namespace settings

@@ -61,7 +61,9 @@ bool SaveOrReport(CConfigFile& file);
 void ReportUnreadable(const ShownPath& file, const char* instead = nullptr);
 // On reading: the file is damaged and not taken; what is used instead (GBK).
 void ReportDamaged(const ShownPath& file, const char* instead);
-// On reading: the damaged file was moved aside under a new name.
-void ReportMovedAside(const ShownPath& file, const ShownPath& aside, const char* instead);
+// On reading: the file holds what cannot be taken; a copy of it was set
+// aside under the native path aside ("" when none could be made); what is
+// taken instead (GBK).
+void ReportPartlyTaken(const ShownPath& file, const std::string& aside, const char* instead);
 
 }  // namespace settings

@@ -63,7 +63,13 @@ class CPublic {
   std::vector<SCodeInfo>& GetSelectedStocks() { return m_arSelectedStocks; }
   const std::vector<SPreAlrmUnit>& GetAlarmList() const { return m_arAlarms; }
   bool IsAlarmListLoaded() const { return m_bAlarmListLoaded; }
+  // Appends every record of the file that can be an item; what else it
+  // holds is left out and said, with a copy of the file set aside (the
+  // file stays until a save replaces it). True when an item was taken.
   bool LoadSelectedStocks(const char* path);
+  // Replaces the file with the list (count x 6 bytes); 1 when the list is
+  // not empty. A file that cannot be read, or one not taken whole whose
+  // copy cannot be set aside, is not written over; every failure is said.
   int SaveSelectedStocks(const char* path);
   bool LoadAlarmFile(const char* path);
   // "<application data>/ZEB/SelectedStock.DEX".
@@ -145,6 +151,9 @@ class CPublic {
   int m_nReportSortDescending = 0;
   int m_nLoginMode = 2;
   std::vector<SCodeInfo> m_arSelectedStocks;
+  // The favourites file as the load found it, when it was not taken whole
+  // and a copy of it is set aside: the save may replace it.
+  std::string m_strFavouritesSetAside;
   std::vector<SPreAlrmUnit> m_arAlarms;
 
   std::string m_strUpdateServer;

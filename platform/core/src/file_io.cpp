@@ -207,6 +207,41 @@ std::string MoveAside(const std::string& path) {
   return std::string();
 }
 
+std::string CopyAside(const std::string& path, const std::string& bytes) {
+  // The copy is as private as the original.
+  struct stat st;
+  const mode_t mode = stat(path.c_str(), &st) == 0 ? (st.st_mode & 0666) | 0600 : 0600;
+  constexpr int kMaxTries = 100;
+  for (int n = 1; n <= kMaxTries; ++n) {
+    const std::string aside = path + ".damaged" + (n > 1 ? std::to_string(n) : std::string());
+    const int fd = open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0) {
+      if (errno != EEXIST) return std::string();
+      // A copy of these very bytes is there already (the same file found
+      // again by a run that ended without saving): that one serves.
+      std::string there;
+      if (ReadWholeFile(aside, there) == FileRead::kRead && there == bytes) return aside;
+      continue;
+    }
+    bool written = true;
+    for (size_t done = 0; written && done < bytes.size();) {
+      const ssize_t wrote = write(fd, bytes.data() + done, bytes.size() - done);
+      if (wrote < 0 && errno == EINTR) continue;
+      written = wrote > 0;
+      if (written) done += size_t(wrote);
+    }
+    written = fsync(fd) == 0 && written;
+    if (close(fd) != 0 || !written) {
+      const int saved = errno;
+      unlink(aside.c_str());
+      errno = saved;
+      return std::string();
+    }
+    return aside;
+  }
+  return std::string();
+}
+
 FileRead ReadWholeFile(const std::string& path, std::string& out) {
   out.clear();
   // Not blocking on open: a pipe planted under a settings name must not
