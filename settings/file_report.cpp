@@ -8,6 +8,7 @@
 
 #include "platform/gbk.h"
 #include "platform/msgbox.h"
+#include "platform/paths.h"
 #include "settings/config_file.h"
 
 namespace settings {
@@ -59,6 +60,16 @@ const char* WhyNotWritten(const std::string& nativePath, int error) {
   if (error == ENOENT) return GBK("文件所在的文件夹不存在");
   if (error == ENOTDIR || error == EEXIST) return GBK("文件所在的文件夹无法建立");
   return GBK("无法写入文件");
+}
+
+const char* WhyUnreadable(const std::string& nativePath) {
+  struct stat st;
+  if (stat(nativePath.c_str(), &st) != 0) return GBK("无法打开它。");
+  if (S_ISDIR(st.st_mode)) return GBK("它是一个文件夹，不是文件。");
+  if (!S_ISREG(st.st_mode)) return GBK("它不是普通文件。");
+  if (static_cast<unsigned long long>(st.st_size) > platform::kMaxReadFileSize)
+    return GBK("文件过大。");
+  return GBK("没有读取它的权限。");
 }
 
 void ReportNotSaved(const char* what, const ShownPath& file, ENotSaved why) {

@@ -56,6 +56,9 @@ const char* WhyNotWritten(const std::string& nativePath, int error);
 // or cannot be written now. False then.
 bool SaveOrReport(CConfigFile& file);
 
+// Why a file that is there cannot be read, in the user's words (GBK): a
+// folder in its place, no right to read it, far too large ...
+const char* WhyUnreadable(const std::string& nativePath);
 // On reading: "…无法读取…" with the file (it is there but cannot be read),
 // then what is used in its place when instead is given (GBK).
 void ReportUnreadable(const ShownPath& file, const char* instead = nullptr);

@@ -118,6 +118,9 @@ class CPublic {
   // ---- Settings of "zeb.ini" ----
   void LoadConfig();
   void SaveConfig();
+  // LoadConfig found the file there but unreadable and said so: nobody
+  // says it again, nor writes it.
+  bool IsConfigUnreadable() const { return m_bConfigUnreadable; }
   void GetUpdateServer(std::string& server, short* port, std::string& tag, int* timeout) const;
   bool IsBalanceNeeded() const { return m_bNeedBalance; }
   bool IsToolbarShown() const { return m_bShowToolbar; }
@@ -163,7 +166,8 @@ class CPublic {
   std::string m_strSystemTitle;
   bool m_bNeedBalance = false;
   bool m_bShowToolbar = false;
-  bool m_bConfigRead = false;  // LoadConfig ran (whatever it found)
+  bool m_bConfigRead = false;        // LoadConfig ran (whatever it found)
+  bool m_bConfigUnreadable = false;  // ... and found "zeb.ini" there but unreadable
   std::string m_strProductInfoUrl;
 
   bool m_bAlarmListLoaded = false;

@@ -1,7 +1,6 @@
 #include "zeb/shell/app/zeb_app.h"
 
 #include <QApplication>
-#include <sys/stat.h>
 
 #include "link/client_data_source.h"
 #include "platform/gbk.h"
@@ -17,7 +16,6 @@
 #include "zeb/shell/login/login_dlg.h"
 #include "zeb/messages.h"
 #include "zeb/core/router/cmd_dispatcher.h"
-#include "settings/file_report.h"
 #include "zeb/store/public_store.h"
 #include "zeb/core/update/update_check.h"
 
@@ -25,23 +23,13 @@ namespace {
 CZEBApp* g_pApp = nullptr;
 
 // "zeb.ini" is there but cannot be read (a folder in its place, no right to
-// read it, far too large). It names the servers of the quotes, the trading
-// library and the login: each would fail on it in words of its own, so it is
-// said once, before any of them starts.
+// read it, far too large). It holds the trading library's settings too,
+// which would fail on it in words of its own: the library is not loaded,
+// and the store says the file once (CPublic::LoadConfig).
 bool SettingsUnreadable(const std::string& path) {
   std::string data;
   const platform::FileRead read = platform::ReadWholeFile(path, data);
   return read == platform::FileRead::kUnreadable || read == platform::FileRead::kTooLarge;
-}
-
-const char* WhyUnreadable(const std::string& path) {
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0) return GBK("无法打开它。");
-  if (S_ISDIR(st.st_mode)) return GBK("它是一个文件夹，不是文件。");
-  if (!S_ISREG(st.st_mode)) return GBK("它不是普通文件。");
-  if (static_cast<unsigned long long>(st.st_size) > platform::kMaxReadFileSize)
-    return GBK("文件过大。");
-  return GBK("没有读取它的权限。");
 }
 
 // The lock file and its holder, as the second start's box names them.
@@ -107,12 +95,6 @@ BOOL CZEBApp::InitInstance() {
   InstallShellWindows();
   if (!HoldsUserFolder()) return FALSE;
   CPublic* store = CPublic::GetInstance();
-  if (m_bSettingsUnreadable) {
-    const std::string path = store->ConfigPath();
-    settings::ReportUnreadable(
-        path, (std::string(WhyUnreadable(path)) + "\n" + GBK("程序无法启动。")).c_str());
-    return FALSE;
-  }
   store->LoadConfig();
   CheckForUpdate();
 
