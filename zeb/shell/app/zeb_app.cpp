@@ -121,7 +121,7 @@ bool CZEBApp::HoldsUserFolder() {
       return false;
     }
     m_eUserFolder = m_folderLock.TakeOver();
-    LoadTradeLibrary();
+    if (m_eUserFolder != CUserFolderLock::ETake::kHeld) LoadTradeLibrary();
   }
   switch (m_eUserFolder) {
     case CUserFolderLock::ETake::kOwned:
