@@ -70,7 +70,7 @@ SFormulaRecord* FindFormulaByCode(short kind, const char* name) {
 }
 
 void LoadKind(int kind) { TheFormulaStore().LoadKind(kind); }
-void SaveKind(int kind) { TheFormulaStore().SaveKind(kind); }
+bool SaveKind(int kind) { return TheFormulaStore().SaveKind(kind); }
 
 int GroupCount(int kind) {
   if (kind < 0 || kind > 4) return 0;

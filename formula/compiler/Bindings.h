@@ -36,7 +36,7 @@ const SFormulaRecord* FindCalledFormula(short kind, const char* name,
 bool IsIndicatorName(const char* name);
 // Loading and saving one kind's files; group lists.
 void LoadKind(int kind);
-void SaveKind(int kind);
+bool SaveKind(int kind);
 int GroupCount(int kind);
 const char* GroupName(int kind, int index);
 // The first formula of a kind whose code equals name (case-insensitive).

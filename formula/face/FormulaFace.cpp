@@ -49,7 +49,9 @@ void CFormulaFace::InitDefineTech() {
 }
 
 void CFormulaFace::ExitDefineTech() {
-  for (int kind = 0; kind < 5; ++kind) SaveKind(kind);
+  // A save that fails is said once; the kinds after it stay as they were.
+  for (int kind = 0; kind < 5; ++kind)
+    if (!SaveKind(kind)) break;
 }
 
 int CFormulaFace::SizeAtSet(short kind) {

@@ -8,7 +8,9 @@
 #include "formula/text/GbkText.h"
 #include "formula/store/formula_kinds.h"
 #include "formula/store/store_files.h"
+#include "platform/gbk.h"
 #include "platform/paths.h"
+#include "settings/file_report.h"
 
 namespace formula {
 
@@ -101,8 +103,12 @@ platform::FileRead CFormulaStore::ReadKindFile(int kind, StoreFile file, std::st
   return read;
 }
 
-void CFormulaStore::SaveKindFile(int kind, StoreFile file, const std::string& data) const {
-  if (!refused_[kind][file]) platform::WriteFileAtomic(KindPath(kind, kExtensions[file]), data);
+bool CFormulaStore::SaveKindFile(int kind, StoreFile file, const std::string& data) const {
+  if (refused_[kind][file]) return true;
+  const std::string path = KindPath(kind, kExtensions[file]);
+  if (platform::WriteFileAtomic(path, data)) return true;
+  settings::ReportNotSaved(GBK("公式"), path);
+  return false;
 }
 
 int CFormulaStore::SizeAtSet(int kind) const {
@@ -160,8 +166,11 @@ void CFormulaStore::LoadAll() {
   for (int k = 0; k < FORMULA_KIND_COUNT; ++k) LoadKind(k);
 }
 
-void CFormulaStore::SaveAll() {
-  for (int k = 0; k < FORMULA_KIND_COUNT; ++k) SaveKind(k);
+bool CFormulaStore::SaveAll() {
+  // What stopped one kind's save stops the others' too: said once.
+  for (int k = 0; k < FORMULA_KIND_COUNT; ++k)
+    if (!SaveKind(k)) return false;
+  return true;
 }
 
 void CFormulaStore::LoadGroups(int kind) {
@@ -249,15 +258,17 @@ void CFormulaStore::LoadKind(int kind) {
   LinkParamSets(kind);
 }
 
-void CFormulaStore::SaveKind(int kind) {
+bool CFormulaStore::SaveKind(int kind) {
   kind = ClampKind(kind);
   std::error_code ignored;
   std::filesystem::create_directories(Directory(), ignored);
   // Each file is replaced whole through a temporary file of its own (see
-  // platform::AtomicFile); a failed save leaves the previous file.
-  if (!groups_[kind].empty()) SaveKindFile(kind, kGroupFile, BuildGroupFile(groups_[kind]));
-  SaveKindFile(kind, kDatFile, BuildDatFile(formulas_[kind]));
-  if (!sets_[kind].empty()) SaveKindFile(kind, kSetFile, BuildParamSetFile(sets_[kind]));
+  // platform::AtomicFile); a failed save leaves the previous file, is said,
+  // and ends the kind's save.
+  if (!groups_[kind].empty() && !SaveKindFile(kind, kGroupFile, BuildGroupFile(groups_[kind])))
+    return false;
+  if (!SaveKindFile(kind, kDatFile, BuildDatFile(formulas_[kind]))) return false;
+  return sets_[kind].empty() || SaveKindFile(kind, kSetFile, BuildParamSetFile(sets_[kind]));
 }
 
 CFormulaStore& TheFormulaStore() {

@@ -21,9 +21,11 @@ class CFormulaStore {
 
   // Kinds outside 0-4 are taken as the nearest of them.
   void LoadKind(int kind);
-  void SaveKind(int kind);
+  // False when a file could not be written: said ("公式" not saved, why and
+  // the file), and the previous files stay.
+  bool SaveKind(int kind);
   void LoadAll();  // kinds 0 to 4 in turn
-  void SaveAll();
+  bool SaveAll();  // kinds 0 to 4 in turn, up to the first that fails
 
   // The lists of kind 0-4 (out-of-range kinds are clamped). Elements keep
   // their addresses while the lists grow at the end.
@@ -77,7 +79,7 @@ class CFormulaStore {
   // refused (traced, and never saved over until it reads again).
   platform::FileRead ReadKindFile(int kind, StoreFile file, std::string& out);
   void Refuse(int kind, StoreFile file, const std::string& why);
-  void SaveKindFile(int kind, StoreFile file, const std::string& data) const;
+  bool SaveKindFile(int kind, StoreFile file, const std::string& data) const;
   void LoadGroups(int kind);
   void LoadParamSets(int kind);
   void LinkParamSets(int kind);

@@ -1,8 +1,8 @@
-// The favourites file ("SelectedStock.DEX") as any bytes: taken in only
-// when it is a list of items (whole 6-byte records, at least half of them
-// of markets the quote server can have), each record as it stands, a torn
-// tail dropped with the original set aside; anything else is moved out of
-// the way unchanged, said, and never written over by the next save.
+// The favourites file ("SelectedStock.DEX") as any bytes: every whole
+// record of a market the quote server can have is taken, in file order;
+// a file holding anything else is said once, with a copy set aside, and
+// stays in place as it was until a save replaces it. What the save writes,
+// the next load takes whole and says nothing.
 #include <unistd.h>
 
 #include <cstdint>
@@ -10,8 +10,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/paths.h"
 #include "platform/msgbox.h"
+#include "platform/paths.h"
 #include "support/temp_folder.h"
 #include "zeb/store/public_store.h"
 
@@ -21,6 +21,10 @@ std::string Read(const std::string& path) {
   std::string bytes;
   platform::ReadWholeFile(path, bytes);
   return bytes;
+}
+
+std::string Records(const std::vector<SCodeInfo>& list) {
+  return std::string(reinterpret_cast<const char*>(list.data()), list.size() * sizeof(SCodeInfo));
 }
 
 }  // namespace
@@ -38,28 +42,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   unlink(aside.c_str());
   boxes.Clear();
 
+  // What the load must take: the whole records of a market, in order.
+  std::string items;
+  for (size_t at = 0; at + sizeof(SCodeInfo) <= size; at += sizeof(SCodeInfo)) {
+    SCodeInfo record;
+    std::memcpy(&record, data + at, sizeof record);
+    if (IsMarketId(record.market)) items.append(bytes, at, sizeof(SCodeInfo));
+  }
+  const bool whole = items.size() == size;
+
   CPublic store;
   const bool taken = store.LoadSelectedStocks(path.c_str());
-  const std::vector<SCodeInfo>& list = store.GetSelectedStocks();
-  const size_t whole = size - size % sizeof(SCodeInfo);
-  if (taken) {
-    // A list is taken record for record; a torn tail is dropped, with the
-    // original aside as it was and said. A whole list says nothing.
-    if (whole == 0 || list.size() * sizeof(SCodeInfo) != whole) std::abort();
-    if (std::memcmp(list.data(), data, whole) != 0) std::abort();
-    if (whole == size && (!boxes.Boxes().empty() || Read(path) != bytes)) std::abort();
-    if (whole != size &&
-        (boxes.Boxes().empty() || access(path.c_str(), F_OK) == 0 || Read(aside) != bytes))
-      std::abort();
-  } else if (size != 0) {
-    // Refused: the file is aside as it was, the refusal said, and a save
-    // writes the (empty) list without touching the refused bytes.
-    if (!list.empty() || boxes.Boxes().empty()) std::abort();
-    if (access(path.c_str(), F_OK) == 0 || Read(aside) != bytes) std::abort();
-    store.GetSelectedStocks().push_back(SCodeInfo{4114, 602001});
-    store.SaveSelectedStocks(path.c_str());
-    if (Read(aside) != bytes) std::abort();
-  }
+  if (taken != !items.empty() || Records(store.GetSelectedStocks()) != items) std::abort();
+  // The user's file stays as it was; anything left out is said once, with
+  // a copy of the original aside.
+  if (Read(path) != bytes) std::abort();
+  if (whole && (!boxes.Boxes().empty() || access(aside.c_str(), F_OK) == 0)) std::abort();
+  if (!whole && (boxes.Boxes().size() != 1 || Read(aside) != bytes)) std::abort();
+
+  store.GetSelectedStocks().push_back(SCodeInfo{4114, 602001});
+  store.SaveSelectedStocks(path.c_str());
+  const std::string saved = Records(store.GetSelectedStocks());
+  if (Read(path) != saved) std::abort();
+  if (!whole && Read(aside) != bytes) std::abort();
+
+  boxes.Clear();
+  CPublic next;
+  next.LoadSelectedStocks(path.c_str());
+  if (Records(next.GetSelectedStocks()) != saved || !boxes.Boxes().empty()) std::abort();
   unlink(path.c_str());
   unlink(aside.c_str());
   return 0;

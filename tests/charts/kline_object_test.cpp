@@ -352,9 +352,9 @@ TEST_F(KLineTest, APaneChangeThatCannotBeKeptIsSaidOnceAndLeavesTheFile) {
        "无法读取", "无法读取"},
       {"an unreadable file", &sound, [&] { chmod(path.c_str(), 0); }, "无法读取", "无法读取"},
       {"a folder that cannot be written", &sound, [&] { chmod(folder.c_str(), 0555); }, nullptr,
-       "无法写入文件"},
+       "没有写入文件所在文件夹的权限"},
       {"a file the user made read-only", &sound, [&] { chmod(path.c_str(), 0444); }, nullptr,
-       "无法写入文件"},
+       "文件是只读的"},
       {"no pane file", nullptr, none, "没有[指标个数]-001项", "找不到文件"},
       {"a file without the entries", &otherSection, none, "没有[指标个数]-001项", "没有要保存的项"},
   };

@@ -46,7 +46,7 @@ TEST(LoginSettingsTest, ASaveThatFailsIsSaidAndLeavesTheFile) {
     bool readOnly;
     const char* why;
   } cases[] = {
-      {"a folder that cannot be written", &sound, true, "无法写入文件"},
+      {"a folder that cannot be written", &sound, true, "没有写入文件所在文件夹的权限"},
       {"no file", nullptr, false, "找不到文件"},
       {"a damaged file", &damaged, false, "文件已损坏"},
   };

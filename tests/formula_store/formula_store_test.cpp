@@ -12,6 +12,7 @@
 #include "formula/store/store_files.h"
 #include "enforced_permissions.h"
 #include "platform/gbk.h"
+#include "platform/msgbox.h"
 #include "support/temp_folder.h"
 
 namespace formula {
@@ -238,12 +239,19 @@ TEST_F(FormulaStoreTest, FailedSaveLeavesThePreviousFiles) {
   const std::string before = ReadBytes(dir_ / "ZBFormu.dat");
   store_.Formulas(0).push_back(MakeFormula("Extra", "E:1;", ""));
   fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);  // no file can be made
+  platform::ScopedRecordingBoxes boxes;
   {
     EnforcedPermissions enforced;
-    store_.SaveKind(0);
+    EXPECT_FALSE(store_.SaveKind(0));
+    EXPECT_FALSE(store_.SaveAll());
   }
   fs::permissions(dir_, fs::perms::owner_all);
   EXPECT_TRUE(ReadBytes(dir_ / "ZBFormu.dat") == before);
+  // Each save that failed says once what was not saved, why, and the file.
+  const std::string said = std::string(GBK("公式未能保存，原文件保持不变。")) +
+                           GBK("没有写入文件所在文件夹的权限：") + "\n" + store_.Directory();
+  ASSERT_EQ(boxes.Boxes().size(), 2u);
+  for (const auto& box : boxes.Boxes()) EXPECT_EQ(box.text.rfind(said, 0), 0u) << box.text;
   store_.SaveKind(0);
   EXPECT_GT(ReadBytes(dir_ / "ZBFormu.dat").size(), before.size());
   for (const auto& entry : fs::directory_iterator(dir_)) {  // no temporary file stays

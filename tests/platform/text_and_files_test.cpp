@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -532,22 +533,23 @@ TEST(FilesOfAnOrdinaryUser, TheHomeIsAbsoluteOrThePasswordDatabasesOne) {
   }
 }
 
-// Nothing is saved into a folder someone else can write: he could plant a
-// link under the names a save uses, or swap the file.
-TEST(Files, NoSaveIntoAFolderOthersCanWrite) {
+// A save goes wherever the user may write: his own folder, one a group of
+// his may write (a shared project folder, 2775), one everybody may write
+// (vfat or exfat mounted with umask=000, a VirtualBox or cifs share, /tmp).
+// The temporary file is made new and a link another user made is refused,
+// whoever else may write the folder.
+TEST(Files, SavesGoWhereverTheUserMayWrite) {
   struct SCase {
     const char* name;
     mode_t mode;
     uid_t owner;
     gid_t group;
-    bool saved;
   } cases[] = {
-      {"the user's own", 0755, geteuid(), getegid(), true},
-      {"his group may write", 0775, geteuid(), getegid(), true},
-      {"another group may write", 0775, geteuid(), test_support::kNobody, false},
-      {"everyone may write", 0777, geteuid(), getegid(), false},
-      {"everyone, sticky as /tmp", 01777, geteuid(), getegid(), false},
-      {"another user's", 0755, test_support::kNobody, getegid(), false},
+      {"the user's own", 0755, geteuid(), getegid()},
+      {"a shared project folder of a group of his", 02775, geteuid(), test_support::kNobody},
+      {"everyone may write", 0777, geteuid(), getegid()},
+      {"everyone, sticky as /tmp", 01777, geteuid(), getegid()},
+      {"another user's that everyone may write", 0777, test_support::kNobody, getegid()},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -557,10 +559,22 @@ TEST(Files, NoSaveIntoAFolderOthersCanWrite) {
     ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
     ASSERT_EQ(chown(dir.c_str(), c.owner, c.group), 0);
     ASSERT_EQ(chmod(dir.c_str(), c.mode), 0);
-    errno = 0;
-    EXPECT_EQ(platform::WriteFileAtomic(dir + "/zeb.ini", "x"), c.saved);
-    if (!c.saved) EXPECT_EQ(errno, EPERM);
-    EXPECT_EQ(platform::FileExists(dir + "/zeb.ini"), c.saved);
+    EXPECT_TRUE(platform::WriteFileAtomic(dir + "/zeb.ini", "x")) << std::strerror(errno);
+    std::string saved;
+    EXPECT_TRUE(platform::ReadFile(dir + "/zeb.ini", saved));
+    EXPECT_EQ(saved, "x");
+    EXPECT_TRUE(platform::WriteFileAtomic(dir + "/zeb.ini", "y")) << std::strerror(errno);
+    // A link another user made there is refused all the same.
+    if (geteuid() == 0) {
+      ASSERT_EQ(symlink((dir + "/zeb.ini").c_str(), (dir + "/theirs.ini").c_str()), 0);
+      ASSERT_EQ(lchown((dir + "/theirs.ini").c_str(), test_support::kNobody, test_support::kNobody),
+                0);
+      errno = 0;
+      EXPECT_FALSE(platform::WriteFileAtomic(dir + "/theirs.ini", "z"));
+      EXPECT_EQ(errno, EPERM);
+      EXPECT_TRUE(platform::ReadFile(dir + "/zeb.ini", saved));
+      EXPECT_EQ(saved, "y");
+    }
   }
 }
 

@@ -270,9 +270,9 @@ TEST_F(SysStyleTest, SchemeSavesThatFailSaySoAndKeepTheFile) {
       {"colours, an unreadable file", "CLR", [](const std::string& p) { chmod(p.c_str(), 0); },
        "无法读取"},
       {"colours, a file the user made read-only", "CLR",
-       [](const std::string& p) { chmod(p.c_str(), 0444); }, "无法写入文件"},
+       [](const std::string& p) { chmod(p.c_str(), 0444); }, "文件是只读的"},
       {"fonts, a file the user made read-only", "FNT",
-       [](const std::string& p) { chmod(p.c_str(), 0444); }, "无法写入文件"},
+       [](const std::string& p) { chmod(p.c_str(), 0444); }, "文件是只读的"},
       {"fonts, a folder in the file's place", "FNT",
        [](const std::string& p) {
          std::filesystem::remove(p);
@@ -501,8 +501,9 @@ TEST_F(SysStyleTest, AFailedSaveNamesTheSchemeFileReadably) {
   chmod(interface.c_str(), 0755);
   const auto all = boxes_.Boxes();
   ASSERT_EQ(all.size(), 1u);
-  EXPECT_EQ(all[0].text, std::string(GBK("设置未能保存，原文件保持不变。无法写入文件：")) + "\n" +
-                             platform::Utf8ToGbk(interface) + scheme + ".CLR");
+  EXPECT_EQ(all[0].text,
+            std::string(GBK("配色方案未能保存，原文件保持不变。没有写入文件所在文件夹的权限：")) +
+                "\n" + platform::Utf8ToGbk(interface) + scheme + ".CLR");
   EXPECT_FALSE(std::filesystem::exists(interface + scheme + ".CLR"));
 }
 

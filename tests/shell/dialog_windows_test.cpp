@@ -396,7 +396,7 @@ TEST_F(SysProtyDlgTest, AChangeWithoutASchemeIsSaidNotKept) {
     }
     EXPECT_EQ(result, IDCANCEL);  // still open after 确定
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].text.find(GBK("设置未能保存")), std::string::npos) << boxes[0].text;
+    EXPECT_NE(boxes[0].text.find(GBK("配色方案未能保存")), std::string::npos) << boxes[0].text;
     EXPECT_NE(boxes[0].text.find(GBK(c.why)), std::string::npos) << boxes[0].text;
     EXPECT_NE(boxes[0].text.find(fixture_.folders.Path("INTERFACE/COLORSCHEME.ini")),
               std::string::npos)

@@ -1,20 +1,22 @@
-// program_run_probe [--failing-stage] [--user-folder DIR]
+// program_run_probe [--failing-stage] [--user-folder DIR] [--answer ok|cancel]...
 // One run of the real program, offscreen, against simulators started in
 // process, up to its main frame, then an ordinary exit: the smallest run of
 // the support the screenshot tool, the chart flood, the whole-program test
 // and the program benchmark share. With --failing-stage the quote server
 // named in the settings listens nowhere, so the run ends at a stage not
 // reached; with --user-folder the run uses that user folder (the
-// whole-program test starts a second program on its own one). Prints its
-// run folder and each message box shown ("box: " and the text); exits 0
-// when the frame was shown, 1 when a stage failed. The exit test runs it in
-// a folder of its own.
+// whole-program test starts a second program on its own one); each
+// --answer answers the next box shown (the others take their first
+// button). Prints its run folder and each message box shown ("box: " and
+// the text); exits 0 when the frame was shown, 1 when a stage failed. The
+// exit test runs it in a folder of its own.
 #include <QCoreApplication>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "platform/socket.h"
+#include "platform/types.h"
 #include "platform/testing/app.h"
 #include "tools/screenshot/program_run.h"
 
@@ -27,8 +29,13 @@ int main(int argc, char** argv) {
       failing = true;
     } else if (std::strcmp(argv[i], "--user-folder") == 0 && i + 1 < argc) {
       options.appDataDir = argv[++i];
+    } else if (std::strcmp(argv[i], "--answer") == 0 && i + 1 < argc &&
+               (std::strcmp(argv[i + 1], "ok") == 0 || std::strcmp(argv[i + 1], "cancel") == 0)) {
+      options.boxAnswers.push_back(std::strcmp(argv[++i], "ok") == 0 ? IDOK : IDCANCEL);
     } else {
-      std::fprintf(stderr, "usage: program_run_probe [--failing-stage] [--user-folder DIR]\n");
+      std::fprintf(stderr,
+                   "usage: program_run_probe [--failing-stage] [--user-folder DIR] "
+                   "[--answer ok|cancel]...\n");
       return 2;
     }
   }

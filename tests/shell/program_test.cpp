@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
-#include <QLockFile>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -377,8 +376,8 @@ TEST(UserFolderLockTest, HeldWhileItsProgramRunsAndTakenOverFromAKilledOne) {
   const std::string folder = user.Path() + "/";
   const pid_t killed = fork();
   if (killed == 0) {
-    QLockFile lock(QString::fromStdString(folder + "zeb.lock"));
-    if (lock.tryLock(0)) kill(getpid(), SIGKILL);
+    CUserFolderLock lock;
+    if (lock.Take(folder) == CUserFolderLock::ETake::kOwned) kill(getpid(), SIGKILL);
     _exit(1);
   }
   int status = 0;
@@ -393,29 +392,80 @@ TEST(UserFolderLockTest, HeldWhileItsProgramRunsAndTakenOverFromAKilledOne) {
   EXPECT_EQ(second.Take(folder), CUserFolderLock::ETake::kOwned);
 }
 
-// A "zeb.ini" that cannot be read (a folder stands in its place) is said
-// once, naming the file and why, and the start ends there: neither the
-// trading library, the store, the login nor the exit reads it again.
-TEST(SettingsFileTest, AnUnreadableSettingsFileIsSaidOnceAndTheStartEnds) {
-  shell_test::ProgramFixture fixture;
-  const std::string ini = fixture.folders.Path("zeb.ini");
-  std::filesystem::remove(ini);
-  std::filesystem::create_directory(ini);
+// A "zeb.ini" that cannot be read (a folder in its place, no right to read
+// it) is said once, naming the file and why, and the program goes on with
+// the defaults to a login the user may click; the trading library, whose
+// settings that file holds, is not loaded. Neither the login nor the exit
+// says it again, and nothing is written over it.
+TEST(SettingsFileTest, AnUnreadableSettingsFileIsSaidOnceAndTheProgramGoesOn) {
   const char* bin = std::getenv("ZEB_BIN_DIR");
   ASSERT_NE(bin, nullptr);
-  SZebAppOptions options;
-  options.tradeLibraryFolder = std::string(bin) + "/";
-  {
-    CZEBApp zeb(options);
-    EXPECT_FALSE(zeb.InitInstance());
-    EXPECT_FALSE(zeb.Trade().IsLoaded());
-    EXPECT_EQ(zeb.GetMainFrame(), nullptr);
-    zeb.ExitInstance();
+  const struct {
+    const char* name;
+    bool folder;  // a folder in its place, else a file without the right to read it
+    const char* why;
+  } cases[] = {
+      {"a folder in its place", true, "它是一个文件夹，不是文件。"},
+      {"no right to read it", false, "没有读取它的权限。"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    shell_test::ProgramFixture fixture;
+    const std::string ini = fixture.folders.Path("zeb.ini");
+    if (c.folder) {
+      std::filesystem::remove(ini);
+      std::filesystem::create_directory(ini);
+    } else {
+      chmod(ini.c_str(), 0200);
+    }
+    fixture.folders.Write("INDEX/INDEX.DEX", std::string("[") + GBK("指标个数") +
+                                                 "]\r\n001=2\r\n[" + GBK("指标类型") +
+                                                 "]\r\n001=KLINE,VOL,\r\n");
+    bool loginShown = false, loginClicked = false, frameMade = false;
+    ScopedModalScript script{[&](CDialog& dialog) {
+      auto* login = dynamic_cast<CLoginDlg*>(&dialog);
+      if (!login) return;
+      loginShown = true;
+      for (auto [id, text] : {std::pair<int, std::string>{IDC_LOGIN_ACCOUNT, "u01"},
+                              {IDC_LOGIN_PASSWORD, "pass"},
+                              {IDC_LOGIN_CODE, login->GetVerificationCode()}})
+        if (auto* edit = platform::testing::FindCtl<QLineEdit>(*login, id))
+          edit->setText(QString::fromStdString(text));
+      if (CWnd* ok = login->GetDlgItem(IDOK)) loginClicked = ok->IsWindowEnabled() != FALSE;
+      ClickCtl(*login, IDOK);
+      // The quotes login goes on: the main frame is made, with the quote
+      // list's default tabs.
+      frameMade = platform::PumpUntil(
+          [] { return CZEBApp::Current() && CZEBApp::Current()->GetMainFrame(); }, 30000);
+      // No message loop runs here: closing the frame must not end one (a
+      // quit left behind would end the next test's modal loops at once).
+      SetMainWnd(nullptr);
+      ClickCtl(*login, IDC_LOGIN_CANCEL);
+    }};
+    SZebAppOptions options;
+    options.tradeLibraryFolder = std::string(bin) + "/";
+    {
+      EnforcedPermissions enforced;
+      CZEBApp zeb(options);
+      EXPECT_FALSE(zeb.InitInstance());
+      EXPECT_TRUE(loginShown);
+      EXPECT_TRUE(loginClicked);
+      EXPECT_TRUE(frameMade);
+      EXPECT_FALSE(zeb.Trade().IsLoaded());
+      zeb.ExitInstance();
+    }
+    const std::vector<std::string> said = fixture.BoxTexts();
+    ASSERT_EQ(said.size(), 1u) << testing::PrintToString(said);
+    EXPECT_EQ(said[0].rfind("文件存在但无法读取：\n" + ini + "\n" + c.why + "\n", 0), 0u)
+        << said[0];
+    EXPECT_NE(said[0].find("改用默认设置"), std::string::npos) << said[0];
+    if (c.folder) {
+      EXPECT_TRUE(std::filesystem::is_directory(ini));
+    } else {
+      chmod(ini.c_str(), 0644);
+      EXPECT_EQ(fixture.folders.Read("zeb.ini"), shell_test::kTestZebIni);
+    }
   }
-  EXPECT_EQ(fixture.BoxTexts(),
-            std::vector<std::string>{"文件存在但无法读取：\n" + ini +
-                                     "\n它是一个文件夹，不是文件。\n程序无法启动。"});
-  EXPECT_TRUE(std::filesystem::is_directory(ini));
 }
 
 struct AppTest : ::testing::Test, shell_test::ProgramFixture {
@@ -507,7 +557,8 @@ TEST_F(AppTest, AFavouritesSaveThatFailsAtCloseIsSaid) {
   chmod(folder.c_str(), 0755);
   EXPECT_FALSE(frame->IsCreated());
   EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"确定退出系统吗？",
-                                                  "设置未能保存，原文件保持不变。无法写入文件：\n" +
+                                                  "自选藏品未能保存，原文件保持不变。"
+                                                  "没有写入文件所在文件夹的权限：\n" +
                                                       CPublic::GetSelectedStocksPath()}));
   std::string saved;
   ASSERT_TRUE(platform::ReadFile(CPublic::GetSelectedStocksPath(), saved));

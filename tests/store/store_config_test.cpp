@@ -150,7 +150,8 @@ TEST_F(ConfigTest, AnExitSaveThatCannotBeWrittenIsSaid) {
   chmod(folders.ProgramDir().c_str(), 0755);
   ASSERT_EQ(boxes.Boxes().size(), 1u);
   EXPECT_EQ(boxes.Boxes()[0].text,
-            std::string(GBK("设置未能保存，原文件保持不变。无法写入文件：")) + "\n" + IniPath());
+            std::string(GBK("设置未能保存，原文件保持不变。没有写入文件所在文件夹的权限：")) +
+                "\n" + IniPath());
   EXPECT_EQ(ReadBytes(IniPath()), text);
 }
 

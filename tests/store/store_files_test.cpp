@@ -1,6 +1,8 @@
 // Favourites and alarm files: whole records only; a damaged favourites file
 // set aside and said, a failed save said, nothing written over.
 #include <signal.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,91 +41,86 @@ TEST_F(StoreTest, FavouritesRoundTripThroughTheUserFolder) {
   EXPECT_EQ(other.GetSelectedStocks().size(), 4u);
 }
 
-// A favourites file that cannot be a list of items (less than a record, or
-// records most of which have a market id no market has) is taken in no
-// part: it is moved aside, whole, and said; the list starts empty and the
-// next save writes a new file without touching the one set aside.
-TEST_F(StoreTest, ADamagedFavouritesFileIsMovedAsideAndSaid) {
+// A favourites file keeps every record that can be an item (a market's
+// id), in its order; the rest (records of no market, a torn tail, bytes of
+// another file) is left out and said once, with a copy of the original set
+// aside. The user's file stays where it is, as it was, until a save
+// replaces it: a run that ends without its save leaves it as it found it,
+// and the next start says it again without a second copy. What the save
+// writes, the next start takes whole and says nothing.
+TEST_F(StoreTest, AFavouritesFileKeepsEveryItemAndTheFileStaysUntilASave) {
   const std::string path = CPublic::GetSelectedStocksPath();
-  const std::string random = test_support::RandomBytes(4099, 4099);
+  const SCodeInfo a{4100, 600001}, b{4114, 602003}, c{0x1017, 605002};
+  const SCodeInfo list{0x21FF, 600002}, block{0x2101, 600003};
   const struct {
     const char* name;
     std::string bytes;
+    std::vector<SCodeInfo> kept;
   } cases[] = {
-      {"4,099 random bytes", random},
-      {"whole records of random bytes", random.substr(0, 4098)},
-      {"half a record", "\x01\x10\x03"},
-      {"list ids in place of most markets",
-       Records({{4100, 600001}, {0x21FF, 600002}, {0x2100, 600003}})},
-      {"a list id alone", Records({{0x21FF, 600002}})},
+      {"2 items and 2 records of no market", Records({a, list, b, block}), {a, b}},
+      {"a record of no market among items", Records({a, list, c}), {a, c}},
+      {"list ids in place of most markets", Records({a, list, block}), {a}},
+      {"a torn tail after one record", Records({a}) + "\x01\x02\x03", {a}},
+      {"a torn tail after two records",
+       Records({a, b}) + std::string("\x12\x10\x93\x2F\x09"),
+       {a, b}},
+      {"a stray record and a torn tail", Records({list, b}) + "\x01", {b}},
+      {"a list id alone", Records({list}), {}},
+      {"half a record", "\x01\x10\x03", {}},
+      {"another file's text", "This is no list of items at all.\n", {}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    for (const char* suffix : {"", ".damaged", ".damaged2"}) std::filesystem::remove(path + suffix);
+    WriteBytes(path, k.bytes);
     platform::ScopedRecordingBoxes boxes;
-    WriteBytes(path, c.bytes);
+    // Two starts that end without their save (killed, a power cut).
+    for (int start = 0; start < 2; ++start) {
+      CPublic store;
+      EXPECT_EQ(store.LoadSelectedStocks(path.c_str()), !k.kept.empty());
+      EXPECT_EQ(store.GetSelectedStocks(), k.kept);
+      EXPECT_EQ(ReadBytes(path), k.bytes);
+      EXPECT_EQ(ReadBytes(path + ".damaged"), k.bytes);
+      EXPECT_FALSE(std::filesystem::exists(path + ".damaged2"));
+      ASSERT_EQ(boxes.Boxes().size(), size_t(start + 1));
+      const std::string said = boxes.Boxes().back().text;
+      EXPECT_NE(said.find(path + "\n"), std::string::npos) << said;
+      EXPECT_NE(said.find(path + ".damaged"), std::string::npos) << said;
+    }
+    // A start whose user removes an item, then saves at exit.
     CPublic store;
-    EXPECT_FALSE(store.LoadSelectedStocks(path.c_str()));
-    EXPECT_TRUE(store.GetSelectedStocks().empty());
-    EXPECT_FALSE(std::filesystem::exists(path));
-    EXPECT_EQ(ReadBytes(path + ".damaged"), c.bytes);
-    ASSERT_EQ(boxes.Boxes().size(), 1u);
-    const std::string said = boxes.Boxes()[0].text;
-    EXPECT_NE(said.find(GBK("文件已损坏")), std::string::npos) << said;
-    EXPECT_NE(said.find(path + "\n"), std::string::npos) << said;
-    EXPECT_NE(said.find(path + ".damaged"), std::string::npos) << said;
-
-    store.GetSelectedStocks() = {{4114, 602001}};
-    EXPECT_EQ(store.SaveSelectedStocks(path.c_str()), 1);
-    EXPECT_EQ(ReadBytes(path), Records({{4114, 602001}}));
-    EXPECT_EQ(ReadBytes(path + ".damaged"), c.bytes);
-    EXPECT_EQ(boxes.Boxes().size(), 1u);
-    std::filesystem::remove(path + ".damaged");
+    store.LoadSelectedStocks(path.c_str());
+    std::vector<SCodeInfo> left = k.kept;
+    if (!left.empty()) left.erase(left.begin());
+    store.GetSelectedStocks() = left;
+    store.SaveSelectedStocks(path.c_str());
+    EXPECT_EQ(ReadBytes(path), Records(left));
+    EXPECT_EQ(ReadBytes(path + ".damaged"), k.bytes);
+    // The next start takes what was written whole, without a word.
+    boxes.Clear();
+    CPublic next;
+    next.LoadSelectedStocks(path.c_str());
+    EXPECT_EQ(next.GetSelectedStocks(), left);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_FALSE(std::filesystem::exists(path + ".damaged2"));
   }
 }
 
-// A list keeps its whole records, a stray one whose market id no market has
-// among them. Whole, it is taken as it is, silently, and saved back byte for
-// byte; one whose last record was cut short is moved aside whole and said,
-// and the next save writes the items the user still has.
-TEST_F(StoreTest, AFavouritesListKeepsItsWholeRecordsAndSetsATornTailAside) {
+// A file spoiled while the program ran (another program wrote into it) is
+// not the one the start found: the save sets a copy of it aside, says so,
+// and then writes the list.
+TEST_F(StoreTest, AFavouritesFileSpoiledDuringTheRunIsCopiedAsideBeforeTheSave) {
   const std::string path = CPublic::GetSelectedStocksPath();
-  const std::vector<SCodeInfo> two = {{4100, 600001}, {4114, 602003}};
-  const std::vector<SCodeInfo> stray = {{4100, 600001}, {0x21FF, 600002}};
-  const struct {
-    const char* name;
-    std::string bytes;
-    std::vector<SCodeInfo> whole;
-  } cases[] = {
-      {"a stray record", Records(stray), stray},
-      {"a torn tail after one record", Records({two[0]}) + "\x01\x02\x03", {two[0]}},
-      {"a torn tail after two records", Records(two) + std::string("\x12\x10\x93\x2F\x09"), two},
-      {"a stray record and a torn tail", Records(stray) + "\x01", stray},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const bool torn = c.bytes.size() % sizeof(SCodeInfo) != 0;
-    platform::ScopedRecordingBoxes boxes;
-    WriteBytes(path, c.bytes);
-    CPublic store;
-    EXPECT_TRUE(store.LoadSelectedStocks(path.c_str()));
-    EXPECT_EQ(store.GetSelectedStocks(), c.whole);
-    if (torn) {
-      EXPECT_EQ(ReadBytes(path + ".damaged"), c.bytes);
-      ASSERT_EQ(boxes.Boxes().size(), 1u);
-      const std::string said = boxes.Boxes()[0].text;
-      EXPECT_NE(said.find(path + "\n"), std::string::npos) << said;
-      EXPECT_NE(said.find(path + ".damaged"), std::string::npos) << said;
-      EXPECT_NE(said.find(GBK("保留其中完整的记录")), std::string::npos) << said;
-    } else {
-      EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
-      EXPECT_TRUE(boxes.Boxes().empty());
-    }
-
-    EXPECT_EQ(store.SaveSelectedStocks(path.c_str()), 1);
-    EXPECT_EQ(ReadBytes(path), Records(c.whole));
-    EXPECT_EQ(boxes.Boxes().size(), torn ? 1u : 0u);
-    std::filesystem::remove(path + ".damaged");
-  }
+  WriteBytes(path, Records({{4114, 602001}}));
+  platform::ScopedRecordingBoxes boxes;
+  ASSERT_TRUE(store.LoadSelectedStocks(path.c_str()));
+  const std::string spoiled = "written by another program";
+  WriteBytes(path, spoiled);
+  EXPECT_EQ(store.SaveSelectedStocks(path.c_str()), 1);
+  EXPECT_EQ(ReadBytes(path), Records({{4114, 602001}}));
+  EXPECT_EQ(ReadBytes(path + ".damaged"), spoiled);
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_NE(boxes.Boxes()[0].text.find(path + ".damaged"), std::string::npos);
 }
 
 // Saves killed before their rename (kill -9 at exit) leave their temporary
@@ -180,7 +177,95 @@ TEST_F(StoreTest, AReadOnlyFavouritesFileIsNotReplaced) {
   EXPECT_EQ(ReadBytes(path), mine);
   ASSERT_EQ(boxes.Boxes().size(), 1u);
   EXPECT_EQ(boxes.Boxes()[0].text,
-            GBK("设置未能保存，原文件保持不变。无法写入文件：") + std::string("\n") + path);
+            GBK("自选藏品未能保存，原文件保持不变。文件是只读的：") + std::string("\n") + path);
+}
+
+// What a full disk gives a save: the favourites saved into a memory file
+// system of one block that their file fills already, in a process of its
+// own that mounts it where it may (as root); the box it saw, or "" where
+// no such file system can be made here.
+std::string BoxOfASaveOnAFullDisk(const std::string& folder, const std::string& path,
+                                  const std::string& mine) {
+  int out[2];
+  if (pipe(out) != 0) return "";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(out[0]);
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=4k") != 0)
+      _exit(2);
+    WriteBytes(path, mine);
+    platform::RecordingMessageBoxSink boxes;
+    platform::SetMessageBoxSink(&boxes);
+    CPublic store;
+    store.GetSelectedStocks() = {{4114, 602001}, {4100, 600001}};
+    store.SaveSelectedStocks(path.c_str());
+    const std::string said = boxes.Boxes().size() == 1 && ReadBytes(path) == mine
+                                 ? boxes.Boxes()[0].text
+                                 : std::string("not one box, or the file changed");
+    _exit(write(out[1], said.data(), said.size()) == ssize_t(said.size()) ? 0 : 1);
+  }
+  close(out[1]);
+  std::string said;
+  char buffer[4096];
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) said.append(buffer, size_t(n));
+  close(out[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? said : "";
+}
+
+// A favourites save the system refuses says why and that the favourites
+// were not saved, once, and leaves the user's file as it was.
+TEST_F(StoreTest, ARefusedFavouritesSaveSaysWhyAndWhatWasNotSaved) {
+  const std::string path = CPublic::GetSelectedStocksPath();
+  const std::string folder = folders.AppDataDir() + "ZEB";
+  const std::string mine = Records({{4114, 602001}});
+  const std::string theirs = folders.AppDataDir() + "theirs.DEX";
+  const struct {
+    const char* name;
+    std::function<bool()> spoil;  // false: cannot be made here
+    const char* why;
+  } cases[] = {
+      {"a file the user made read-only", [&] { return chmod(path.c_str(), 0444) == 0; },
+       "文件是只读的"},
+      {"a link another user made",
+       [&] {
+         // Only root can make a link another user's.
+         if (geteuid() != 0) return false;
+         std::filesystem::rename(path, theirs);
+         return symlink(theirs.c_str(), path.c_str()) == 0 &&
+                lchown(path.c_str(), test_support::kNobody, test_support::kNobody) == 0;
+       },
+       "文件是另一个用户建立的链接"},
+      {"a folder the user may not write", [&] { return chmod(folder.c_str(), 0555) == 0; },
+       "没有写入文件所在文件夹的权限"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(path);
+    WriteBytes(path, mine);
+    if (!c.spoil()) continue;
+    platform::ScopedRecordingBoxes boxes;
+    CPublic store;
+    store.GetSelectedStocks() = {{4114, 602001}, {4100, 600001}};
+    {
+      EnforcedPermissions enforced;
+      EXPECT_EQ(store.SaveSelectedStocks(path.c_str()), 0);
+    }
+    chmod(folder.c_str(), 0755);
+    chmod(path.c_str(), 0644);
+    EXPECT_EQ(ReadBytes(path), mine);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, GBK("自选藏品未能保存，原文件保持不变。") +
+                                         std::string(GBK(c.why)) + GBK("：") + "\n" + path);
+  }
+  const std::string full = BoxOfASaveOnAFullDisk(folder, path, mine);
+  if (!full.empty()) {
+    EXPECT_EQ(full,
+              GBK("自选藏品未能保存，原文件保持不变。磁盘空间不足：") + std::string("\n") + path);
+  }
 }
 
 // A name taken already is never replaced: the next free one is used.
@@ -211,7 +296,7 @@ TEST_F(StoreTest, FavouritesOfMarketsNotListedTodayAreKept) {
 }
 
 // A favourites file is the user's: one that cannot be read, or a damaged one
-// that could not be moved aside, is never written over, and a save that
+// whose copy could not be set aside, is never written over, and a save that
 // cannot be written is said. Each failed save says so once, naming the
 // file, and leaves it as it was.
 TEST_F(StoreTest, FavouritesThatCannotBeSavedAreSaidAndTheFileKept) {
@@ -226,10 +311,10 @@ TEST_F(StoreTest, FavouritesThatCannotBeSavedAreSaidAndTheFileKept) {
     const char* saveBox;
   } cases[] = {
       {"a folder that cannot be written", mine, [&] { chmod(folder.c_str(), 0555); }, nullptr,
-       "无法写入文件"},
+       "没有写入文件所在文件夹的权限"},
       {"an unreadable file", mine, [&] { chmod(path.c_str(), 0); }, "无法读取", "无法读取"},
       {"a damaged file in a folder that cannot be written", "12345",
-       [&] { chmod(folder.c_str(), 0555); }, "文件已损坏", "文件已损坏"},
+       [&] { chmod(folder.c_str(), 0555); }, "此文件无法复制，保持不变", "文件已损坏"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -252,7 +337,7 @@ TEST_F(StoreTest, FavouritesThatCannotBeSavedAreSaidAndTheFileKept) {
     const auto all = boxes.Boxes();
     ASSERT_EQ(all.size(), c.loadBox ? 2u : 1u);
     const std::string& said = all.back().text;
-    EXPECT_NE(said.find(GBK("设置未能保存，原文件保持不变。")), std::string::npos) << said;
+    EXPECT_NE(said.find(GBK("自选藏品未能保存，原文件保持不变。")), std::string::npos) << said;
     EXPECT_NE(said.find(GBK(c.saveBox)), std::string::npos) << said;
     EXPECT_NE(said.find(path), std::string::npos) << said;
     EXPECT_EQ(ReadBytes(path), c.bytes);

@@ -4,6 +4,9 @@
 // writes the order back.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include "platform/msgbox.h"
 #include "report_test_support.h"
 
 using namespace tables_test;
@@ -112,6 +115,26 @@ TEST_F(ReportColumnsTest, HeaderMenuSwapsColumnsAndSavesTheOrder) {
   EXPECT_EQ(table.OnCommand(kCmdSwapColumnFirst + 0), 1);
   EXPECT_EQ(table.GetColumnOrder(), expected);
   EXPECT_EQ(table.OnCommand(kCmdAddFavourite), 0);
+}
+
+// An order the disk does not take (the user made the file read-only) is
+// said, naming what was not saved and why; the file stays as it was.
+TEST_F(ReportColumnsTest, AnOrderThatCannotBeSavedIsSaid) {
+  Init();
+  const std::string before =
+      OrderBytes({0, 1, 2, 3, 6, 7, 9, 10, 4, 5, 8, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21});
+  folders.Write("report.sor", before);
+  chmod(folders.Path("report.sor").c_str(), 0444);
+  platform::ScopedRecordingBoxes boxes;
+  RecordingOwner owner;
+  EXPECT_EQ(table.OnRButtonDown(&owner, 0, HeadX(4), 5), 1);
+  EXPECT_EQ(table.OnCommand(kCmdSwapColumnFirst + 4), 1);
+  chmod(folders.Path("report.sor").c_str(), 0644);
+  EXPECT_EQ(folders.Read("report.sor"), before);
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].text,
+            std::string(GBK("栏目顺序未能保存，原文件保持不变。文件是只读的：")) + "\n" +
+                folders.Path("report.sor"));
 }
 
 TEST_F(ReportColumnsTest, BodyMenuDependsOnTheList) {

@@ -116,7 +116,8 @@ class StageWatchdog {
   std::thread thread_;
 };
 
-// Answers every box with its first button and keeps its text.
+// Answers every box with its first button, or with the answers queued,
+// and keeps its text.
 class LoggingBoxes : public platform::RecordingMessageBoxSink {
  public:
   LoggingBoxes() { previous_ = platform::SetMessageBoxSink(this); }
@@ -390,6 +391,7 @@ SProgramRunResult RunProgramOnce(const SProgramRunOptions& o) {
   platform::SetConfigDirOverride(config.string() + "/");
 
   LoggingBoxes boxes;
+  for (int answer : o.boxAnswers) boxes.QueueAnswer(answer);
   RefusalCount refusals;
   bool loginShown = false;
   platform::testing::ScopedModalScript script{[&](CDialog& dialog) {

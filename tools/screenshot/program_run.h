@@ -59,6 +59,9 @@ struct SProgramRunOptions {
   // The user folder (application data); empty: a fresh one of the run's
   // own, removed after it. A folder given is used as it is and kept.
   std::string appDataDir;
+  // The answers to the first boxes shown, in order (IDOK, IDCANCEL ...);
+  // every other box is answered with its first button.
+  std::vector<int> boxAnswers;
 };
 
 struct SProgramRunResult {

@@ -31,6 +31,9 @@ bool IsUsable(const CIniFile& ini, const settings::ShownPath& shown, const char*
   return ini.IsLoaded() && !ini.IsDamaged();
 }
 
+// The scheme files as a refused save names them.
+const char* SchemesText() { return GBK("配色方案"); }
+
 }  // namespace
 
 CSysStyle* CSysStyle::s_pInstance = nullptr;
@@ -204,7 +207,8 @@ COLORREF CSysStyle::GetUpDownColor(float value, float reference) const {
 }
 
 void CSysStyle::ReportNoScheme() const {
-  settings::ReportNotSaved(settings::ShownPath(m_strFolder, kSchemeList), m_eNoScheme);
+  settings::ReportNotSaved(SchemesText(), settings::ShownPath(m_strFolder, kSchemeList),
+                           m_eNoScheme);
 }
 
 int CSysStyle::GetSchemeName(int index, std::string& name) const {
@@ -230,7 +234,8 @@ std::string OneLine(const char* text) {
 bool OpenForUpdate(CIniFile& ini, const std::string& folder, const std::string& name) {
   if (ini.Open(folder + name, 0) && !ini.IsDamaged()) return true;
   if (ini.Restart()) return true;
-  settings::ReportNotSaved(settings::ShownPath(folder, name), settings::ENotSaved::kUnreadable);
+  settings::ReportNotSaved(SchemesText(), settings::ShownPath(folder, name),
+                           settings::ENotSaved::kUnreadable);
   return false;
 }
 
@@ -238,7 +243,7 @@ bool OpenForUpdate(CIniFile& ini, const std::string& folder, const std::string& 
 bool Commit(CIniFile& ini, const std::string& folder, const std::string& name) {
   if (ini.Flush()) return true;
   ini.Discard();
-  settings::ReportNotSaved(settings::ShownPath(folder, name));
+  settings::ReportNotSaved(SchemesText(), settings::ShownPath(folder, name));
   return false;
 }
 

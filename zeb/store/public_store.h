@@ -63,7 +63,13 @@ class CPublic {
   std::vector<SCodeInfo>& GetSelectedStocks() { return m_arSelectedStocks; }
   const std::vector<SPreAlrmUnit>& GetAlarmList() const { return m_arAlarms; }
   bool IsAlarmListLoaded() const { return m_bAlarmListLoaded; }
+  // Appends every record of the file that can be an item; what else it
+  // holds is left out and said, with a copy of the file set aside (the
+  // file stays until a save replaces it). True when an item was taken.
   bool LoadSelectedStocks(const char* path);
+  // Replaces the file with the list (count x 6 bytes); 1 when the list is
+  // not empty. A file that cannot be read, or one not taken whole whose
+  // copy cannot be set aside, is not written over; every failure is said.
   int SaveSelectedStocks(const char* path);
   bool LoadAlarmFile(const char* path);
   // "<application data>/ZEB/SelectedStock.DEX".
@@ -112,6 +118,9 @@ class CPublic {
   // ---- Settings of "zeb.ini" ----
   void LoadConfig();
   void SaveConfig();
+  // LoadConfig found the file there but unreadable and said so: nobody
+  // says it again, nor writes it.
+  bool IsConfigUnreadable() const { return m_bConfigUnreadable; }
   void GetUpdateServer(std::string& server, short* port, std::string& tag, int* timeout) const;
   bool IsBalanceNeeded() const { return m_bNeedBalance; }
   bool IsToolbarShown() const { return m_bShowToolbar; }
@@ -145,6 +154,9 @@ class CPublic {
   int m_nReportSortDescending = 0;
   int m_nLoginMode = 2;
   std::vector<SCodeInfo> m_arSelectedStocks;
+  // The favourites file as the load found it, when it was not taken whole
+  // and a copy of it is set aside: the save may replace it.
+  std::string m_strFavouritesSetAside;
   std::vector<SPreAlrmUnit> m_arAlarms;
 
   std::string m_strUpdateServer;
@@ -154,7 +166,8 @@ class CPublic {
   std::string m_strSystemTitle;
   bool m_bNeedBalance = false;
   bool m_bShowToolbar = false;
-  bool m_bConfigRead = false;  // LoadConfig ran (whatever it found)
+  bool m_bConfigRead = false;        // LoadConfig ran (whatever it found)
+  bool m_bConfigUnreadable = false;  // ... and found "zeb.ini" there but unreadable
   std::string m_strProductInfoUrl;
 
   bool m_bAlarmListLoaded = false;

@@ -1,7 +1,8 @@
 // The store's settings in "zeb.ini": [UPDATE], [SYSTEM] and [QUOTE] read
 // once at start-up, SHOWTOOLBAR written back at exit by a run that read
-// them. A damaged file is said once at start-up and never written; a save
-// that fails is said.
+// them. A damaged file, or one that is there but cannot be read, is said
+// once at start-up, and the program goes on with the defaults; neither is
+// ever written. A save that fails is said.
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -29,6 +30,18 @@ void ReportConfigDamaged(const std::string& path) {
                 "登录时帐户和服务器地址为空。此文件保留不动，不会被改写。"));
 }
 
+// One that cannot be read gives none either, nor the trading library's
+// settings, which it holds too: the program starts without that library
+// (CZEBApp), so only quotes can be logged in to.
+void ReportConfigUnreadable(const std::string& path) {
+  settings::ReportUnreadable(
+      path, (std::string(settings::WhyUnreadable(path)) + "\n" +
+             GBK("改用默认设置：无升级服务器，不询问均衡服务器，不显示工具栏，行情每3秒刷新；"
+                 "登录时帐户和服务器地址为空，不加载交易库，只能登录行情。"
+                 "此文件保留不动，不会被改写。"))
+                .c_str());
+}
+
 // Decimal text as atoi reads it, but a number beyond the int range gives 0
 // instead of undefined behaviour.
 int TextToInt(const std::string& text) {
@@ -48,6 +61,11 @@ void CPublic::LoadConfig() {
   // Read once, at the start: what an exit's save killed halfway left goes.
   platform::RemoveStaleTempFiles(ConfigPath());
   CConfigFile file(ConfigPath().c_str(), 0);
+  m_bConfigUnreadable = file.IsUnreadable();
+  if (m_bConfigUnreadable) {
+    ReportConfigUnreadable(ConfigPath());
+    return;
+  }
   if (!file.IsLoaded()) {
     ReportConfigError();
     return;
@@ -78,8 +96,9 @@ void CPublic::LoadConfig() {
 
 void CPublic::SaveConfig() {
   // A run that ended before it read the settings (another run holds the
-  // user folder, the file could not be read) has nothing to write back.
-  if (!m_bConfigRead) return;
+  // user folder) has nothing to write back; a file that could not be read
+  // was said at the start, and is not written.
+  if (!m_bConfigRead || m_bConfigUnreadable) return;
   CConfigFile file(ConfigPath().c_str(), 0);
   if (!file.IsLoaded()) {
     ReportConfigError();

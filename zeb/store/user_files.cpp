@@ -1,10 +1,13 @@
 // The user's favourites ("SelectedStock.DEX") and the alarm list
 // ("INDEX/ALARM.DEX"): headerless runs of packed records. Saving goes
 // through a temporary file so an interrupted save never leaves a damaged
-// list. The favourites are the user's own: a file that cannot be a list of
-// items is moved aside and said, never taken in or written over (one whose
-// last record was cut short keeps its whole records), and one that cannot
-// be read is left alone; every save that fails is said.
+// list. The favourites are the user's own: every record that can be an
+// item is kept, whatever else the file holds; what cannot be (a record of
+// no market, a torn tail, bytes of another file) is left out and said
+// once, with a copy of the original set aside. The file itself stays as it
+// was found until a save replaces it, so a run that ends without its save
+// loses nothing; what a save writes, the next start takes whole. A file
+// that cannot be read is left alone, and every save that fails is said.
 #include <cstring>
 
 #include "platform/gbk.h"
@@ -25,47 +28,32 @@ bool AppendRecords(const std::string& data, std::vector<Record>& list) {
   return true;
 }
 
-// A list of items: whole 6-byte records, at least half of them of a market
-// the quote server can have. The others are the user's all the same, kept
-// as they stand: an item that today's market table does not list, or one
-// record gone wrong, must not cost the user his whole list. A file of other
-// bytes (hardly one record in 256 of them looks like an item) is no list.
-bool MostWholeRecordsAreItems(const std::string& data) {
-  const size_t whole = data.size() - data.size() % sizeof(SCodeInfo);
-  size_t items = 0;
-  for (size_t at = 0; at < whole; at += sizeof(SCodeInfo)) {
+// The records of the data that can be items (of a market the quote server
+// can have; one that today's market table does not list is the user's all
+// the same), in file order.
+std::vector<SCodeInfo> ItemsOf(const std::string& data) {
+  std::vector<SCodeInfo> items;
+  for (size_t at = 0; at + sizeof(SCodeInfo) <= data.size(); at += sizeof(SCodeInfo)) {
     SCodeInfo item;
     std::memcpy(&item, data.data() + at, sizeof item);
-    if (IsMarketId(item.market)) ++items;
+    if (IsMarketId(item.market)) items.push_back(item);
   }
-  return whole > 0 && items * 2 * sizeof(SCodeInfo) >= whole;
+  return items;
 }
 
-// A list exactly as the program writes it (an empty one too).
-bool IsCodeList(const std::string& data) {
-  return data.empty() || (data.size() % sizeof(SCodeInfo) == 0 && MostWholeRecordsAreItems(data));
+// A list exactly as the program writes it (an empty one too): taken whole.
+bool IsWholeList(const std::string& data) {
+  return data.size() % sizeof(SCodeInfo) == 0 &&
+         ItemsOf(data).size() * sizeof(SCodeInfo) == data.size();
 }
 
-// A list whose last record was cut short (a save torn by a crash or a full
-// disk in an older version, a copy broken off): its whole records are the
-// user's items all the same.
-bool IsTornCodeList(const std::string& data) {
-  return data.size() % sizeof(SCodeInfo) != 0 && MostWholeRecordsAreItems(data);
-}
+// The list as a refused save names it.
+const char* FavouritesText() { return GBK("自选藏品"); }
 
-const char* StartEmpty() { return GBK("自选藏品从空列表开始。"); }
-const char* KeepWholeRecords() { return GBK("自选藏品保留其中完整的记录，末尾残缺的部分不采用。"); }
-
-// A damaged favourites file goes out of the way, so the next save neither
-// spreads it nor writes over it; where it cannot be moved it stays, and the
-// save is refused. instead says what the list starts with.
-void KeepAside(const std::string& path, const char* instead) {
-  const std::string aside = platform::MoveAside(path);
-  if (aside.empty()) {
-    settings::ReportDamaged(path, instead);
-  } else {
-    settings::ReportMovedAside(path, aside, instead);
-  }
+std::string KeptText(size_t kept) {
+  return kept == 0
+             ? std::string(GBK("自选藏品从空列表开始"))
+             : std::string(GBK("自选藏品保留其中的 ")) + std::to_string(kept) + GBK(" 个藏品");
 }
 
 }  // namespace
@@ -85,44 +73,51 @@ bool CPublic::LoadSelectedStocks(const char* path) {
     case platform::FileRead::kMissing: return false;
     case platform::FileRead::kUnreadable:
     case platform::FileRead::kTooLarge:
-      settings::ReportUnreadable(file, StartEmpty());
+      settings::ReportUnreadable(file, KeptText(0).c_str());
       return false;
     case platform::FileRead::kRead: break;
   }
-  if (IsTornCodeList(data)) {
-    // The original stays whole beside it for the user; the list goes on
-    // with what it holds.
-    KeepAside(file, KeepWholeRecords());
-  } else if (!IsCodeList(data)) {
-    KeepAside(file, StartEmpty());
-    return false;
-  }
-  return AppendRecords(data, m_arSelectedStocks);
+  if (IsWholeList(data)) return AppendRecords(data, m_arSelectedStocks);
+  const std::vector<SCodeInfo> items = ItemsOf(data);
+  const std::string aside = platform::CopyAside(file, data);
+  if (!aside.empty()) m_strFavouritesSetAside = data;
+  const std::string instead =
+      KeptText(items.size()) + (aside.empty() ? GBK("；此文件无法复制，保持不变，不会被改写。")
+                                              : GBK("；此文件在保存自选藏品时被替换。"));
+  settings::ReportPartlyTaken(file, aside, instead.c_str());
+  m_arSelectedStocks.insert(m_arSelectedStocks.end(), items.begin(), items.end());
+  return !items.empty();
 }
 
 int CPublic::SaveSelectedStocks(const char* path) {
   if (path == nullptr) return 0;
   const std::string file = platform::ToNativePath(path);
-  // What stands there decides first: a file that cannot be read, or one
-  // that is no list of items, is the user's and is not written over.
+  // What stands there decides first: a file that cannot be read is the
+  // user's and is not written over; one the program does not take whole
+  // is replaced only once a copy of it is set aside.
   std::string old;
   const platform::FileRead found = platform::ReadWholeFile(file, old);
   if (found == platform::FileRead::kUnreadable || found == platform::FileRead::kTooLarge) {
-    settings::ReportNotSaved(file, settings::ENotSaved::kUnreadable);
+    settings::ReportNotSaved(FavouritesText(), file, settings::ENotSaved::kUnreadable);
     return 0;
   }
-  if (found == platform::FileRead::kRead && !IsCodeList(old)) {
-    settings::ReportNotSaved(file, settings::ENotSaved::kDamaged);
-    return 0;
+  if (found == platform::FileRead::kRead && !IsWholeList(old) && old != m_strFavouritesSetAside) {
+    const std::string aside = platform::CopyAside(file, old);
+    if (aside.empty()) {
+      settings::ReportNotSaved(FavouritesText(), file, settings::ENotSaved::kDamaged);
+      return 0;
+    }
+    settings::ReportPartlyTaken(file, aside, GBK("自选藏品保存时替换了此文件。"));
   }
   const size_t slash = file.find_last_of('/');
   std::string data(m_arSelectedStocks.size() * sizeof(SCodeInfo), '\0');
   if (!data.empty()) std::memcpy(data.data(), m_arSelectedStocks.data(), data.size());
   if ((slash != std::string::npos && slash > 0 && !platform::MakeDirs(file.substr(0, slash))) ||
       !platform::WriteFileAtomic(file, data)) {
-    settings::ReportNotSaved(file);
+    settings::ReportNotSaved(FavouritesText(), file);
     return 0;
   }
+  m_strFavouritesSetAside.clear();
   return m_arSelectedStocks.empty() ? 0 : 1;
 }
 

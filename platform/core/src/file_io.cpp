@@ -55,16 +55,6 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// A folder that someone besides the user (and root) can write: he could
-// plant a link under the names a save uses, or swap the file afterwards.
-bool FolderOthersCanWrite(const std::string& folder) {
-  struct stat st;
-  if (stat(folder.c_str(), &st) != 0) return false;  // the save fails on its own
-  if (st.st_uid != geteuid() && st.st_uid != 0) return true;
-  if (st.st_mode & S_IWOTH) return true;
-  return (st.st_mode & S_IWGRP) && st.st_gid != getegid();
-}
-
 // A file the user made read-only, or one he may not write: replacing it by
 // a rename would pass over his decision (the folder's write right is all a
 // rename needs).
@@ -118,13 +108,12 @@ bool AtomicFile::Open(const std::string& path, FileAccess access) {
     return false;
   }
   // A link of the user's own is followed, so the file it names is
-  // replaced, not the link; one another user made is not his.
+  // replaced, not the link; one another user made is not his. Whoever else
+  // may write the folder (a group's shared folder, a file system mounted
+  // for everyone) can plant nothing a save writes through: the temporary
+  // file is made new, and the rename replaces a name, never what it names.
   target_ = path;
   struct stat st;
-  if (FolderOthersCanWrite(FolderOf(path))) {
-    errno = EPERM;
-    return false;
-  }
   if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
     if (st.st_uid != geteuid()) {
       errno = EPERM;
@@ -133,10 +122,6 @@ bool AtomicFile::Open(const std::string& path, FileAccess access) {
     char resolved[PATH_MAX];
     if (!realpath(path.c_str(), resolved)) return false;
     target_ = resolved;
-    if (FolderOthersCanWrite(FolderOf(target_))) {
-      errno = EPERM;
-      return false;
-    }
   }
   // The new file keeps the old one's permissions: a private settings file
   // holding a key password must not become readable by others. A file made
@@ -218,6 +203,41 @@ std::string MoveAside(const std::string& path) {
       return std::string();
     }
     if (errno != EEXIST) return std::string();
+  }
+  return std::string();
+}
+
+std::string CopyAside(const std::string& path, const std::string& bytes) {
+  // The copy is as private as the original.
+  struct stat st;
+  const mode_t mode = stat(path.c_str(), &st) == 0 ? (st.st_mode & 0666) | 0600 : 0600;
+  constexpr int kMaxTries = 100;
+  for (int n = 1; n <= kMaxTries; ++n) {
+    const std::string aside = path + ".damaged" + (n > 1 ? std::to_string(n) : std::string());
+    const int fd = open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0) {
+      if (errno != EEXIST) return std::string();
+      // A copy of these very bytes is there already (the same file found
+      // again by a run that ended without saving): that one serves.
+      std::string there;
+      if (ReadWholeFile(aside, there) == FileRead::kRead && there == bytes) return aside;
+      continue;
+    }
+    bool written = true;
+    for (size_t done = 0; written && done < bytes.size();) {
+      const ssize_t wrote = write(fd, bytes.data() + done, bytes.size() - done);
+      if (wrote < 0 && errno == EINTR) continue;
+      written = wrote > 0;
+      if (written) done += size_t(wrote);
+    }
+    written = fsync(fd) == 0 && written;
+    if (close(fd) != 0 || !written) {
+      const int saved = errno;
+      unlink(aside.c_str());
+      errno = saved;
+      return std::string();
+    }
+    return aside;
   }
   return std::string();
 }

@@ -19,6 +19,8 @@ namespace {
 
 const char* SectionCount() { return GBK("指标个数"); }
 const char* SectionNames() { return GBK("指标类型"); }
+// The panes' file as a refused save names it.
+const char* PanesText() { return GBK("指标设置"); }
 constexpr int kInfoWidth = 66;
 constexpr int kAxisHeight = 18;
 // The information table's place below the K-line title row: 16 rows of 18.
@@ -88,9 +90,10 @@ void CHisTechObj::SavePanes() const {
   // kept is said once, like any other failed save.
   if (file.FindKeyLine(SectionCount(), "001") <= 0 ||
       file.FindKeyLine(SectionNames(), "001") <= 0) {
-    settings::ReportNotSaved(m_strPaneFile, file.IsUnreadable() ? settings::ENotSaved::kUnreadable
-                                            : file.IsLoaded()   ? settings::ENotSaved::kNoEntry
-                                                                : settings::ENotSaved::kMissing);
+    settings::ReportNotSaved(PanesText(), m_strPaneFile,
+                             file.IsUnreadable() ? settings::ENotSaved::kUnreadable
+                             : file.IsLoaded()   ? settings::ENotSaved::kNoEntry
+                                                 : settings::ENotSaved::kMissing);
     return;
   }
   const int count = static_cast<int>(m_panes.size());
@@ -100,7 +103,7 @@ void CHisTechObj::SavePanes() const {
   file.SetString(SectionNames(), "001", names, 1);
   if (!file.Flush()) {
     file.Discard();
-    settings::ReportNotSaved(m_strPaneFile);
+    settings::ReportNotSaved(PanesText(), m_strPaneFile);
   }
 }
 

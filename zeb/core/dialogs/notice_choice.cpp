@@ -28,6 +28,6 @@ bool WriteNoticeChoice(const std::string& syssetPath, bool checked, std::time_t 
           {{section, "CHECKED", checked ? "1" : "0"}, {section, "CHECKDATE", date}},
           syssetPath.c_str()))
     return true;
-  settings::ReportNotSaved(syssetPath);
+  settings::ReportNotSaved(GBK("设置"), syssetPath);
   return false;
 }

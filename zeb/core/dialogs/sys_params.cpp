@@ -43,7 +43,7 @@ bool SaveSysParams(const SSysParamTexts& texts, const std::string& programDir) {
   if (!platform::WriteProfileStrings({{BigOrderName(), "VALUE", texts.bigOrder.c_str()},
                                       {PageTurnName(), "VALUE", texts.pageTurn.c_str()}},
                                      path.c_str())) {
-    settings::ReportNotSaved(path);
+    settings::ReportNotSaved(GBK("系统参数"), path);
     return false;
   }
   // Cached only once on disk; a new threshold asks a shown big-order list

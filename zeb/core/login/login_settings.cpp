@@ -72,6 +72,9 @@ bool LoadLoginSettings(const std::string& path, SLoginSettings* s) {
 bool SaveLoginSettings(const std::string& path, int saveAccount, const std::string& account,
                        int defaultServer) {
   CConfigFile file(path.c_str(), 0);
+  // A file that is there but cannot be read was said at the start, with
+  // the promise that it is neither read nor written: refused quietly.
+  if (file.IsUnreadable()) return false;
   char number[16];
   auto setExisting = [&file](const char* section, const char* key, const char* value) {
     const int at = file.FindSection(section);

@@ -49,7 +49,9 @@ int ToPort(long value);
 bool LoadLoginSettings(const std::string& path, SLoginSettings* settings);
 // Writes SaveAccount, UserID (the account when it is saved, else empty) and
 // DEFAULTSERVER into keys that already exist, then saves with the header.
-// False, said in a box naming the file, when that did not reach the disk.
+// False, said in a box naming the file, when that did not reach the disk;
+// false without a word for a file that is there but cannot be read (the
+// start said it once, and that it is never written).
 bool SaveLoginSettings(const std::string& path, int saveAccount, const std::string& account,
                        int defaultServer);
 

@@ -1,7 +1,6 @@
 #include "zeb/shell/app/zeb_app.h"
 
 #include <QApplication>
-#include <sys/stat.h>
 
 #include "link/client_data_source.h"
 #include "platform/gbk.h"
@@ -17,7 +16,6 @@
 #include "zeb/shell/login/login_dlg.h"
 #include "zeb/messages.h"
 #include "zeb/core/router/cmd_dispatcher.h"
-#include "settings/file_report.h"
 #include "zeb/store/public_store.h"
 #include "zeb/core/update/update_check.h"
 
@@ -25,36 +23,61 @@ namespace {
 CZEBApp* g_pApp = nullptr;
 
 // "zeb.ini" is there but cannot be read (a folder in its place, no right to
-// read it, far too large). It names the servers of the quotes, the trading
-// library and the login: each would fail on it in words of its own, so it is
-// said once, before any of them starts.
+// read it, far too large). It holds the trading library's settings too,
+// which would fail on it in words of its own: the library is not loaded,
+// and the store says the file once (CPublic::LoadConfig).
 bool SettingsUnreadable(const std::string& path) {
   std::string data;
   const platform::FileRead read = platform::ReadWholeFile(path, data);
   return read == platform::FileRead::kUnreadable || read == platform::FileRead::kTooLarge;
 }
 
-const char* WhyUnreadable(const std::string& path) {
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0) return GBK("无法打开它。");
-  if (S_ISDIR(st.st_mode)) return GBK("它是一个文件夹，不是文件。");
-  if (!S_ISREG(st.st_mode)) return GBK("它不是普通文件。");
-  if (static_cast<unsigned long long>(st.st_size) > platform::kMaxReadFileSize)
-    return GBK("文件过大。");
-  return GBK("没有读取它的权限。");
+// The lock file and its holder, as the second start's box names them.
+std::string LockLine(const std::string& folder, const SFolderHolder& holder,
+                     const SFolderHolder& here) {
+  std::string line = std::string(GBK("锁文件：")) +
+                     platform::Utf8ToGbk(CUserFolderLock::LockPath(folder)) + GBK("（");
+  if (!holder.NamesSomeone()) return line + GBK("另一个程序）");
+  if (holder.IsOfAnotherMachine(here)) {
+    line += std::string(GBK("计算机 ")) + platform::Utf8ToGbk(holder.host);
+    if (holder.host == here.host)
+      line += std::string(GBK("，机器标识 ")) + platform::Utf8ToGbk(holder.machine);
+    line += GBK(" 上的");
+  }
+  return line + GBK("进程 ") + std::to_string(holder.pid) + GBK("）");
+}
+
+std::string HeldText(const std::string& folder, const SFolderHolder& holder) {
+  return std::string(GBK("程序已在此用户文件夹上运行：")) + "\n" + platform::Utf8ToGbk(folder) +
+         "\n" + LockLine(folder, holder, SFolderHolder::ThisProcess()) + "\n" +
+         GBK("两个程序同时使用一个用户文件夹会互相丢失自选藏品，请使用已经打开的窗口。");
+}
+
+std::string OtherMachineText(const std::string& folder, const SFolderHolder& holder) {
+  return std::string(GBK("此用户文件夹由另一台计算机上的程序使用：")) + "\n" +
+         platform::Utf8ToGbk(folder) + "\n" +
+         LockLine(folder, holder, SFolderHolder::ThisProcess()) + "\n" +
+         GBK("本机无法查知那个程序是否仍在运行。两个程序同时使用一个用户文件夹会互相丢失自选"
+             "藏品。\n那个程序已不再运行时，按“确定”由本程序接管此用户文件夹；按“取消”退出。");
 }
 
 }  // namespace
 
-CZEBApp::CZEBApp(const SZebAppOptions& options) {
+CZEBApp::CZEBApp(const SZebAppOptions& options) : m_options(options) {
   g_pApp = this;
   // The user folder first: a second program on it loads nothing.
   m_eUserFolder = m_folderLock.Take(platform::GetAppDataDir());
   m_bSettingsUnreadable = SettingsUnreadable(CPublic::GetInstance()->ConfigPath());
-  if (!options.skipTradeLibrary && m_eUserFolder != CUserFolderLock::ETake::kHeld &&
-      !m_bSettingsUnreadable)
-    m_trade.Load(options.tradeLibraryFolder.empty() ? platform::GetProgramDir()
-                                                    : options.tradeLibraryFolder);
+  // A folder another machine's program may hold waits for the user's word.
+  if (m_eUserFolder != CUserFolderLock::ETake::kHeld &&
+      m_eUserFolder != CUserFolderLock::ETake::kOtherMachine)
+    LoadTradeLibrary();
+}
+
+void CZEBApp::LoadTradeLibrary() {
+  if (m_options.skipTradeLibrary || m_bSettingsUnreadable || m_trade.IsLoaded()) return;
+  m_trade.Load(m_options.tradeLibraryFolder.empty() ? platform::GetProgramDir()
+                                                    : m_options.tradeLibraryFolder);
 }
 
 CZEBApp::~CZEBApp() {
@@ -72,12 +95,6 @@ BOOL CZEBApp::InitInstance() {
   InstallShellWindows();
   if (!HoldsUserFolder()) return FALSE;
   CPublic* store = CPublic::GetInstance();
-  if (m_bSettingsUnreadable) {
-    const std::string path = store->ConfigPath();
-    settings::ReportUnreadable(
-        path, (std::string(WhyUnreadable(path)) + "\n" + GBK("程序无法启动。")).c_str());
-    return FALSE;
-  }
   store->LoadConfig();
   CheckForUpdate();
 
@@ -96,18 +113,25 @@ BOOL CZEBApp::InitInstance() {
 
 bool CZEBApp::HoldsUserFolder() {
   const std::string folder = platform::GetAppDataDir();
+  if (m_eUserFolder == CUserFolderLock::ETake::kOtherMachine) {
+    if (AfxMessageBox(OtherMachineText(folder, m_folderLock.Holder()).c_str(),
+                      MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
+      // Left to the program the lock names, as it stood.
+      m_folderLock.Release();
+      return false;
+    }
+    m_eUserFolder = m_folderLock.TakeOver();
+    if (m_eUserFolder != CUserFolderLock::ETake::kHeld) LoadTradeLibrary();
+  }
   switch (m_eUserFolder) {
     case CUserFolderLock::ETake::kOwned:
       m_folderLock.OnRaiseRequest([this] { BringForward(); });
       return true;
     case CUserFolderLock::ETake::kNoLock: return true;
-    case CUserFolderLock::ETake::kHeld: break;
+    case CUserFolderLock::ETake::kHeld:
+    case CUserFolderLock::ETake::kOtherMachine: break;
   }
-  const std::string text = std::string(GBK("程序已在此用户文件夹上运行：")) + "\n" +
-                           platform::Utf8ToGbk(folder) + "\n" +
-                           GBK("两个程序同时使用一个用户文件夹会互相丢失自选藏品，"
-                               "请使用已经打开的窗口。");
-  AfxMessageBox(text.c_str(), MB_OK | MB_ICONINFORMATION);
+  AfxMessageBox(HeldText(folder, m_folderLock.Holder()).c_str(), MB_OK | MB_ICONINFORMATION);
   CUserFolderLock::RequestRaise(folder);
   return false;
 }

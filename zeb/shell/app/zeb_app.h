@@ -1,9 +1,11 @@
 // CZEBApp: the application object. It fixes the order in which the
 // program comes up (the user folder taken for this run, or the running
-// program on it brought forward; "zeb.ini" readable, or said once and the
-// start ends; store and settings, update check, the hidden stage
-// dialog, the link object, the modal login dialog, during which the main
-// frame is created hidden and then shown) and goes down (settings written,
+// program on it brought forward, or, where another machine's program may
+// hold it, the user's word; store and settings, where a "zeb.ini" that
+// cannot be read is said once and the program goes on with the defaults
+// and without the trading library, whose settings it holds; update check,
+// the hidden stage dialog, the link object, the modal login dialog, during
+// which the main frame is created hidden and then shown) and goes down (settings written,
 // store freed, stage dialog and link object gone, trading library unloaded
 // last). CZEBDoc stands for the document, which holds nothing.
 //
@@ -77,10 +79,13 @@ class CZEBApp {
  private:
   // The user folder's lock, taken at construction, is held until the store
   // has written its files. False when another program holds the folder
-  // (said, and that program asked to come forward).
+  // (said, and that program asked to come forward), or when the user
+  // leaves it to another machine's program.
   bool HoldsUserFolder();
   void BringForward();
+  void LoadTradeLibrary();
 
+  SZebAppOptions m_options;
   CTradeLibrary m_trade;
   CZEBDoc m_doc;
   CUserFolderLock m_folderLock;

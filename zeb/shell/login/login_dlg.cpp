@@ -101,7 +101,9 @@ std::string CLoginDlg::SkinFolder() const {
 BOOL CLoginDlg::OnInitDialog() {
   SetDialogMode(WDLG_MODE_OWN, 0);
   SLoginSettings settings;
-  if (!LoadLoginConfig(&settings)) AfxMessageBox(GBK("读取通信配置文件出错!"), MB_OK);
+  // A file the start found unreadable was said then, once.
+  if (!LoadLoginConfig(&settings) && !CPublic::GetInstance()->IsConfigUnreadable())
+    AfxMessageBox(GBK("读取通信配置文件出错!"), MB_OK);
   SetBkImage(SkinFolder() + "ImgBk.png", 0, 0);
   WDialog::OnInitDialog();
 

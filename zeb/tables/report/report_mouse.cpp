@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/gbk.h"
+#include "settings/file_report.h"
 #include "zeb/tables/report/report_table.h"
 
 namespace {
@@ -185,5 +186,8 @@ void CReportTable::SwapColumns(int first, int second) {
   std::iter_swap(a, b);
   ReportOrder saved{};
   for (size_t i = 0; i < saved.size() && i < order.size(); ++i) saved[i] = order[i];
-  SaveReportOrder(OrderFilePath(), saved);
+  // The list shows the new order either way; one the disk did not take is
+  // said, and is gone at the next start.
+  if (!SaveReportOrder(OrderFilePath(), saved))
+    settings::ReportNotSaved(GBK("栏目顺序"), OrderFilePath());
 }

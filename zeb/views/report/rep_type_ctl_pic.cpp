@@ -42,7 +42,9 @@ int CRepTypeCtlPic::InitTabs() {
   m_records.clear();
   CPublic* store = m_store ? m_store : CPublic::GetInstance();
   CConfigFile file((store->GetAppDir() + "zeb.ini").c_str(), 0);
-  if (!file.IsLoaded()) {
+  // A file the start found there but unreadable was said then, once: the
+  // tabs are the defaults, as for a file without the key.
+  if (!file.IsLoaded() && !store->IsConfigUnreadable()) {
     AfxMessageBox(GBK("读取通信配置文件出错!"), MB_OK);
     return 0;
   }

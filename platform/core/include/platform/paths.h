@@ -53,9 +53,10 @@ enum class FileAccess { kShared, kPrivate };
 // with errno telling why.
 // Refused, nothing written: a file the user may not write or that nobody
 // may write (the user made it read-only: EACCES, also for root); a link
-// another user made, or a file in a folder another user can write or owns
-// (EPERM: he could plant links or swap the file). Open also removes what
-// saves of the same file left when their process died (RemoveStaleTempFiles).
+// another user made (EPERM: he could point it anywhere). Any folder the
+// user may write takes a save, whoever else may write it. Open also
+// removes what saves of the same file left when their process died
+// (RemoveStaleTempFiles).
 class AtomicFile {
  public:
   AtomicFile() = default;
@@ -85,11 +86,18 @@ int RemoveStaleTempFilesIn(const std::string& folder);
 bool WriteFileAtomic(const std::string& path, const std::string& data,
                      FileAccess access = FileAccess::kShared);
 
-// Moves a file the program refuses (a damaged one) out of the way, to the
-// first free name of path + ".damaged", ".damaged2", ... in its folder; no
-// file is ever replaced. The new path, or "" when it could not be moved
+// Moves what the program refuses to keep under a name (a folder where its
+// lock file belongs) out of the way, to the first free name of path +
+// ".damaged", ".damaged2", ... in its folder; no file is ever replaced. The new path, or "" when it could not be moved
 // (the file then stays where it was, unchanged).
 std::string MoveAside(const std::string& path);
+
+// Sets a copy of a file the program does not take whole (bytes, as read)
+// aside, under the first free name of path + ".damaged", ".damaged2", ...,
+// or the name of a copy of the same bytes made before; made new, never
+// over another file, nor through a link. The file itself stays. The
+// copy's path, or "" when none could be made.
+std::string CopyAside(const std::string& path, const std::string& bytes);
 
 // What reading a whole file found.
 enum class FileRead {
