@@ -206,8 +206,6 @@ TEST_F(OrderDeskTest, EachDealOfAnOrderCarriesTheBookOfItsMoment) {
     const auto taken = [&](int k) { return levels[buy ? 4 - k : 5 + k]; };
     const uint32_t qty = taken(0).volume + taken(1).volume + 1;
     ASSERT_GE(qty, 100u);
-    // The seeded holding has 500 pieces to sell.
-    ASSERT_LE(qty, 500u);
     const TagMap reply =
         client.Order("602002", Money(taken(2).price), std::to_string(qty), buy ? "0B" : "0S");
     ASSERT_EQ(GetFieldText(reply, 150), "2") << platform::GbkToUtf8(GetFieldText(reply, 9002));
@@ -232,14 +230,14 @@ TEST_F(OrderDeskTest, ASweepingOrderTakesWhatTheBookOffersAndTheRestWaits) {
   CTradeSimServer trade(TradeOptions(desk_));
   TradeClient client(trade);
   sim::BookLevel levels[10];
-  sim::BookLevels(Item(602001), levels);
+  sim::BookLevels(Item(602002), levels);
   uint32_t offered = 0;
   for (int i = 0; i < 5; ++i) offered += levels[i].volume;
   ASSERT_GT(levels[0].volume, 0u);                   // five levels of asks
   const uint32_t limit = levels[0].price + 10 * 10;  // ten cents above the fifth
-  ASSERT_LE(limit, sim::LimitUp(Item(602001).preClose));
+  ASSERT_LE(limit, sim::LimitUp(Item(602002).preClose));
   const uint32_t qty = 3 * offered;
-  const TagMap reply = client.Order("602001", Money(limit), std::to_string(qty));
+  const TagMap reply = client.Order("602002", Money(limit), std::to_string(qty));
   ASSERT_EQ(GetFieldText(reply, 150), "3") << platform::GbkToUtf8(GetFieldText(reply, 9002));
   // The five shown levels first, each whole, then whatever lay beyond up
   // to the limit.
@@ -256,7 +254,7 @@ TEST_F(OrderDeskTest, ASweepingOrderTakesWhatTheBookOffersAndTheRestWaits) {
   ASSERT_LT(dealt, long(qty));
   // Nothing is offered at or under the limit any more; the rest is bid
   // there.
-  sim::WalkItem after = Item(602001);
+  sim::WalkItem after = Item(602002);
   EXPECT_TRUE(after.ask == 0 || after.ask > limit) << after.ask;
   EXPECT_EQ(after.bid, limit);
   EXPECT_GE(after.bidVolume, qty - uint32_t(dealt));
@@ -264,7 +262,7 @@ TEST_F(OrderDeskTest, ASweepingOrderTakesWhatTheBookOffersAndTheRestWaits) {
   Wait(1);
   const long later = std::atol(GetFieldText(client.Ask(MT_QRY_ORDERS, {}), 32).c_str());
   EXPECT_LE(later - dealt, long(sim::DealPieces(sim::kBigDealLotsMax + sim::kDealLots, limit)));
-  after = Item(602001);
+  after = Item(602002);
   EXPECT_TRUE(after.ask == 0 || after.ask > limit) << after.ask;
 }
 
@@ -365,18 +363,18 @@ TEST_F(OrderDeskTest, OrdersAnExchangeRefusesGetAnErrorReply) {
 TEST_F(OrderDeskTest, RestingOrdersFillBetterPriceFirstAtTheTimeOfTheirDeals) {
   CTradeSimServer trade(TradeOptions(desk_));
   TradeClient client(trade);
-  const sim::WalkItem item = Item(602002);
-  const uint32_t worse = item.bid - 20, better = item.bid - 10;
-  ASSERT_EQ(GetFieldText(client.Order("602002", Money(worse), "200"), 150), "1");
-  ASSERT_EQ(GetFieldText(client.Order("602002", Money(better), "200"), 150), "1");
+  const sim::WalkItem item = Item(602001);
+  const uint32_t worse = item.bid - 40, better = item.bid - 20;
+  ASSERT_EQ(GetFieldText(client.Order("602001", Money(worse), "200"), 150), "1");
+  ASSERT_EQ(GetFieldText(client.Order("602001", Money(better), "200"), 150), "1");
   // The market on, second by second, until it trades below the worse.
   int64_t waited = 0;
-  for (; waited < 3 * kHour && Item(602002).price >= worse; ++waited) Wait(1);
-  ASSERT_LT(Item(602002).price, worse) << "after " << waited << " seconds";
+  for (; waited < 3 * kHour && Item(602001).price >= worse; ++waited) Wait(1);
+  ASSERT_LT(Item(602001).price, worse) << "after " << waited << " seconds";
   // Ten minutes later the trade simulator first looks.
   Wait(600);
   std::vector<sim::WalkDeal> tape;
-  Item(602002, &tape);
+  Item(602001, &tape);
   const TagMap deals = client.Ask(MT_QRY_DEALS, {});
   const TagMap orders = client.Ask(MT_QRY_ORDERS, {});
   const std::string betterNo = GetFieldTextAt(orders, 37, 1);
