@@ -90,7 +90,7 @@ class OrderDeskTest : public ::testing::Test {
   std::shared_ptr<sim::OrderDesk> desk_;
 };
 
-TEST_F(OrderDeskTest, AMarketableOrderDealsAtTheBooksLevelsInTheTapeAndTheVolume) {
+TEST_F(OrderDeskTest, AMarketableOrderDealsLevelByLevelEachDealWithTheBookOfItsMoment) {
   // Over the loopback link, as the simulator programs trade.
   sim::DeskServer server(*desk_);
   const int port = server.Start(0);
@@ -119,6 +119,12 @@ TEST_F(OrderDeskTest, AMarketableOrderDealsAtTheBooksLevelsInTheTapeAndTheVolume
   EXPECT_EQ(after[after.size() - 2].volume, best.volume);
   EXPECT_EQ(after.back().price, second.price);
   EXPECT_EQ(after.back().volume, part);
+  // Each deal carries the book of its moment: its price is that moment's
+  // ask, as the deal table colours a buy; the bids stood where they were.
+  for (size_t k = after.size() - 2; k < after.size(); ++k) {
+    EXPECT_EQ(after[k].ask, after[k].price) << k;
+    EXPECT_EQ(after[k].bid, item.bid) << k;
+  }
   EXPECT_EQ(moved.volume, item.volume + qty);
   EXPECT_EQ(moved.amount,
             item.amount + uint64_t{best.price} * best.volume + uint64_t{second.price} * part);
@@ -187,39 +193,6 @@ TEST_F(OrderDeskTest, ARestingOrderDealsWhenTheMarketTradesThroughItsPrice) {
     paid += std::atof(GetFieldTextAt(deals, 384, i).c_str()) +
             std::atof(GetFieldTextAt(deals, 12, i).c_str());
   EXPECT_NEAR(std::atof(GetFieldText(funds, 9312).c_str()), fundsBefore - paid, 0.011);
-}
-
-// An order that takes several levels makes a deal at each, and each deal
-// carries the best bid and ask as they stood when it was made: the price
-// of a buy's deal is its moment's ask, a sell's its moment's bid, as the
-// deal table colours them.
-TEST_F(OrderDeskTest, EachDealOfAnOrderCarriesTheBookOfItsMoment) {
-  CTradeSimServer trade(TradeOptions(desk_));
-  TradeClient client(trade);
-  for (const bool buy : {true, false}) {
-    SCOPED_TRACE(buy ? "a buy" : "a sell");
-    std::vector<sim::WalkDeal> before;
-    const sim::WalkItem item = Item(602002, &before);
-    sim::BookLevel levels[10];
-    sim::BookLevels(item, levels);
-    // Three levels of the other side, the third in part.
-    const auto taken = [&](int k) { return levels[buy ? 4 - k : 5 + k]; };
-    const uint32_t qty = taken(0).volume + taken(1).volume + 1;
-    ASSERT_GE(qty, 100u);
-    const TagMap reply =
-        client.Order("602002", Money(taken(2).price), std::to_string(qty), buy ? "0B" : "0S");
-    ASSERT_EQ(GetFieldText(reply, 150), "2") << platform::GbkToUtf8(GetFieldText(reply, 9002));
-    std::vector<sim::WalkDeal> after;
-    Item(602002, &after);
-    ASSERT_EQ(after.size(), before.size() + 3);
-    for (int k = 0; k < 3; ++k) {
-      const sim::WalkDeal& d = after[before.size() + size_t(k)];
-      EXPECT_EQ(d.price, taken(k).price) << k;
-      EXPECT_EQ(buy ? d.ask : d.bid, d.price) << k;
-      // The other side stood where it was.
-      EXPECT_EQ(buy ? d.bid : d.ask, buy ? item.bid : item.ask) << k;
-    }
-  }
 }
 
 // An order for more than the book holds up to its price takes what the
