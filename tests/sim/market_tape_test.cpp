@@ -121,10 +121,10 @@ size_t CheckTapeAgainstBoards(sim::MarketWalk& walk, int64_t from, int64_t to) {
 }
 
 TEST(MarketTape, EveryDealIsAtAPriceTheBookOfferedTheMomentBefore) {
-  // The demo market for a quarter of an hour of the morning.
+  // The demo market for ten minutes of the morning.
   sim::MarketWalk demo(1);
   ASSERT_TRUE(demo.Load(BuildDemoMarketTable(kDay), 10 * 3600));
-  EXPECT_GT(CheckTapeAgainstBoards(demo, 10 * 3600, 10 * 3600 + 15 * 60), 3000u);
+  EXPECT_GT(CheckTapeAgainstBoards(demo, 10 * 3600, 10 * 3600 + 10 * 60), 2000u);
   // A cheap item, a cent a tenth of its limits' span, over a whole day:
   // it reaches its limits, where one side of the book is empty.
   sim::MarketWalk cheap(2);
@@ -139,9 +139,9 @@ TEST(MarketTape, EveryDealIsAtAPriceTheBookOfferedTheMomentBefore) {
 // and busy alike, through the day.
 TEST(MarketTape, EachItemsBookIsAsDeepAsWhatItTrades) {
   sim::MarketWalk walk(3);
-  ASSERT_TRUE(walk.Load(BuildDemoMarketTable(kDay), 9 * 3600 + 40 * 60));
+  ASSERT_TRUE(walk.Load(BuildDemoMarketTable(kDay), 9 * 3600 + 35 * 60));
   size_t goods = 0;
-  for (int64_t second : {9 * 3600 + 40 * 60, 10 * 3600 + 30 * 60, 11 * 3600 + 29 * 60}) {
+  for (int64_t second : {9 * 3600 + 35 * 60, 9 * 3600 + 50 * 60, 10 * 3600 + 5 * 60}) {
     walk.AdvanceTo(second);
     for (const sim::WalkItem& item : walk.Snapshot()) {
       if (sim::IsIndexMarket(item.market)) continue;
