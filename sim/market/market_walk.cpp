@@ -469,8 +469,12 @@ bool MarketWalk::PlaceOutside(const OutsideOrder& order, OutsidePlaced* placed,
     *reason = "an index is not traded";
     return false;
   }
-  if (order.volume == 0 || order.id == kMarketOwner) {
+  if (order.volume == 0) {
     *reason = "an order of no pieces";
+    return false;
+  }
+  if (order.id == kMarketOwner) {
+    *reason = "an order without its number";
     return false;
   }
   OrderBook& book = books_[i];
