@@ -38,10 +38,9 @@ bool DeskClient::Ask(const std::string& request, std::vector<std::string>* lines
   return !lines->empty();
 }
 
-bool DeskClient::ReadFills(const std::vector<std::string>& lines,
+bool DeskClient::ReadFills(const std::vector<std::string>& lines, size_t count,
                            std::vector<ExchangeFill>* fills) {
-  int64_t count = 0;
-  if (!OkNumber(lines, &count) || lines.size() != static_cast<size_t>(count) + 1) return false;
+  if (lines.size() != count + 1) return false;
   for (size_t i = 1; i < lines.size(); ++i) {
     ExchangeFill fill;
     if (!ParseFillLine(lines[i], &fill)) return false;
@@ -50,13 +49,13 @@ bool DeskClient::ReadFills(const std::vector<std::string>& lines,
   return true;
 }
 
-bool DeskClient::Place(const ExchangeOrder& order, std::vector<ExchangeFill>* fills,
-                       std::string* reason) {
-  fills->clear();
+bool DeskClient::Place(const ExchangeOrder& order, ExchangePlaced* placed, std::string* reason) {
+  *placed = {};
   std::vector<std::string> lines;
   const std::string request = "PLACE " + order.ref + " " + std::to_string(order.code) +
-                              (order.buy ? " B " : " S ") + std::to_string(order.limit) + " " +
-                              std::to_string(order.volume) + (order.rest ? " 1\n" : " 0\n");
+                              (order.buy ? " B " : " S ") + KindLetter(order.kind) + " " +
+                              std::to_string(order.limit) + " " + std::to_string(order.volume) +
+                              "\n";
   if (!Ask(request, &lines)) {
     *reason =
         "行情模拟器的委托台（127.0.0.1:" + std::to_string(port_) + "）没有应答，委托未进入市场";
@@ -66,11 +65,23 @@ bool DeskClient::Place(const ExchangeOrder& order, std::vector<ExchangeFill>* fi
     *reason = lines[0].substr(3);
     return false;
   }
-  if (!ReadFills(lines, fills)) {
-    fills->clear();
+  // "OK <fills> <price> <resting>".
+  std::istringstream head(lines[0]);
+  std::string ok, count, price, resting, rest;
+  int64_t n = 0, p = 0, r = 0;
+  std::string error;
+  const bool read = (head >> ok >> count >> price >> resting) && !(head >> rest) && ok == "OK" &&
+                    TakeNumber("", count.c_str(), 0, UINT32_MAX, &n, &error) &&
+                    TakeNumber("", price.c_str(), 0, UINT32_MAX, &p, &error) &&
+                    TakeNumber("", resting.c_str(), 0, UINT32_MAX, &r, &error) &&
+                    ReadFills(lines, static_cast<size_t>(n), &placed->fills);
+  if (!read) {
+    *placed = {};
     *reason = "委托台的应答不可读";
     return false;
   }
+  placed->price = static_cast<uint32_t>(p);
+  placed->resting = static_cast<uint32_t>(r);
   return true;
 }
 
@@ -85,7 +96,10 @@ bool DeskClient::Withdraw(const std::string& ref, uint32_t* left) {
 std::vector<ExchangeFill> DeskClient::TakeFills(const std::string& prefix) {
   std::vector<std::string> lines;
   std::vector<ExchangeFill> fills;
-  if (!Ask("FILLS " + prefix + "\n", &lines) || !ReadFills(lines, &fills)) fills.clear();
+  int64_t count = 0;
+  if (!Ask("FILLS " + prefix + "\n", &lines) || !OkNumber(lines, &count) ||
+      !ReadFills(lines, static_cast<size_t>(count), &fills))
+    fills.clear();
   return fills;
 }
 

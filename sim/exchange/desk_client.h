@@ -14,8 +14,7 @@ class DeskClient : public Exchange {
  public:
   explicit DeskClient(int port) : port_(port) {}
 
-  bool Place(const ExchangeOrder& order, std::vector<ExchangeFill>* fills,
-             std::string* reason) override;
+  bool Place(const ExchangeOrder& order, ExchangePlaced* placed, std::string* reason) override;
   bool Withdraw(const std::string& ref, uint32_t* left) override;
   std::vector<ExchangeFill> TakeFills(const std::string& prefix) override;
   uint32_t LastPrice(int32_t code) override;
@@ -23,8 +22,9 @@ class DeskClient : public Exchange {
  private:
   // The desk's answer lines to a request; false when it gave none.
   bool Ask(const std::string& request, std::vector<std::string>* lines);
-  // The number after "OK" and the FILL lines after it.
-  static bool ReadFills(const std::vector<std::string>& lines, std::vector<ExchangeFill>* fills);
+  // The count FILL lines after the first line, all of them.
+  static bool ReadFills(const std::vector<std::string>& lines, size_t count,
+                        std::vector<ExchangeFill>* fills);
 
   int port_;
 };

@@ -25,20 +25,35 @@ std::string FillsReply(const std::vector<ExchangeFill>& fills) {
 
 }  // namespace
 
+char KindLetter(OrderKind kind) {
+  return kind == OrderKind::kOwnBest ? 'O' : kind == OrderKind::kCounterBest ? 'C' : 'L';
+}
+
+bool KindOfLetter(const std::string& letter, OrderKind* kind) {
+  for (OrderKind k : {OrderKind::kLimit, OrderKind::kOwnBest, OrderKind::kCounterBest})
+    if (letter == std::string(1, KindLetter(k))) {
+      *kind = k;
+      return true;
+    }
+  return false;
+}
+
 std::string FillLine(const ExchangeFill& fill) {
   return "FILL " + fill.ref + " " + std::to_string(fill.price) + " " + std::to_string(fill.volume) +
-         "\n";
+         " " + std::to_string(fill.second) + "\n";
 }
 
 bool ParseFillLine(const std::string& line, ExchangeFill* fill) {
   std::istringstream in(line);
-  std::string word, price, volume, rest;
-  int64_t p = 0, v = 0;
-  if (!(in >> word >> fill->ref >> price >> volume) || (in >> rest) || word != "FILL" ||
-      !Number(price, UINT32_MAX, &p) || !Number(volume, UINT32_MAX, &v))
+  std::string word, price, volume, second, rest;
+  int64_t p = 0, v = 0, s = 0;
+  if (!(in >> word >> fill->ref >> price >> volume >> second) || (in >> rest) || word != "FILL" ||
+      !Number(price, UINT32_MAX, &p) || !Number(volume, UINT32_MAX, &v) ||
+      !Number(second, 24 * 3600, &s))
     return false;
   fill->price = static_cast<uint32_t>(p);
   fill->volume = static_cast<uint32_t>(v);
+  fill->second = static_cast<int32_t>(s);
   return true;
 }
 
@@ -49,19 +64,20 @@ std::string AnswerDeskRequest(Exchange& exchange, const std::string& line) {
   const std::string verb = words.empty() ? "" : words[0];
   const bool refOk = words.size() > 1 && words[1].size() <= kMaxRef;
   int64_t code = 0, limit = 0, volume = 0;
+  OrderKind kind = OrderKind::kLimit;
   if (verb == "PLACE" && words.size() == 7 && refOk && Number(words[2], INT32_MAX, &code) &&
-      (words[3] == "B" || words[3] == "S") && Number(words[4], UINT32_MAX, &limit) &&
-      Number(words[5], UINT32_MAX, &volume) && (words[6] == "1" || words[6] == "0")) {
-    const ExchangeOrder order{words[1],
-                              static_cast<int32_t>(code),
-                              words[3] == "B",
-                              static_cast<uint32_t>(limit),
-                              static_cast<uint32_t>(volume),
-                              words[6] == "1"};
-    std::vector<ExchangeFill> fills;
+      (words[3] == "B" || words[3] == "S") && KindOfLetter(words[4], &kind) &&
+      Number(words[5], UINT32_MAX, &limit) && Number(words[6], UINT32_MAX, &volume)) {
+    const ExchangeOrder order{
+        words[1], static_cast<int32_t>(code),   words[3] == "B",
+        kind,     static_cast<uint32_t>(limit), static_cast<uint32_t>(volume)};
+    ExchangePlaced placed;
     std::string reason;
-    if (!exchange.Place(order, &fills, &reason)) return "NO " + reason + "\n";
-    return FillsReply(fills);
+    if (!exchange.Place(order, &placed, &reason)) return "NO " + reason + "\n";
+    std::string reply = "OK " + std::to_string(placed.fills.size()) + " " +
+                        std::to_string(placed.price) + " " + std::to_string(placed.resting) + "\n";
+    for (const ExchangeFill& fill : placed.fills) reply += FillLine(fill);
+    return reply;
   }
   if (verb == "WITHDRAW" && words.size() == 2 && refOk) {
     uint32_t left = 0;

@@ -2,6 +2,7 @@
 #include "sim/exchange/desk_server.h"
 
 #include <chrono>
+#include <string>
 
 #include "platform/socket.h"
 #include "sim/exchange/desk_link.h"
@@ -16,46 +17,9 @@ DeskServer::DeskServer(OrderDesk& desk)
 
 DeskServer::~DeskServer() { Stop(); }
 
-int DeskServer::Start(int port) {
-  const int chosen = connections_.Start(port);
-  if (chosen < 0) return chosen;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    stopping_ = false;
-    matching_ = false;
-  }
-  // The matcher is running before Start returns, so whoever the simulator
-  // then tells it is up finds every thread of it started (a thread that
-  // first runs later, when the process may be out of descriptors, cannot
-  // be started cleanly under the sanitizers).
-  std::unique_lock<std::mutex> lock(mutex_);
-  matcher_ = std::thread([this] { MatchLoop(); });
-  stop_.wait(lock, [&] { return matching_; });
-  return chosen;
-}
+int DeskServer::Start(int port) { return connections_.Start(port); }
 
-void DeskServer::Stop() {
-  connections_.Stop();
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    stopping_ = true;
-  }
-  stop_.notify_all();
-  if (matcher_.joinable()) matcher_.join();
-}
-
-void DeskServer::MatchLoop() {
-  std::unique_lock<std::mutex> lock(mutex_);
-  matching_ = true;
-  stop_.notify_all();
-  stop_.wait(lock, [&] { return stopping_ || asked_; });
-  while (
-      !stop_.wait_for(lock, std::chrono::milliseconds(kMatchEveryMs), [&] { return stopping_; })) {
-    lock.unlock();
-    desk_.MatchResting();
-    lock.lock();
-  }
-}
+void DeskServer::Stop() { connections_.Stop(); }
 
 void DeskServer::Serve(int fd) {
   // One line, within bounds, and within kDeskWaitMs however slowly it
@@ -72,11 +36,6 @@ void DeskServer::Serve(int fd) {
     line += c;
   }
   if (c != '\n') return;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    asked_ = true;
-  }
-  stop_.notify_all();
   const std::string reply = AnswerDeskRequest(desk_, line);
   ProgramLog().Request("sim_quote desk: " + line + " -> " + reply.substr(0, reply.find('\n')));
   platform::SendAll(fd, reply.data(), reply.size(), kDeskWaitMs);

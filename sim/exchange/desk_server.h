@@ -1,15 +1,9 @@
 // The order desk on loopback (desk_link.h), for the trade simulator as a
-// program of its own, and the steady look at the resting orders after the
-// market moves: every kMatchEveryMs the desk fills what the market has
-// reached. Serves a few clients at once (the trade simulator asks one
-// thing per connection); Stop ends the listener, the connections and the
-// matching.
+// program of its own. Serves a few clients at once (the trade simulator
+// asks one thing per connection); Stop ends the listener and the
+// connections. Resting orders need no looking after here: they rest in the
+// market's book, where its flow fills them.
 #pragma once
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
-
 #include "sim/exchange/order_desk.h"
 #include "sim/serve/connection_server.h"
 
@@ -17,7 +11,6 @@ namespace sim {
 
 class DeskServer {
  public:
-  static constexpr int kMatchEveryMs = 200;
   static constexpr int kMaxClients = 16;
 
   explicit DeskServer(OrderDesk& desk);
@@ -31,17 +24,8 @@ class DeskServer {
 
  private:
   void Serve(int fd);
-  void MatchLoop();
 
   OrderDesk& desk_;
-  std::mutex mutex_;
-  std::condition_variable stop_;
-  bool stopping_ = false;
-  // A request has come: until then nothing can rest, and the matcher
-  // sleeps rather than waking five times a second for nothing.
-  bool asked_ = false;
-  bool matching_ = false;  // the matcher's thread has started
-  std::thread matcher_;
   // Last: its threads use the desk, so it stops first.
   ConnectionServer connections_;
 };

@@ -3,99 +3,32 @@
 
 #include <algorithm>
 
-#include "sim/market/market_book.h"
-
 namespace sim {
 
-namespace {
-
-// The book's level k (0 the best) on the side an order takes: the asks
-// for a buy, the bids for a sell.
-const BookLevel& TakenLevel(const BookLevel (&levels)[2 * kBookDepth], bool buy, int k) {
-  return levels[buy ? kBookDepth - 1 - k : kBookDepth + k];
-}
-
-bool Reaches(const ExchangeOrder& order, uint32_t price) {
-  return order.limit == 0 || (order.buy ? price <= order.limit : price >= order.limit);
-}
-
-}  // namespace
-
-std::vector<ExchangeFill> OrderDesk::Take(const ExchangeOrder& order, bool* listed) {
-  std::vector<ExchangeFill> fills;
-  *listed = market_.DealOutside(order.code, [&](WalkItem& item) {
-    BookLevel levels[2 * kBookDepth];
-    BookLevels(item, levels);
-    const uint32_t spread = BookSpread(item.preClose);
-    std::vector<OutsideDeal> deals;
-    uint32_t wanted = order.volume;
-    int level = 0;
-    uint32_t leftAtLevel = 0;
-    for (; level < kBookDepth && wanted > 0; ++level) {
-      const BookLevel& at = TakenLevel(levels, order.buy, level);
-      if (at.price == 0 || at.volume == 0 || !Reaches(order, at.price)) break;
-      const uint32_t taken = std::min(wanted, at.volume);
-      deals.push_back({at.price, taken, order.buy});
-      fills.push_back({order.ref, at.price, taken});
-      wanted -= taken;
-      leftAtLevel = at.volume - taken;
-    }
-    if (deals.empty()) return deals;
-    // The book moves: the side taken starts where the order stopped (the
-    // last level taken while it holds some, else the next one out, a
-    // spread beyond the last where the book shows none), the other side
-    // one spread behind it, as the market's own book stands; a side beyond
-    // the day's limits stays empty (StandBook).
-    const uint32_t last = deals.back().price;
-    BookLevel next{last, leftAtLevel};
-    if (leftAtLevel == 0) {
-      next = level < kBookDepth ? TakenLevel(levels, order.buy, level) : BookLevel{};
-      if (next.volume == 0)
-        next = {order.buy ? last + spread : (last > spread ? last - spread : 0),
-                TakenLevel(levels, order.buy, kBookDepth - 1).volume};
-    }
-    if (order.buy)
-      StandBook(item, next.price > spread ? next.price - spread : 0,
-                item.bidVolume ? item.bidVolume : next.volume, next.price, next.volume);
-    else
-      StandBook(item, next.price, next.volume, next.price + spread,
-                item.askVolume ? item.askVolume : next.volume);
-    return deals;
-  });
-  return fills;
-}
-
-bool OrderDesk::Place(const ExchangeOrder& order, std::vector<ExchangeFill>* fills,
-                      std::string* reason) {
-  fills->clear();
+bool OrderDesk::Place(const ExchangeOrder& order, ExchangePlaced* placed, std::string* reason) {
+  *placed = {};
   std::lock_guard<std::mutex> lock(mutex_);
-  if (order.volume == 0) {
-    *reason = "an order of no pieces";
-    return false;
-  }
+  CollectLocked();
   const bool known = std::any_of(resting_.begin(), resting_.end(),
-                                 [&](const ExchangeOrder& o) { return o.ref == order.ref; });
+                                 [&](const auto& r) { return r.second.ref == order.ref; });
   if (known) {
     *reason = "the order " + order.ref + " rests already";
     return false;
   }
-  if (order.rest && resting_.size() >= kMaxResting) {
+  if (resting_.size() >= kMaxResting) {
     *reason = "the desk holds as many resting orders as it takes";
     return false;
   }
-  bool listed = false;
-  *fills = Take(order, &listed);
-  if (!listed) {
-    *reason = "the market does not list " + std::to_string(order.code);
+  const BookOwner id = nextId_++;
+  OutsidePlaced taken;
+  if (!market_.PlaceOutside({id, order.code, order.buy, order.kind, order.limit, order.volume},
+                            &taken, reason))
     return false;
-  }
-  uint32_t left = order.volume;
-  for (const ExchangeFill& fill : *fills) left -= fill.volume;
-  if (left > 0 && order.rest && order.limit > 0) {
-    ExchangeOrder resting = order;
-    resting.volume = left;
-    resting_.push_back(resting);
-  }
+  placed->price = taken.price;
+  placed->resting = taken.resting;
+  for (const OutsideFill& fill : taken.fills)
+    placed->fills.push_back({order.ref, fill.price, fill.volume, fill.second});
+  if (taken.resting > 0) resting_[id] = {order.ref, order.code, taken.resting};
   return true;
 }
 
@@ -103,31 +36,34 @@ bool OrderDesk::Withdraw(const std::string& ref, uint32_t* left) {
   std::lock_guard<std::mutex> lock(mutex_);
   *left = 0;
   auto it = std::find_if(resting_.begin(), resting_.end(),
-                         [&](const ExchangeOrder& o) { return o.ref == ref; });
-  if (it != resting_.end()) {
-    *left = it->volume;
-    resting_.erase(it);
-  }
+                         [&](const auto& r) { return r.second.ref == ref; });
+  if (it == resting_.end()) return true;
+  // Out of the book first: whatever it dealt until then is among the
+  // market's fills, and is kept.
+  *left = market_.WithdrawOutside(it->second.code, it->first);
+  CollectLocked();
+  resting_.erase(it->first);
   return true;
 }
 
-void OrderDesk::MatchResting() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  for (ExchangeOrder& order : resting_) {
-    bool listed = false;
-    for (const ExchangeFill& fill : Take(order, &listed)) {
-      order.volume -= fill.volume;
-      if (fills_.size() >= kKeptFills) fills_.pop_front();
-      fills_.push_back(fill);
-    }
+void OrderDesk::CollectLocked() {
+  for (const OutsideFill& fill : market_.TakeOutsideFills()) {
+    auto it = resting_.find(fill.id);
+    if (it == resting_.end()) continue;
+    KeepFillLocked({it->second.ref, fill.price, fill.volume, fill.second});
+    it->second.left -= std::min(it->second.left, fill.volume);
+    if (it->second.left == 0) resting_.erase(it);
   }
-  resting_.erase(std::remove_if(resting_.begin(), resting_.end(),
-                                [](const ExchangeOrder& o) { return o.volume == 0; }),
-                 resting_.end());
+}
+
+void OrderDesk::KeepFillLocked(ExchangeFill fill) {
+  if (fills_.size() >= kKeptFills) fills_.pop_front();
+  fills_.push_back(std::move(fill));
 }
 
 std::vector<ExchangeFill> OrderDesk::TakeFills(const std::string& prefix) {
   std::lock_guard<std::mutex> lock(mutex_);
+  CollectLocked();
   std::vector<ExchangeFill> taken;
   std::deque<ExchangeFill> kept;
   for (ExchangeFill& fill : fills_) {
@@ -143,8 +79,9 @@ uint32_t OrderDesk::LastPrice(int32_t code) {
   return found.empty() ? 0 : found.front().price;
 }
 
-size_t OrderDesk::Resting() const {
+size_t OrderDesk::Resting() {
   std::lock_guard<std::mutex> lock(mutex_);
+  CollectLocked();
   return resting_.size();
 }
 

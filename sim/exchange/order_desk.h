@@ -1,15 +1,15 @@
 // The quote simulator's order desk: the user's orders in the simulated
-// market. An order is taken against the item's five-level book as the
-// quote records show it (BookLevels), level by level at the levels' prices
-// and volumes up to its limit; what it takes is dealt in the market (the
-// item's deal list, minute, day's volume and amount) and leaves the book
-// moved. What the book does not fill rests at its limit and fills, the
-// same way, once the market trades through that price (MatchResting,
-// called after each move of the market). Bounded: at most kMaxResting
-// resting orders and kKeptFills fills not yet taken (the oldest go).
-// Thread-safe.
+// market. Each order goes into the item's book in the market (MarketWalk::
+// PlaceOutside), where it deals at once at the levels' prices and volumes
+// up to its price, and the rest rests among the market's own orders in
+// price-time priority; the market's flow fills it there as it reaches it,
+// each fill with the second of its deal, and the desk hands those fills to
+// whoever takes them. Bounded: at most kMaxResting resting orders and
+// kKeptFills fills not yet taken (the oldest go). Thread-safe.
 #pragma once
+#include <cstdint>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -25,24 +25,30 @@ class OrderDesk : public Exchange {
 
   explicit OrderDesk(MarketWalk& market) : market_(market) {}
 
-  bool Place(const ExchangeOrder& order, std::vector<ExchangeFill>* fills,
-             std::string* reason) override;
+  bool Place(const ExchangeOrder& order, ExchangePlaced* placed, std::string* reason) override;
   bool Withdraw(const std::string& ref, uint32_t* left) override;
   std::vector<ExchangeFill> TakeFills(const std::string& prefix) override;
   uint32_t LastPrice(int32_t code) override;
 
-  // Fills the resting orders the market has reached.
-  void MatchResting();
-  size_t Resting() const;
+  // Orders resting in the market.
+  size_t Resting();
 
  private:
-  // Takes up to the order's volume from the item's book; what it took.
-  std::vector<ExchangeFill> Take(const ExchangeOrder& order, bool* listed);
+  struct RestingOrder {
+    std::string ref;
+    int32_t code = 0;
+    uint32_t left = 0;
+  };
+  // The market's fills of the resting orders since the last look join the
+  // fills not yet taken; filled orders rest no more.
+  void CollectLocked();
+  void KeepFillLocked(ExchangeFill fill);
 
   MarketWalk& market_;
-  mutable std::mutex mutex_;
-  std::vector<ExchangeOrder> resting_;  // volume: what is left
-  std::deque<ExchangeFill> fills_;      // of resting orders, not yet taken
+  std::mutex mutex_;
+  BookOwner nextId_ = 1;
+  std::map<BookOwner, RestingOrder> resting_;  // by the id the book knows them by
+  std::deque<ExchangeFill> fills_;             // of resting orders, not yet taken
 };
 
 }  // namespace sim

@@ -7,35 +7,40 @@
 #include <unordered_map>
 
 #include "platform/le_bytes.h"
-#include "sim/market/market_book.h"
 
 namespace sim {
 
 namespace {
 
 // Prices move in whole cents (10 thousandths), as the lists print them.
-constexpr int64_t kCent = 10;
+constexpr int64_t kCent = kPriceCent;
 
-// The most a deal moves the price, as a share of the previous close.
+// The most the lean moves at a taker, as a share of the previous close.
 constexpr double kMaxMove = 0.0012;
+
+// Each side of an item's book holds about this share of what the item is
+// expected to trade in a day, at least kLeastDepthDeals ordinary deals.
+constexpr double kBookDayShare = 0.03;
+constexpr uint32_t kLeastDepthDeals = 4;
+// Makers quote at the lean and up to kQuoteSteps - 1 quote steps off it,
+// an order about 1 / kOrdersASide of a side's depth.
+constexpr int kQuoteSteps = 8;
+constexpr uint32_t kOrdersASide = 12;
+// A second of an item is one of this many slots per second of its odds:
+// so many slots bring a taker (one in odds seconds), so many a maker.
+constexpr int kSlotsPerOdds = 4;
+constexpr int kTakerSlots = 4;
+constexpr int kMakerSlots = 6;
+// How sure a taker is of its side when the lean lies beyond the best
+// price of one.
+constexpr double kLeaningSide = 0.85;
 
 int64_t RoundToCent(int64_t price) { return (price + kCent / 2) / kCent * kCent; }
 
-// The record's order ratio comes from the five levels the board shows.
-void RateBook(WalkItem& item) {
-  BookLevel levels[2 * kBookDepth];
-  BookLevels(item, levels);
-  item.orderRatio = OrderRatio(levels);
-}
-
-// The book around a deal: at the bid it dealt at, or at the ask, the
-// other side one spread off (none beyond the day's limits).
-void SetBook(WalkItem& item, bool dealAtAsk, uint32_t bidVolume, uint32_t askVolume) {
-  const uint32_t spread = BookSpread(item.preClose);
-  const uint32_t bid = dealAtAsk ? (item.price > spread ? item.price - spread : 0) : item.price;
-  StandBook(item, bid, bidVolume, bid + spread, askVolume);
-  RateBook(item);
-}
+// A draw in [0, 1) from one 32-bit word of the generator (the standard
+// real distribution works out a logarithm at every draw, most of what a
+// second of the walk costs).
+double Unit(std::mt19937& rng) { return rng() * (1.0 / 4294967296.0); }
 
 // A deal (or an index's move) in its minute's bar.
 void AddToMinute(WalkMinute& bar, uint32_t price, uint64_t volume, uint64_t amount) {
@@ -102,9 +107,9 @@ bool MarketWalk::Load(const std::string& table, int64_t startSecond) {
       item.market = ReadU16(p + at + 68);
       item.preClose = ReadU32(p + at + 70);
       item.circulating = (int32_t)ReadU32(p + at + 86);
-      // Before its first deal an item stands at the previous close.
+      // Before its first deal an item stands at the previous close, with
+      // no book until the opening.
       item.open = item.price = item.high = item.low = item.preClose;
-      if (!IsIndexMarket(item.market)) SetBook(item, false, 0, 0);
       items.push_back(item);
     }
   }
@@ -128,6 +133,21 @@ bool MarketWalk::Load(const std::string& table, int64_t startSecond) {
   items_ = std::move(items);
   deals_.assign(items_.size(), {});
   minutes_.assign(items_.size(), {});
+  books_.assign(items_.size(), {});
+  flows_.assign(items_.size(), {});
+  for (size_t i = 0; i < items_.size(); ++i) {
+    if (isIndex_[i]) continue;
+    ItemFlow& flow = flows_[i];
+    const uint32_t preClose = items_[i].preClose;
+    flow.lean = RoundToCent(preClose);
+    flow.odds = TradeOdds(preClose);
+    flow.step = QuoteStep(preClose);
+    const double ordinary = DealPieces((kDealLots + 1) / 2, preClose);
+    flow.depth = (uint32_t)std::max(ExpectedDayVolume(preClose) * kBookDayShare,
+                                    kLeastDepthDeals * ordinary);
+    flow.orderSize = std::max<uint32_t>(1, flow.depth / kOrdersASide);
+  }
+  outsideFills_.clear();
   bigDeals_.clear();
   serial_ = 0;
   // The day so far, dealt by the same steps as the live walk.
@@ -170,13 +190,17 @@ void MarketWalk::StepLocked() {
       if (isIndex_[i]) continue;
       const uint32_t least = OpeningLotsMin(items_[i].preClose);
       std::uniform_int_distribution<uint32_t> lots(least, 3 * least);
-      StepItem(i, minute, lots(dealRng_));
+      OpenItem(i, minute, lots(dealRng_));
     }
   } else {
     for (size_t i = 0; i < items_.size(); ++i) {
       if (isIndex_[i]) continue;
-      std::uniform_int_distribution<int> trades(1, TradeOdds(items_[i].preClose));
-      if (trades(rng_) == 1) StepItem(i, minute, 0);  // no deal: every figure stays
+      // One draw a second decides what comes: a taker, a maker, or nothing
+      // (every figure stays).
+      std::uniform_int_distribution<int> slot(0, kSlotsPerOdds * flows_[i].odds - 1);
+      const int drawn = slot(rng_);
+      if (drawn < kTakerSlots) TakeItem(i, minute);
+      else if (drawn < kTakerSlots + kMakerSlots) QuoteItem(i);
     }
   }
   ValueIndexes(minute);
@@ -209,7 +233,9 @@ void MarketWalk::ValueIndexes(uint16_t minute) {
     AddToMinute(minutes_[index.item][std::min<size_t>(minute, kPoints - 1)], value, dealt,
                 dealtAmount);
     std::vector<WalkDeal>& day = deals_[index.item];
-    if (day.empty() || day.back().minute != minute) day.push_back(WalkDeal{minute, value, 0, 0, 0});
+    if (day.empty() || day.back().minute != minute)
+      day.push_back(WalkDeal{minute, value, 0, 0, 0, 0});
+    day.back().second = DealSecondLocked();
     day.back().price = value;
     day.back().volume =
         (uint32_t)std::min<uint64_t>(uint64_t{day.back().volume} + dealt, UINT32_MAX);
@@ -230,35 +256,164 @@ uint16_t MarketWalk::ClockMinuteLocked() const {
   return (uint16_t)MinuteIndexOf(int(std::max<int64_t>(second_ - 1, 0) / 60));
 }
 
-void MarketWalk::StepItem(size_t index, uint16_t minute, uint32_t lots) {
-  // A deal moves the price by a fraction of the previous close, in whole
-  // cents: a fraction of a cent counts as one that often, so a cheap item
-  // moves on average as a dear one does (a day of deals wanders some 3%).
-  std::uniform_real_distribution<double> move(-kMaxMove, kMaxMove);
-  std::uniform_real_distribution<double> fraction(0.0, 1.0);
-  std::uniform_int_distribution<int> deal(1, kDealLots);
+void MarketWalk::MoveLeanLocked(size_t index) {
+  // The lean moves by a fraction of the previous close, in whole cents: a
+  // fraction of a cent counts as one that often, so a cheap item moves on
+  // average as a dear one does (a day of takers wanders some 3%).
+  const WalkItem& item = items_[index];
+  ItemFlow& flow = flows_[index];
+  const double cents = item.preClose * kMaxMove * (2 * Unit(rng_) - 1) / kCent;
+  const double whole = std::floor(cents);
+  const int64_t step = (int64_t)whole + (Unit(rng_) < cents - whole ? 1 : 0);
+  // Within the day's limits, which it may reach.
+  flow.lean = std::clamp<int64_t>(flow.lean + step * kCent, LimitDown(item.preClose),
+                                  LimitUp(item.preClose));
+}
+
+void MarketWalk::OpenItem(size_t index, uint16_t minute, uint32_t lots) {
+  // The orders of the call before the open stand around the opening
+  // price, and what met there is the opening deal, at that one price.
+  MoveLeanLocked(index);
+  ItemFlow& flow = flows_[index];
+  for (uint32_t k = 0; k < kOrdersASide; ++k) {
+    QuoteLocked(index, true, 1 + int(k) % kQuoteSteps, flow.orderSize);
+    QuoteLocked(index, false, 1 + int(k) % kQuoteSteps, flow.orderSize);
+  }
   std::uniform_int_distribution<int> side(0, 1);
-  std::uniform_int_distribution<int> book(1, 500);
+  const bool buy = side(rng_) == 1;
+  const uint32_t pieces = DealPieces(lots, (uint32_t)flow.lean);
+  QuoteLocked(index, !buy, 0, pieces);
+  DealLocked(index, minute, buy, (uint32_t)flow.lean, pieces, kMarketOwner, nullptr);
+  RefreshBookLocked(index);
+}
+
+void MarketWalk::TakeItem(size_t index, uint16_t minute) {
+  std::uniform_int_distribution<int> deal(1, kDealLots);
   // Now and then a big deal, for the big-order lists.
   std::uniform_int_distribution<int> big(1, kBigDealOdds);
   std::uniform_int_distribution<int> bigSize(kBigDealLotsMin, kBigDealLotsMax);
-  WalkItem& item = items_[index];
-  const double cents = item.preClose * move(rng_) / kCent;
-  const double whole = std::floor(cents);
-  const int64_t step = (int64_t)whole + (fraction(rng_) < cents - whole ? 1 : 0);
-  int64_t price = RoundToCent((int64_t)item.price) + step * kCent;
-  // Within the day's limits, which it may reach.
-  price = std::clamp<int64_t>(price, LimitDown(item.preClose), LimitUp(item.preClose));
-  SetLastLocked(item, (uint32_t)price);
-  const int drawn = deal(rng_);
-  item.lastDeal = DealPieces(lots ? lots : (uint32_t)drawn, item.price);
-  const bool atAsk = side(rng_) == 1;
-  const uint32_t bidVolume = (uint32_t)book(rng_);
-  SetBook(item, atAsk, bidVolume, (uint32_t)book(rng_));
-  if (lots == 0 && minute >= kBigDealsFromMinute && big(dealRng_) == 1)
-    item.lastDeal += DealPieces((uint32_t)bigSize(dealRng_), item.price);
-  BookLastDealLocked(index, minute, atAsk);
+  MoveLeanLocked(index);
+  ItemFlow& flow = flows_[index];
+  OrderBook& book = books_[index];
+  const uint32_t up = LimitUp(items_[index].preClose), down = LimitDown(items_[index].preClose);
+  // A big order that has rested meets its big taker first, which takes up
+  // to two quote steps beyond it and leaves nothing resting.
+  if (flow.bigPieces > 0) {
+    const int64_t reach = int64_t{flow.bigPrice} + (flow.bigBuy ? 2 : -2) * int64_t{flow.step};
+    const uint32_t bigLimit = (uint32_t)std::clamp<int64_t>(reach, down, up);
+    DealLocked(index, minute, flow.bigBuy, bigLimit, flow.bigPieces, kMarketOwner, nullptr);
+    flow.bigPieces = 0;
+  }
+  const uint32_t lean = (uint32_t)flow.lean;
+  // Takers come from the side the lean lies on: buyers while it is at or
+  // above the best ask, sellers while it is at or below the best bid,
+  // either inside the spread.
+  const uint32_t bid = book.Best(true), ask = book.Best(false);
+  const double buying = ask && lean >= ask   ? kLeaningSide
+                        : bid && lean <= bid ? 1 - kLeaningSide
+                                             : 0.5;
+  const bool buy = Unit(rng_) < buying;
+  const uint32_t pieces = DealPieces((uint32_t)deal(rng_), lean);
+  // As far as the lean, or the best price of the other side when that is
+  // further; what that does not fill rests there.
+  const uint32_t limit =
+      buy ? std::min(std::max(lean, ask), up) : std::max(bid ? std::min(lean, bid) : lean, down);
+  const uint32_t left = DealLocked(index, minute, buy, limit, pieces, kMarketOwner, nullptr);
+  book.Rest(buy, limit, left, kMarketOwner);
+  if (minute >= kBigDealsFromMinute && big(dealRng_) == 1) {
+    // A big order rests at the best price of the other side, for a big
+    // taker on this one at the item's next taker.
+    const uint32_t bigPieces = DealPieces((uint32_t)bigSize(dealRng_), lean);
+    // At the back of the best level of the other side, or a cent off this
+    // side's best where the other side is empty.
+    int64_t price = book.Best(!buy);
+    if (price == 0) {
+      const int64_t own = book.Best(buy);
+      price = !own  ? lean
+              : buy ? std::max<int64_t>(lean, own + kCent)
+                    : std::min<int64_t>(lean, own - kCent);
+    }
+    if (price >= down && price <= up && book.Rest(!buy, (uint32_t)price, bigPieces, kMarketOwner)) {
+      flow.bigPieces = bigPieces;
+      flow.bigPrice = (uint32_t)price;
+      flow.bigBuy = buy;
+    }
+  }
+  RefreshBookLocked(index);
 }
+
+void MarketWalk::QuoteItem(size_t index) {
+  std::uniform_int_distribution<int> steps(0, kQuoteSteps - 1);
+  std::uniform_int_distribution<uint32_t> size(flows_[index].orderSize / 2,
+                                               flows_[index].orderSize * 3 / 2);
+  std::uniform_int_distribution<int> side(0, 1);
+  const ItemFlow& flow = flows_[index];
+  OrderBook& book = books_[index];
+  // The thinner side, against what its makers keep there.
+  const uint64_t bids = book.Depth(true), asks = book.Depth(false);
+  const bool buy = bids == asks ? side(rng_) == 1 : bids < asks;
+  // A side that holds all its makers keep withdraws its furthest orders,
+  // which the lean has most likely left behind, and quotes them anew.
+  if (book.Depth(buy) >= flow.depth) book.CancelWorst(buy);
+  QuoteLocked(index, buy, steps(rng_), std::max<uint32_t>(1, size(rng_)));
+  RefreshBookLocked(index);
+}
+
+void MarketWalk::QuoteLocked(size_t index, bool buy, int steps, uint32_t volume) {
+  const OrderBook& book = books_[index];
+  const ItemFlow& flow = flows_[index];
+  const uint32_t preClose = items_[index].preClose;
+  // Makers do not take: they quote from the lean, or from a cent off the
+  // other side's best where the lean lies beyond it.
+  int64_t from = flow.lean;
+  if (const int64_t other = book.Best(!buy))
+    from = buy ? std::min(from, other - kCent) : std::max(from, other + kCent);
+  const int64_t price = from + (buy ? -1 : 1) * int64_t{steps} * flow.step;
+  if (price < LimitDown(preClose) || price > LimitUp(preClose)) return;
+  books_[index].Rest(buy, (uint32_t)price, volume, kMarketOwner);
+}
+
+uint32_t MarketWalk::DealLocked(size_t index, uint16_t minute, bool buy, uint32_t limit,
+                                uint32_t volume, BookOwner owner,
+                                std::vector<OutsideFill>* ownerFills) {
+  std::vector<BookDeal> deals;
+  std::vector<BookFill> fills;
+  const uint32_t left = books_[index].Take(buy, limit, volume, &deals, &fills);
+  const int32_t second = DealSecondLocked();
+  WalkItem& item = items_[index];
+  for (const BookDeal& deal : deals) {
+    SetLastLocked(item, deal.price);
+    item.lastDeal = deal.volume;
+    BookLastDealLocked(index, minute, buy, deal.bid, deal.ask);
+    if (owner != kMarketOwner && ownerFills)
+      ownerFills->push_back({owner, deal.price, deal.volume, second});
+  }
+  for (const BookFill& fill : fills) {
+    if (outsideFills_.size() >= kKeptOutsideFills)
+      outsideFills_.erase(outsideFills_.begin(), outsideFills_.begin() + kKeptOutsideFills / 4);
+    outsideFills_.push_back({fill.owner, fill.price, fill.volume, second});
+  }
+  return left;
+}
+
+void MarketWalk::RefreshBookLocked(size_t index) {
+  WalkItem& item = items_[index];
+  books_[index].Levels(item.levels);
+  const BookLevel& ask = item.levels[kBookDepth - 1];
+  const BookLevel& bid = item.levels[kBookDepth];
+  item.ask = ask.price;
+  item.askVolume = ask.volume;
+  item.bid = bid.price;
+  item.bidVolume = bid.volume;
+}
+
+WalkItem MarketWalk::Quoted(const WalkItem& item) {
+  WalkItem quoted = item;
+  quoted.orderRatio = OrderRatio(item.levels);
+  return quoted;
+}
+
+int32_t MarketWalk::DealSecondLocked() const { return (int32_t)std::max<int64_t>(second_ - 1, 0); }
 
 void MarketWalk::SetLastLocked(WalkItem& item, uint32_t price) {
   const bool first = item.volume == 0;
@@ -268,7 +423,8 @@ void MarketWalk::SetLastLocked(WalkItem& item, uint32_t price) {
   if (item.price < item.low) item.low = item.price;
 }
 
-void MarketWalk::BookLastDealLocked(size_t index, uint16_t minute, bool atAsk) {
+void MarketWalk::BookLastDealLocked(size_t index, uint16_t minute, bool atAsk, uint32_t bid,
+                                    uint32_t ask) {
   WalkItem& item = items_[index];
   item.volume += item.lastDeal;
   item.amount += (uint64_t)item.lastDeal * item.price;
@@ -282,7 +438,7 @@ void MarketWalk::BookLastDealLocked(size_t index, uint16_t minute, bool atAsk) {
   }
   AddToMinute(minutes_[index][std::min<size_t>(minute, kPoints - 1)], item.price, item.lastDeal,
               (uint64_t)item.lastDeal * item.price);
-  WalkDeal d{minute, item.price, item.lastDeal, item.bid, item.ask};
+  WalkDeal d{minute, item.price, item.lastDeal, bid, ask, DealSecondLocked()};
   std::vector<WalkDeal>& day = deals_[index];
   if (day.size() >= kKeptDeals) day.erase(day.begin(), day.begin() + kKeptDeals / 4);
   day.push_back(d);
@@ -293,33 +449,94 @@ void MarketWalk::BookLastDealLocked(size_t index, uint16_t minute, bool atAsk) {
   }
 }
 
-bool MarketWalk::DealOutside(int32_t code,
-                             const std::function<std::vector<OutsideDeal>(WalkItem&)>& take) {
+size_t MarketWalk::IndexOfLocked(int32_t code) const {
+  for (size_t i = 0; i < items_.size(); ++i)
+    if (items_[i].code == code) return i;
+  return items_.size();
+}
+
+bool MarketWalk::PlaceOutside(const OutsideOrder& order, OutsidePlaced* placed,
+                              std::string* reason) {
+  *placed = {};
   std::lock_guard<std::mutex> lock(mutex_);
-  for (size_t i = 0; i < items_.size(); ++i) {
-    if (items_[i].code != code) continue;
-    // An index has no book: it moves only with its members.
-    if (isIndex_[i]) return false;
-    const uint16_t minute = ClockMinuteLocked();
-    for (const OutsideDeal& deal : take(items_[i])) {
-      if (deal.volume == 0) continue;
-      SetLastLocked(items_[i], deal.price);
-      items_[i].lastDeal = deal.volume;
-      BookLastDealLocked(i, minute, deal.atAsk);
-    }
-    RateBook(items_[i]);  // take moved the book
-    // The indexes holding the item move with its fills at once.
-    ValueIndexes(minute);
-    return true;
+  const size_t i = IndexOfLocked(order.code);
+  if (i == items_.size()) {
+    *reason = "the market does not list " + std::to_string(order.code);
+    return false;
   }
-  return false;
+  // An index has no book: it moves only with its members.
+  if (isIndex_[i]) {
+    *reason = "an index is not traded";
+    return false;
+  }
+  if (order.volume == 0) {
+    *reason = "an order of no pieces";
+    return false;
+  }
+  if (order.id == kMarketOwner) {
+    *reason = "an order without its number";
+    return false;
+  }
+  OrderBook& book = books_[i];
+  for (bool bids : {true, false})
+    for (const BookEntry& e : book.Entries(bids))
+      if (e.owner == order.id) {
+        *reason = "the order rests already";
+        return false;
+      }
+  uint32_t price = order.limit;
+  if (order.kind == OrderKind::kOwnBest) price = book.Best(order.buy);
+  if (order.kind == OrderKind::kCounterBest) price = book.Best(!order.buy);
+  if (order.kind == OrderKind::kLimit) {
+    if (const char* refused = RefusedPrice(items_[i].preClose, price)) {
+      *reason = refused;
+      return false;
+    }
+  }
+  placed->price = price;
+  // A best-price order whose side is empty has no price: withdrawn at once.
+  if (price == 0) return true;
+  const uint16_t minute = ClockMinuteLocked();
+  const uint32_t left =
+      DealLocked(i, minute, order.buy, price, order.volume, order.id, &placed->fills);
+  if (book.Rest(order.buy, price, left, order.id)) placed->resting = left;
+  RefreshBookLocked(i);
+  // The indexes holding the item move with its deals at once.
+  ValueIndexes(minute);
+  return true;
+}
+
+uint32_t MarketWalk::WithdrawOutside(int32_t code, BookOwner id) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const size_t i = IndexOfLocked(code);
+  if (i == items_.size()) return 0;
+  const uint32_t left = books_[i].Cancel(id);
+  RefreshBookLocked(i);
+  return left;
+}
+
+std::vector<OutsideFill> MarketWalk::TakeOutsideFills() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<OutsideFill> taken;
+  taken.swap(outsideFills_);
+  return taken;
+}
+
+bool MarketWalk::BookOf(int32_t code, std::vector<BookEntry>* bids,
+                        std::vector<BookEntry>* asks) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const size_t i = IndexOfLocked(code);
+  if (i == items_.size()) return false;
+  if (bids) *bids = books_[i].Entries(true);
+  if (asks) *asks = books_[i].Entries(false);
+  return true;
 }
 
 bool MarketWalk::Minutes(int32_t code, WalkItem* item, std::vector<WalkMinute>* minutes) const {
   std::lock_guard<std::mutex> lock(mutex_);
   for (size_t i = 0; i < items_.size(); ++i) {
     if (items_[i].code != code) continue;
-    if (item) *item = items_[i];
+    if (item) *item = Quoted(items_[i]);
     if (minutes) {
       minutes->clear();
       if (second_ > int64_t{kMorningOpen} * 60) {
@@ -340,7 +557,7 @@ bool MarketWalk::IndexOf(int32_t code, IndexComposition* index,
     if (index) *index = i;
     if (members) {
       members->clear();
-      for (size_t m : i.members) members->push_back(items_[m]);
+      for (size_t m : i.members) members->push_back(Quoted(items_[m]));
     }
     return true;
   }
@@ -356,7 +573,7 @@ bool MarketWalk::Day(int32_t code, WalkItem* item, std::vector<WalkDeal>* deals)
   std::lock_guard<std::mutex> lock(mutex_);
   for (size_t i = 0; i < items_.size(); ++i) {
     if (items_[i].code != code) continue;
-    if (item) *item = items_[i];
+    if (item) *item = Quoted(items_[i]);
     if (deals) *deals = deals_[i];
     return true;
   }
@@ -381,7 +598,10 @@ uint64_t MarketWalk::LastSerial() const {
 
 std::vector<WalkItem> MarketWalk::Snapshot() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  return items_;
+  std::vector<WalkItem> items;
+  items.reserve(items_.size());
+  for (const WalkItem& item : items_) items.push_back(Quoted(item));
+  return items;
 }
 
 size_t MarketWalk::Size() const {
@@ -398,7 +618,7 @@ std::vector<WalkItem> MarketWalk::Find(const std::vector<int32_t>& codes) const 
   found.reserve(codes.size());
   for (int32_t code : codes) {
     auto it = byCode.find(code);
-    if (it != byCode.end()) found.push_back(*it->second);
+    if (it != byCode.end()) found.push_back(Quoted(*it->second));
   }
   return found;
 }

@@ -1,28 +1,37 @@
-// The simulated moving market: every item of a market table takes a seeded
-// random walk around its previous close, second by second of the market's
-// clock, trading only inside the sessions (deal_model.h says how often and
-// how much). It keeps the figures a quote record carries (open, high, low,
-// last, volume, last deal, amount, the best bid and ask with their
-// volumes, the order ratio), each item's deals of the day, its minute bars
-// (open, high, low, close, volume and amount of each minute) and the big
-// deals of the whole market in order for the big-order lists. Loading a
-// table walks the day from the open to the start time the same way the
-// live steps go on, so the market at a given second is the same whenever
-// the walk started: a second walk of the same seed, table and time (the
-// trade simulator's) knows the same prices. The items of the index markets
-// do not walk: each takes its members' value (market_indexes.h), volume
-// and amount after every second, and has no book.
+// The simulated moving market: every item of a market table trades through
+// its order book (market_book.h), second by second of the market's clock,
+// only inside the sessions. The market's own flow is orders against that
+// book: each item leans to a price of its own that takes a seeded random
+// walk around its previous close, and now and then (deal_model.h says how
+// often and how much) an order comes that takes the book towards it, while
+// makers quote on both sides around it, refilling what was taken at a
+// pace of their own and withdrawing what the price has left behind; so
+// prices move because the book is taken, and each item's book is about as
+// deep as what it trades. The user's orders come from outside (the order
+// desk) into the same book and deal, rest and are withdrawn there. The
+// walk keeps the figures a quote record carries (open, high, low, last,
+// volume, last deal, amount, the book's five levels a side with the best
+// bid and ask and the order ratio), each item's deals of the day, its
+// minute bars (open, high, low, close, volume and amount of each minute)
+// and the big deals of the whole market in order for the big-order lists.
+// Loading a table walks the day from the open to the start time the same
+// way the live steps go on, so the market at a given second is the same
+// whenever the walk started: a second walk of the same seed, table and
+// time (the trade simulator's) knows the same prices, as long as no order
+// came from outside. The items of the index markets do not walk: each
+// takes its members' value (market_indexes.h), volume and amount after
+// every second, and has no book.
 // Thread-safe: the walk thread steps it while clients are answered.
 #pragma once
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <mutex>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "sim/market/deal_model.h"
+#include "sim/market/market_book.h"
 #include "sim/market/market_calendar.h"
 #include "sim/market/market_clock.h"
 #include "sim/market/market_indexes.h"
@@ -45,10 +54,11 @@ struct WalkItem {
   uint32_t ask = 0;
   uint32_t bidVolume = 0;
   uint32_t askVolume = 0;
-  int32_t orderRatio = 0;   // hundredths of a percent, of the book's five levels a side
-  int32_t circulating = 0;  // shares, from the market table
-  uint64_t activeBuy = 0;   // volume dealt at the ask
-  uint64_t activeSell = 0;  // volume dealt at the bid
+  int32_t orderRatio = 0;  // hundredths of a percent, of the levels below (OrderRatio)
+  BookLevel levels[2 * kBookDepth] = {};  // as the boards show them (market_book.h)
+  int32_t circulating = 0;                // shares, from the market table
+  uint64_t activeBuy = 0;                 // volume dealt at the ask
+  uint64_t activeSell = 0;                // volume dealt at the bid
 };
 
 // The units the fields carry amounts in. Quote and tick records: u32
@@ -76,8 +86,9 @@ struct WalkDeal {
   uint16_t minute = 0;  // its point of the 242-point day (MinuteIndexOf)
   uint32_t price = 0;
   uint32_t volume = 0;
-  uint32_t bid = 0;  // the book when it was dealt
+  uint32_t bid = 0;  // the best bid and ask the moment before the deal
   uint32_t ask = 0;
+  int32_t second = 0;  // of the day
 };
 
 // A deal of at least kBigDealPieces, with its item.
@@ -88,12 +99,29 @@ struct WalkBigDeal {
   uint64_t serial = 0;  // increasing over the whole market
 };
 
-// A deal the walk books for someone else (a user's order taken against
-// the book): its price, its pieces and whether it took the ask.
-struct OutsideDeal {
+// An order from outside the walk (the user's, through the order desk).
+struct OutsideOrder {
+  BookOwner id = 0;  // the placer's number for it: above 0, unique
+  int32_t code = 0;
+  bool buy = true;
+  OrderKind kind = OrderKind::kLimit;
+  uint32_t limit = 0;  // of a limit order
+  uint32_t volume = 0;
+};
+
+// What an order from outside got of a deal, and the market's second of it.
+struct OutsideFill {
+  BookOwner id = 0;
   uint32_t price = 0;
   uint32_t volume = 0;
-  bool atAsk = true;
+  int32_t second = 0;
+};
+
+// An order from outside as the book took it.
+struct OutsidePlaced {
+  uint32_t price = 0;              // its price: the limit, or the best price it was given
+  uint32_t resting = 0;            // pieces left resting in the book
+  std::vector<OutsideFill> fills;  // dealt at once
 };
 
 // The deals of one minute of an item (volume 0: none yet).
@@ -105,6 +133,9 @@ struct WalkMinute {
 
 // The deals kept per item (the oldest go first).
 constexpr size_t kKeptDeals = 4000;
+// Fills of outside orders resting in the book kept until they are taken
+// (the oldest go first).
+constexpr size_t kKeptOutsideFills = 10000;
 // The end of the trading day, in seconds.
 constexpr int64_t kDayEndSecond = int64_t{kAfternoonClose} * 60;
 
@@ -114,11 +145,11 @@ class MarketWalk {
   // Takes the items of a 0x1000 reply body and walks the day from the
   // open to the given second; false when the body is malformed.
   bool Load(const std::string& marketTable, int64_t startSecond = kDemoStartSecond);
-  // One second of the market passes: inside a session about one item in
-  // eight deals (dear items fewer, see TradeOdds), with a move of at most
-  // 0.12% of the previous close, kept within its limits (LimitUp, LimitDown), at the bid or
-  // the ask; at 09:30:00 every item makes its opening deal; the others keep
-  // every figure.
+  // One second of the market passes: inside a session each item may meet
+  // an order of the market's own flow (about one in eight seconds a taker,
+  // dear items fewer, see TradeOdds; more often a maker's quote or its
+  // withdrawal); at 09:30:00 every item's book is stood and makes its
+  // opening deal; outside the sessions nothing moves.
   void Step();
   // Steps until the market's second is the one given (none when it is
   // there already); the seconds outside the sessions pass at once.
@@ -154,21 +185,65 @@ class MarketWalk {
   std::vector<WalkBigDeal> BigDeals(uint16_t market, uint32_t minVolume, uint64_t after) const;
   uint64_t LastSerial() const;
   uint32_t Seed() const { return seed_; }
-  // Deals against an item's book from outside the walk, at the market's
-  // minute: take gets the item as it stands (under the walk's lock),
-  // moves its book (bid, ask and their volumes) and returns the deals it
-  // made; each is booked as the walk books its own (the deal list, the
-  // minute, the day's figures, the active side, the big deals). False for
-  // a code the market does not list.
-  bool DealOutside(int32_t code, const std::function<std::vector<OutsideDeal>(WalkItem&)>& take);
+  // An order from outside into the item's book at the market's second:
+  // it deals at once as far as the book allows (each deal booked as the
+  // walk books its own: the deal list, the minute, the day's figures, the
+  // active side, the big deals) and the rest rests. False with the reason
+  // (UTF-8) when the market does not take it: a code it does not list, an
+  // index, no pieces, a price it refuses (RefusedPrice), an id resting
+  // already.
+  bool PlaceOutside(const OutsideOrder& order, OutsidePlaced* placed, std::string* reason);
+  // Withdraws an outside order resting in an item's book: what was left of
+  // it (0 for one that is not resting).
+  uint32_t WithdrawOutside(int32_t code, BookOwner id);
+  // What the outside orders resting in the books got of the deals since
+  // the last call, oldest first.
+  std::vector<OutsideFill> TakeOutsideFills();
+  // An item's resting orders, each side in priority order; false for a
+  // code the market does not list.
+  bool BookOf(int32_t code, std::vector<BookEntry>* bids, std::vector<BookEntry>* asks) const;
 
  private:
   static constexpr size_t kPoints = kLastMinuteIndex + 1;
   void StepLocked();
   uint16_t ClockMinuteLocked() const;
   void AdvanceLocked(int64_t second);
-  // One deal of one item of this many lots (0: an ordinary deal's).
-  void StepItem(size_t index, uint16_t minute, uint32_t lots);
+  // How the market's own flow trades an item.
+  struct ItemFlow {
+    int64_t lean = 0;        // the price its flow leans to, whole cents
+    uint32_t depth = 0;      // pieces its makers keep on each side
+    uint32_t orderSize = 0;  // a maker's order, on average
+    uint32_t step = 0;       // between the prices makers quote (QuoteStep)
+    int odds = 1;            // one taker in this many seconds (TradeOdds)
+    // A big order resting for a big taker to come, on the taker's side.
+    uint32_t bigPieces = 0;
+    uint32_t bigPrice = 0;
+    bool bigBuy = false;
+  };
+  size_t IndexOfLocked(int32_t code) const;
+  // The item's lean takes a step of the walk (within the day's limits).
+  void MoveLeanLocked(size_t index);
+  // 09:30:00: the book stood around the opening price and the opening
+  // deal of this many lots made at it.
+  void OpenItem(size_t index, uint16_t minute, uint32_t lots);
+  // A taker of the market's flow, and the big one it may bring.
+  void TakeItem(size_t index, uint16_t minute);
+  // A maker's quote of the market's flow, or its withdrawal.
+  void QuoteItem(size_t index);
+  // An order of owner deals against the item's book while the prices reach
+  // limit; the deals booked, the outside fills noted. The pieces left.
+  uint32_t DealLocked(size_t index, uint16_t minute, bool buy, uint32_t limit, uint32_t volume,
+                      BookOwner owner, std::vector<OutsideFill>* ownerFills);
+  // A quote of the market's flow this many quote steps off the lean (or
+  // off the other side where the lean lies beyond it), if the day's limits
+  // allow it.
+  void QuoteLocked(size_t index, bool buy, int steps, uint32_t volume);
+  // The item's levels and best bid and ask from its book.
+  void RefreshBookLocked(size_t index);
+  // An item as it is read, with the order ratio of its levels: worked out
+  // when read rather than at every change of the book, which comes far
+  // more often.
+  static WalkItem Quoted(const WalkItem& item);
   // The indexes whose members dealt take their new value, volume and
   // amount; an index's deals of a minute are one record of the minute's
   // volume at its last value.
@@ -177,7 +252,9 @@ class MarketWalk {
   void SetLastLocked(WalkItem& item, uint32_t price);
   // The item's last deal (its price and lastDeal) joins the day's figures,
   // the minute, the deal list and the big deals.
-  void BookLastDealLocked(size_t index, uint16_t minute, bool atAsk);
+  void BookLastDealLocked(size_t index, uint16_t minute, bool atAsk, uint32_t bid, uint32_t ask);
+  // The second of the day the latest deals are made at.
+  int32_t DealSecondLocked() const;
 
   mutable std::mutex mutex_;
   uint32_t seed_;
@@ -186,6 +263,9 @@ class MarketWalk {
   std::vector<WalkItem> items_;
   std::vector<std::vector<WalkDeal>> deals_;              // per item, oldest first
   std::vector<std::array<WalkMinute, kPoints>> minutes_;  // per item
+  std::vector<OrderBook> books_;                          // per item (an index's empty)
+  std::vector<ItemFlow> flows_;                           // per item
+  std::vector<OutsideFill> outsideFills_;                 // not yet taken, oldest first
   std::vector<WalkBigDeal> bigDeals_;                     // the latest, oldest first
   std::vector<IndexComposition> indexes_;
   std::vector<std::vector<size_t>> indexesOf_;  // per item: the indexes holding it

@@ -43,8 +43,8 @@ std::string BuildGroupedPush(uint16_t tag, const std::vector<WalkItem>& items);
 // 0x0800, 141 bytes: type, tag, u16 market at 4, u32 code at 6, high at
 // 20, low at 24, last at 28 (thousandths), then from 61 ten levels of
 // price and volume in display order: asks from the fifth to the best, then
-// bids from the best to the fifth, one spread apart. Bytes nothing reads
-// are zero.
+// bids from the best to the fifth, as the item's book holds them (a level
+// it does not have is zero). Bytes nothing reads are zero.
 std::string BuildSingleQuote(uint16_t tag, const WalkItem& item);
 
 }  // namespace sim

@@ -3,9 +3,11 @@
 // (orders, cancels, deals, holdings, funds, transfers) on the market day
 // and clock it is given, checks the password digest and injects faults on
 // request. Clients are served within the bounds of ConnectionServer.
-// Holdings are valued and orders filled at the market's last price that
-// the caller hands over: in one process the quote simulator's market, as a
-// program of its own a followed copy of it (followed_prices.h).
+// Orders go to the market the caller hands over (the quote simulator's
+// order desk) and deal in its book; holdings are valued at the market's
+// last price that the caller hands over: in one process the quote
+// simulator's market, as a program of its own the desk's, else a followed
+// copy of it (followed_prices.h).
 #pragma once
 #include <atomic>
 #include <deque>

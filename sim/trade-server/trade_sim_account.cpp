@@ -8,8 +8,10 @@
 #include <random>
 
 #include "platform/gbk.h"
+#include "sim/market/deal_model.h"
 #include "sim/market/demo_history.h"
 #include "sim/market/demo_market.h"
+#include "sim/market/market_book.h"
 #include "sim/market/market_calendar.h"
 #include "sim/market/market_indexes.h"
 #include "trade/core/sha1_digest.h"
@@ -84,7 +86,8 @@ const std::vector<SSimProduct>& CTradeSimAccount::Products() {
     for (const sim::MarketTableBlock& block : sim::DemoMarketBlocks()) {
       if (sim::IsIndexMarket(block.market)) continue;  // indexes are not traded
       for (const sim::MarketTableItem& item : block.items)
-        out.push_back({std::to_string(item.code), item.name, item.preClose / 1000.0});
+        out.push_back(
+            {std::to_string(item.code), item.name, item.preClose / 1000.0, item.preClose});
     }
     return out;
   }();
@@ -129,7 +132,7 @@ CTradeSimAccount::CTradeSimAccount(sim::MarketClock clock, const std::string& fu
   transfers_.push_back({NextNumber(), d5, d5 + " 09:10:00", d5 + " 09:12:00", "", 1, 1, funds_});
   Book('1', funds_, transfers_.back().id, d5);
   SSimOrder bought{NextNumber(), "602002", "0B", SimMoney(paid), d3, "10:15:00", 500, 0, "1"};
-  Fill(bought, paid, 500, d3);
+  Fill(bought, paid, 500, d3, NowTime());
   bought.status = "2";
   deals_.back().time = "10:15:02";
   orders_.push_back(bought);
@@ -172,7 +175,8 @@ void CTradeSimAccount::Book(char type, double amount, const std::string& related
       {"F" + NextNumber(), date, type, Cents(amount), Cents(funds_ + frozen_), related});
 }
 
-void CTradeSimAccount::Fill(SSimOrder& order, double price, long qty, const std::string& date) {
+void CTradeSimAccount::Fill(SSimOrder& order, double price, long qty, const std::string& date,
+                            const std::string& time) {
   const bool buy = order.type[1] == 'B';
   const double amount = Cents(price * qty);
   const double commission = Cents(amount * kCommissionRate);
@@ -184,8 +188,8 @@ void CTradeSimAccount::Fill(SSimOrder& order, double price, long qty, const std:
     h.qty -= qty;
   }
   order.dealt += qty;
-  deals_.push_back({"D" + NextNumber(), order.no, order.code, order.type, date, NowTime(), price,
-                    commission, qty});
+  deals_.push_back(
+      {"D" + NextNumber(), order.no, order.code, order.type, date, time, price, commission, qty});
   // Each flow's balance is the money after that flow alone: the settlement
   // first, then its commission.
   funds_ += buy ? -amount : amount;
@@ -204,38 +208,49 @@ void CTradeSimAccount::Release(const SSimOrder& order, long rest) {
   }
 }
 
-SSimResult CTradeSimAccount::PlaceInMarket(SSimOrder& o, double limit) {
+SSimResult CTradeSimAccount::PlaceInMarket(SSimOrder& o, double hold) {
   const bool buy = o.type[1] == 'B';
   // Everything the order may take is held first; each fill and whatever
   // is not wanted any more give their share back.
-  o.held = limit;
+  o.held = hold;
   if (buy) {
-    funds_ -= limit * o.qty;
-    frozen_ += limit * o.qty;
+    funds_ -= hold * o.qty;
+    frozen_ += hold * o.qty;
   } else {
     holdings_[o.code].frozen += o.qty;
   }
-  const bool resting = o.type[0] == '0';
-  const sim::ExchangeOrder order{MarketRef(o),
-                                 std::atoi(o.code.c_str()),
-                                 buy,
-                                 resting ? static_cast<uint32_t>(std::lround(limit * 1000)) : 0,
-                                 static_cast<uint32_t>(o.qty),
-                                 resting};
-  std::vector<sim::ExchangeFill> fills;
+  const sim::OrderKind kind = o.type[0] == 'X'   ? sim::OrderKind::kOwnBest
+                              : o.type[0] == 'Y' ? sim::OrderKind::kCounterBest
+                                                 : sim::OrderKind::kLimit;
+  const sim::ExchangeOrder order{
+      MarketRef(o),
+      std::atoi(o.code.c_str()),
+      buy,
+      kind,
+      kind == sim::OrderKind::kLimit ? static_cast<uint32_t>(std::lround(hold * 1000)) : 0,
+      static_cast<uint32_t>(o.qty)};
+  sim::ExchangePlaced placed;
   std::string reason;
-  if (!market_->Place(order, &fills, &reason)) {
+  if (!market_->Place(order, &placed, &reason)) {
     Release(o, o.qty);
     return Refuse("7", reason.c_str());
   }
-  for (const sim::ExchangeFill& fill : fills) {
+  // A best-price buy's price is known now: only that is held any more.
+  if (buy && placed.price > 0 && placed.price / 1000.0 < o.held) {
+    const double excess = (o.held - placed.price / 1000.0) * o.qty;
+    frozen_ -= excess;
+    funds_ += excess;
+    o.held = placed.price / 1000.0;
+  }
+  for (const sim::ExchangeFill& fill : placed.fills) {
     const long qty = std::min<long>(fill.volume, o.qty - o.dealt);
     Release(o, qty);
-    Fill(o, fill.price / 1000.0, qty, today_);
+    Fill(o, fill.price / 1000.0, qty, today_, sim::TimeText(fill.second));
   }
   const long rest = o.qty - o.dealt;
-  if (rest > 0 && !resting) Release(o, rest);
-  o.status = rest == 0 ? "2" : !resting ? "4" : (o.dealt > 0 ? "3" : "1");
+  const long withdrawn = rest - std::min<long>(rest, placed.resting);
+  if (withdrawn > 0) Release(o, withdrawn);
+  o.status = rest == 0 ? "2" : placed.resting == 0 ? "4" : (o.dealt > 0 ? "3" : "1");
   return {};
 }
 
@@ -247,7 +262,7 @@ void CTradeSimAccount::TakeMarketFills() {
       if (o.no != no || (o.status != "1" && o.status != "3")) continue;
       const long qty = std::min<long>(fill.volume, o.qty - o.dealt);
       Release(o, qty);
-      Fill(o, fill.price / 1000.0, qty, today_);
+      Fill(o, fill.price / 1000.0, qty, today_, sim::TimeText(fill.second));
       o.status = o.dealt == o.qty ? "2" : "3";
       DropIfEmpty(o.code);
     }
@@ -279,23 +294,35 @@ SSimResult CTradeSimAccount::PlaceOrder(const std::string& code, const std::stri
   double price = 0;
   if (!ParseCount(qtyText, &qty)) return Refuse("7", "委托数量错误");
   if (!ParsePrice(priceText, &price)) return Refuse("7", "委托价格错误");
+  const bool buy = type[1] == 'B';
+  // What the exchange refuses: fewer pieces than the least, and a limit
+  // that is no whole cent or lies beyond the day's limits (a best-price
+  // order's price is the book's, whatever the text beside it).
+  if (qty < (buy ? kMinBuyPieces : kMinSellPieces))
+    return Refuse("7", buy ? "委托数量低于最小买入数量" : "委托数量低于最小卖出数量");
+  if (type[0] == '0') {
+    const double cents = price * 100;
+    if (std::fabs(cents - std::round(cents)) > 1e-6) return Refuse("7", sim::kOffCentRefusal);
+    const uint32_t thousandths = static_cast<uint32_t>(std::lround(cents) * 10);
+    if (const char* refused = sim::RefusedPrice(product->preClose, thousandths))
+      return Refuse("7", refused);
+  }
 
   SSimOrder o{NextNumber(), code, type, priceText, today_, NowTime(), qty, 0, "1"};
-  const bool buy = type[1] == 'B';
   if (market_) {
-    // A best-price order pays what the book asks, never a tenth above the
-    // last price or the previous close.
-    const double limit =
-        type[0] == '0' ? price : Cents(std::max(Price(*product), product->price) * 1.1);
+    // A best-price buy may take the book up to the limit-up: that much is
+    // held until the market gives its price.
+    const double hold =
+        type[0] == '0' ? price : (buy ? sim::LimitUp(product->preClose) / 1000.0 : 0);
     SSimResult result;
-    if (buy && Cents(limit * qty) * (1 + kCommissionRate) > funds_ + 1e-9) {
+    if (buy && Cents(hold * qty) * (1 + kCommissionRate) > funds_ + 1e-9) {
       o.status = "5";
       result.info = platform::Utf8ToGbk("可用资金不足");
     } else if (!buy && qty > Sellable(code)) {
       o.status = "5";
       result.info = platform::Utf8ToGbk("可卖数量不足");
     } else {
-      result = PlaceInMarket(o, limit);
+      result = PlaceInMarket(o, hold);
       DropIfEmpty(code);
       if (!result.ok()) return result;
     }
@@ -321,7 +348,7 @@ SSimResult CTradeSimAccount::PlaceOrder(const std::string& code, const std::stri
     result.info = platform::Utf8ToGbk("可卖数量不足");
   }
   if (o.status != "5") {
-    if (fill > 0) Fill(o, market, fill, today_);
+    if (fill > 0) Fill(o, market, fill, today_, NowTime());
     if (rest > 0) {
       if (buy) {
         funds_ -= price * rest;

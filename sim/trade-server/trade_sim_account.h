@@ -8,14 +8,19 @@
 // has rows. Its dates and times are the market clock's (market_clock.h):
 // history on the trading days before the market day, orders placed only
 // inside the sessions. Holdings are valued at the market's last price, as
-// the quote simulator gives it. With a market to trade in (an Exchange:
-// the quote simulator's order desk) orders go there and deal at its
-// book's prices, partly as it allows, resting orders as the market
-// reaches them (TakeMarketFills); when the market cannot be reached an
-// order is refused with the reason. Without one, a crossing order deals
+// the quote simulator gives it. Orders the exchange refuses are refused
+// with an error reply and leave nothing: a price that is no whole cent or
+// lies beyond the day's limits, fewer pieces than the least the
+// maximum-quantity reply names (kMinBuyPieces, kMinSellPieces). With a
+// market to trade in (an Exchange: the quote simulator's order desk)
+// orders go into its book and deal there at its prices, partly as it
+// allows, resting orders as the market reaches them (TakeMarketFills),
+// each deal at the market's time of it; when the market cannot be reached
+// an order is refused with the reason. Without one, a crossing order deals
 // at once at the last price (at most kFillLimit), a resting one never.
 // Plain data under the simulator's lock: no networking here.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -33,7 +38,14 @@ struct SSimProduct {
   std::string code;
   std::string name;  // GBK
   double price = 0;
+  uint32_t preClose = 0;  // the same, thousandths
 };
+
+// The fewest pieces an order to buy, and one to sell, may have: the
+// maximum-quantity reply tells the client these, and orders of fewer are
+// refused.
+constexpr long kMinBuyPieces = 100;
+constexpr long kMinSellPieces = 1;
 
 struct SSimIssue {
   std::string code, name;  // name GBK
@@ -151,10 +163,13 @@ class CTradeSimAccount {
   // day, as the market's history has it.
   double SeedPrice(const std::string& code, int daysBefore) const;
   void Book(char type, double amount, const std::string& related, const std::string& date);
-  void Fill(SSimOrder& order, double price, long qty, const std::string& date);
-  // An order placed in the market: its fills at once, the rest resting
-  // (limit orders) or withdrawn (best-price orders).
-  SSimResult PlaceInMarket(SSimOrder& order, double limit);
+  // A deal of an order on a date at a time.
+  void Fill(SSimOrder& order, double price, long qty, const std::string& date,
+            const std::string& time);
+  // An order placed in the market, holding hold per piece until its price
+  // is known: its fills at once, the rest resting at its price or
+  // withdrawn where its kind found none.
+  SSimResult PlaceInMarket(SSimOrder& order, double hold);
   // The rest of an open order is no longer wanted: its frozen money or
   // pieces go back.
   void Release(const SSimOrder& order, long rest);

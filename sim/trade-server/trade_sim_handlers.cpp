@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/gbk.h"
+#include "sim/market/deal_model.h"
 #include "trade/core/trade_messages.h"
 #include "trade_sim.h"
 
@@ -123,14 +124,15 @@ std::string CTradeSimServer::Handle(const TagMap& req, int requestNumber) {
     if (!p) return Reply(rt, req, "7", GBK("无此藏品"), {});
     const long sellable = a.Sellable(code);
     const long buyable = static_cast<long>(a.Available() / (a.Price(*p) * 1.001));
-    AddIntField(body, 9801, static_cast<int>(buyable - buyable % 100));
-    AddStringField(body, 9802, "100");
+    // The least pieces and the day's limits are those the orders are held to.
+    AddIntField(body, 9801, static_cast<int>(buyable - buyable % kMinBuyPieces));
+    AddIntField(body, 9802, static_cast<int>(kMinBuyPieces));
     AddIntField(body, 9803, static_cast<int>(sellable));
-    AddStringField(body, 9804, "1");
+    AddIntField(body, 9804, static_cast<int>(kMinSellPieces));
     AddStringField(body, 9805, SimMoney(a.Available()));
     AddIntField(body, 9806, static_cast<int>(sellable));
-    AddStringField(body, 9633, SimMoney(p->price * 1.1));
-    AddStringField(body, 9634, SimMoney(p->price * 0.9));
+    AddStringField(body, 9633, SimMoney(sim::LimitUp(p->preClose) / 1000.0));
+    AddStringField(body, 9634, SimMoney(sim::LimitDown(p->preClose) / 1000.0));
     return Reply(rt, req, "0", "", body);
   }
   if (type == MT_QRY_HOLDINGS) {

@@ -163,14 +163,14 @@ TEST(MarketClock, TheSimulatorsAgreeOnTheDayAndTime) {
   TradeClient client(trade);
   EXPECT_EQ(quote.TradeDate(), 20270104u);
   EXPECT_EQ(GetFieldText(client.LoginReply(), 9105), "2026-12-31 09:00:00");
-  EXPECT_EQ(GetFieldText(client.Order("602001", "1.00", "100"), 9001), "0");
+  EXPECT_EQ(GetFieldText(client.Order("602001", "11.20", "100"), 9001), "0");
   TagMap orders = client.Ask(MT_QRY_ORDERS, {});
   EXPECT_EQ(GetFieldText(orders, 9205), "2027-01-04 10:15:00");
   now += 75 * 60;  // 11:30: the lunch break
-  const TagMap refused = client.Order("602001", "1.00", "100");
+  const TagMap refused = client.Order("602001", "11.20", "100");
   EXPECT_EQ(GetFieldText(refused, 9001), "7");
   now += 90 * 60;  // 13:00
-  EXPECT_EQ(GetFieldText(client.Order("602001", "1.00", "100"), 9001), "0");
+  EXPECT_EQ(GetFieldText(client.Order("602001", "11.20", "100"), 9001), "0");
   orders = client.Ask(MT_QRY_ORDERS, {});
   EXPECT_EQ(GetFieldTextAt(orders, 9205, 1), "2027-01-04 13:00:00");
 }
@@ -206,7 +206,7 @@ TEST(MarketClock, HoldingsAreValuedAtTheQuoteSimulatorsLastPrice) {
     EXPECT_EQ(b.HeldPrice("602002"), Money(last)) << minutes;
   }
   const uint32_t last = quote.Market().Find({602003})[0].price;
-  ASSERT_EQ(GetFieldText(b.Order("602003", "30.00", "100"), 150), "2");
+  ASSERT_EQ(GetFieldText(b.Order("602003", "23.65", "100"), 150), "2");
   const TagMap deals = b.Ask(MT_QRY_DEALS, {});
   EXPECT_EQ(GetFieldText(deals, 31), Money(last));
   EXPECT_EQ(b.HeldPrice("602003"), Money(last));

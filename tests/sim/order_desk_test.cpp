@@ -1,11 +1,16 @@
 // The user's orders in the simulated market: the trade simulator's orders
-// reach the quote simulator's book over the loopback link, a marketable
-// order deals at once at the book's prices and volumes, level by level,
-// and the deal is in the item's deal list, day's volume and amount, pushed
-// record and minute and moves the book; a resting order deals once the market trades through its
-// price, and not before; without the quote simulator an order is refused
-// with a reason. No level of the book, and so no deal, lies outside the
-// day's limits. Every clock here is set by the test.
+// reach the quote simulator's book over the loopback link and go into it
+// among the market's own. A marketable order deals at once at the book's
+// prices and volumes, level by level, each deal with the book of its
+// moment, in the item's deal list, day's volume and amount, pushed record
+// and minute; what the book does not hold up to its price rests there,
+// counts on the board and in the order ratio, and deals as the market's
+// flow reaches it, a better price first, each fill at its deal's time; the
+// book is not stood again behind an order that swept it. Orders an
+// exchange refuses are refused with an error reply; without the quote
+// simulator an order is refused with a reason. No level of the book, and
+// so no deal, lies outside the day's limits. Every clock here is set by
+// the test.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -68,11 +73,15 @@ class OrderDeskTest : public ::testing::Test {
     EXPECT_TRUE(quote_.Market().Day(code, &item, deals));
     return item;
   }
-  // The market a minute on, the desk looking at its resting orders.
-  void NextMinute() {
-    now_ += 60;
+  // The market and the clock this many seconds on.
+  void Wait(int64_t seconds) {
+    now_ += seconds;
     quote_.Market().AdvanceTo(clock_.Second() + 1);
-    desk_->MatchResting();
+  }
+  sim::BookLevel Level(int32_t code, int index) {
+    sim::BookLevel levels[2 * sim::kBookDepth];
+    sim::BookLevels(Item(code), levels);
+    return levels[index];
   }
 
   int64_t now_ = 1000000;
@@ -81,7 +90,7 @@ class OrderDeskTest : public ::testing::Test {
   std::shared_ptr<sim::OrderDesk> desk_;
 };
 
-TEST_F(OrderDeskTest, AMarketableOrderDealsAtTheBooksLevelsInTheTapeAndTheVolume) {
+TEST_F(OrderDeskTest, AMarketableOrderDealsLevelByLevelEachDealWithTheBookOfItsMoment) {
   // Over the loopback link, as the simulator programs trade.
   sim::DeskServer server(*desk_);
   const int port = server.Start(0);
@@ -90,31 +99,39 @@ TEST_F(OrderDeskTest, AMarketableOrderDealsAtTheBooksLevelsInTheTapeAndTheVolume
   TradeClient client(trade);
 
   std::vector<sim::WalkDeal> before;
-  const sim::WalkItem item = Item(602001, &before);
+  const sim::WalkItem item = Item(602002, &before);
   sim::BookLevel levels[10];
   sim::BookLevels(item, levels);
   const sim::BookLevel best = levels[4], second = levels[3];
-  // All of the best ask and part of the second, up to the second's price.
-  const uint32_t part = second.volume / 2;
+  // All of the best ask and all but one piece of the second, up to the
+  // second's price.
+  const uint32_t part = second.volume - 1;
   const uint32_t qty = best.volume + part;
-  const TagMap reply = client.Order("602001", Money(second.price), std::to_string(qty));
+  ASSERT_GE(qty, 100u);
+  const TagMap reply = client.Order("602002", Money(second.price), std::to_string(qty));
   ASSERT_EQ(GetFieldText(reply, 9001), "0") << platform::GbkToUtf8(GetFieldText(reply, 9002));
   EXPECT_EQ(GetFieldText(reply, 150), "2");
 
   std::vector<sim::WalkDeal> after;
-  const sim::WalkItem moved = Item(602001, &after);
+  const sim::WalkItem moved = Item(602002, &after);
   ASSERT_EQ(after.size(), before.size() + 2);
   EXPECT_EQ(after[after.size() - 2].price, best.price);
   EXPECT_EQ(after[after.size() - 2].volume, best.volume);
   EXPECT_EQ(after.back().price, second.price);
   EXPECT_EQ(after.back().volume, part);
+  // Each deal carries the book of its moment: its price is that moment's
+  // ask, as the deal table colours a buy; the bids stood where they were.
+  for (size_t k = after.size() - 2; k < after.size(); ++k) {
+    EXPECT_EQ(after[k].ask, after[k].price) << k;
+    EXPECT_EQ(after[k].bid, item.bid) << k;
+  }
   EXPECT_EQ(moved.volume, item.volume + qty);
   EXPECT_EQ(moved.amount,
             item.amount + uint64_t{best.price} * best.volume + uint64_t{second.price} * part);
   EXPECT_EQ(moved.price, second.price);
-  // The book starts where the order stopped.
+  // What is left of the level the order stopped in is the best ask.
   EXPECT_EQ(moved.ask, second.price);
-  EXPECT_EQ(moved.askVolume, second.volume - part);
+  EXPECT_EQ(moved.askVolume, 1u);
 
   // The account's deals are the market's.
   const TagMap deals = client.Ask(MT_QRY_DEALS, {});
@@ -127,10 +144,12 @@ TEST_F(OrderDeskTest, AMarketableOrderDealsAtTheBooksLevelsInTheTapeAndTheVolume
   sim::BookLevels(moved, levels);
   const uint32_t rest = 100;
   const uint32_t partial = levels[4].volume + levels[3].volume + rest;
-  const TagMap resting = client.Order("602001", Money(levels[3].price), std::to_string(partial));
+  const TagMap resting = client.Order("602002", Money(levels[3].price), std::to_string(partial));
   EXPECT_EQ(GetFieldText(resting, 150), "3");
   EXPECT_EQ(desk_->Resting(), 1u);
-  EXPECT_EQ(Item(602001).volume, moved.volume + partial - rest);
+  EXPECT_EQ(Item(602002).volume, moved.volume + partial - rest);
+  EXPECT_EQ(Item(602002).bid, levels[3].price);
+  EXPECT_EQ(Item(602002).bidVolume, rest);
   server.Stop();
 }
 
@@ -138,17 +157,16 @@ TEST_F(OrderDeskTest, ARestingOrderDealsWhenTheMarketTradesThroughItsPrice) {
   CTradeSimServer trade(TradeOptions(desk_));
   TradeClient client(trade);
   const sim::WalkItem item = Item(602002);
-  // Two spreads under the best bid: nothing deals at once.
-  const uint32_t spread = item.ask - item.bid;
-  const uint32_t limit = item.bid - 2 * spread;
+  // Two cents under the best bid: nothing deals at once.
+  const uint32_t limit = item.bid - 20;
   const double fundsBefore = std::atof(GetFieldText(client.Ask(MT_QRY_FUNDS, {}), 9312).c_str());
   ASSERT_EQ(GetFieldText(client.Order("602002", Money(limit), "300"), 150), "1");
   EXPECT_NEAR(std::atof(GetFieldText(client.Ask(MT_QRY_FUNDS, {}), 9313).c_str()),
               limit / 1000.0 * 300, 0.001);
   std::string status = "1";
   int minutes = 0;
-  for (; minutes < 240 && status == "1"; ++minutes) {
-    NextMinute();
+  for (; minutes < 240 && status != "2"; ++minutes) {
+    Wait(60);
     status = GetFieldText(client.Ask(MT_QRY_ORDERS, {}), 150);
     // Not before the book reached the limit.
     if (status == "1") EXPECT_GT(Item(602002).ask, limit) << minutes;
@@ -157,50 +175,238 @@ TEST_F(OrderDeskTest, ARestingOrderDealsWhenTheMarketTradesThroughItsPrice) {
   std::vector<sim::WalkDeal> tape;
   Item(602002, &tape);
   const TagMap deals = client.Ask(MT_QRY_DEALS, {});
-  const uint32_t price =
-      static_cast<uint32_t>(std::lround(std::atof(GetFieldText(deals, 31).c_str()) * 1000));
-  EXPECT_LE(price, limit);
-  bool inTape = false;
-  for (const sim::WalkDeal& d : tape)
-    inTape = inTape || (d.price == price && std::to_string(d.volume) == GetFieldText(deals, 32));
-  EXPECT_TRUE(inTape);
-  // The frozen money went back, the deal's was paid.
+  for (size_t i = 0; !GetFieldTextAt(deals, 32, i).empty(); ++i) {
+    const uint32_t price =
+        static_cast<uint32_t>(std::lround(std::atof(GetFieldTextAt(deals, 31, i).c_str()) * 1000));
+    EXPECT_LE(price, limit);
+    // A deal of the tape at its price holds it.
+    const uint32_t volume = uint32_t(std::atol(GetFieldTextAt(deals, 32, i).c_str()));
+    EXPECT_TRUE(std::any_of(tape.begin(), tape.end(), [&](const sim::WalkDeal& d) {
+      return d.price == price && d.volume >= volume;
+    })) << i;
+  }
+  // The frozen money went back, the deals' was paid.
   const TagMap funds = client.Ask(MT_QRY_FUNDS, {});
   EXPECT_EQ(GetFieldText(funds, 9313), "0.00");
-  const double paid =
-      std::atof(GetFieldText(deals, 384).c_str()) + std::atof(GetFieldText(deals, 12).c_str());
+  double paid = 0;
+  for (size_t i = 0; !GetFieldTextAt(deals, 384, i).empty(); ++i)
+    paid += std::atof(GetFieldTextAt(deals, 384, i).c_str()) +
+            std::atof(GetFieldTextAt(deals, 12, i).c_str());
   EXPECT_NEAR(std::atof(GetFieldText(funds, 9312).c_str()), fundsBefore - paid, 0.011);
 }
 
-// A best-price order takes the five levels at their prices, whatever they
-// are; what they do not hold is withdrawn, and the money held for it goes
-// back.
-TEST_F(OrderDeskTest, ABestPriceOrderTakesTheFiveLevelsAndRestsNothing) {
+// An order for more than the book holds up to its price takes what the
+// book offers there, level by level, and the rest rests at its price; the
+// book is not stood again behind it within the second, so the next second
+// adds no more than one taker of the market could have sold it.
+TEST_F(OrderDeskTest, ASweepingOrderTakesWhatTheBookOffersAndTheRestWaits) {
   CTradeSimServer trade(TradeOptions(desk_));
   TradeClient client(trade);
   sim::BookLevel levels[10];
-  sim::BookLevels(Item(602003), levels);
-  uint32_t book = 0;
-  for (int i = 0; i < 5; ++i) book += levels[i].volume;
-  // The price the order entry shows beside a best-price order is not its limit.
-  const TagMap reply =
-      client.Order("602003", Money(levels[5].price), std::to_string(book + 500), "XB");
-  ASSERT_EQ(GetFieldText(reply, 9001), "0") << platform::GbkToUtf8(GetFieldText(reply, 9002));
-  EXPECT_EQ(GetFieldText(reply, 150), "4");
-  EXPECT_EQ(desk_->Resting(), 0u);
+  sim::BookLevels(Item(602002), levels);
+  uint32_t offered = 0;
+  for (int i = 0; i < 5; ++i) offered += levels[i].volume;
+  ASSERT_GT(levels[0].volume, 0u);                   // five levels of asks
+  const uint32_t limit = levels[0].price + 10 * 10;  // ten cents above the fifth
+  ASSERT_LE(limit, sim::LimitUp(Item(602002).preClose));
+  const uint32_t qty = 3 * offered;
+  const TagMap reply = client.Order("602002", Money(limit), std::to_string(qty));
+  ASSERT_EQ(GetFieldText(reply, 150), "3") << platform::GbkToUtf8(GetFieldText(reply, 9002));
+  // The five shown levels first, each whole, then whatever lay beyond up
+  // to the limit.
   const TagMap deals = client.Ask(MT_QRY_DEALS, {});
-  ASSERT_EQ(GetFieldText(deals, 9003), "5");
   for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(GetFieldTextAt(deals, 31, i), Money(levels[4 - i].price)) << i;
-    EXPECT_EQ(GetFieldTextAt(deals, 32, i), std::to_string(levels[4 - i].volume)) << i;
+    EXPECT_EQ(GetFieldTextAt(deals, 31, size_t(i)), Money(levels[4 - i].price)) << i;
+    EXPECT_EQ(GetFieldTextAt(deals, 32, size_t(i)), std::to_string(levels[4 - i].volume)) << i;
   }
-  EXPECT_EQ(GetFieldText(client.Ask(MT_QRY_FUNDS, {}), 9313), "0.00");
-  EXPECT_EQ(GetFieldText(client.Ask(MT_QRY_ORDERS, {}), 32), std::to_string(book));
+  long dealt = 0;
+  for (size_t i = 0; !GetFieldTextAt(deals, 32, i).empty(); ++i) {
+    dealt += std::atol(GetFieldTextAt(deals, 32, i).c_str());
+    EXPECT_LE(std::lround(std::atof(GetFieldTextAt(deals, 31, i).c_str()) * 1000), limit) << i;
+  }
+  ASSERT_LT(dealt, long(qty));
+  // Nothing is offered at or under the limit any more; the rest is bid
+  // there.
+  sim::WalkItem after = Item(602002);
+  EXPECT_TRUE(after.ask == 0 || after.ask > limit) << after.ask;
+  EXPECT_EQ(after.bid, limit);
+  EXPECT_GE(after.bidVolume, qty - uint32_t(dealt));
+  // A second on: at most what one taker of the market, a big one, sells.
+  Wait(1);
+  const long later = std::atol(GetFieldText(client.Ask(MT_QRY_ORDERS, {}), 32).c_str());
+  EXPECT_LE(later - dealt, long(sim::DealPieces(sim::kBigDealLotsMax + sim::kDealLots, limit)));
+  after = Item(602002);
+  EXPECT_TRUE(after.ask == 0 || after.ask > limit) << after.ask;
 }
 
-// A fill is the market's deal as any other: the item's record pushed to a
-// chart that shows it carries it as the last deal, and its minute, in the
-// time-share points and the minute bars, ends at its price with its volume.
+// The user's resting orders are in the book: the board's levels, the best
+// bid and its volume and the order ratio count them; withdrawn, they are
+// gone from all of them.
+TEST_F(OrderDeskTest, TheUsersRestingOrdersAreInTheBookItsRatioAndTheBoard) {
+  CTradeSimServer trade(TradeOptions(desk_));
+  TradeClient client(trade);
+  const sim::WalkItem item = Item(602002);
+  sim::BookLevel levels[10];
+  sim::BookLevels(item, levels);
+  ASSERT_GT(levels[6].volume, 0u);
+  // 400 at the best bid, 200 at the second.
+  const TagMap first = client.Order("602002", Money(item.bid), "400");
+  const TagMap second = client.Order("602002", Money(levels[6].price), "200");
+  ASSERT_EQ(GetFieldText(first, 150), "1") << platform::GbkToUtf8(GetFieldText(first, 9002));
+  ASSERT_EQ(GetFieldText(second, 150), "1") << platform::GbkToUtf8(GetFieldText(second, 9002));
+  sim::BookLevel expected[10];
+  std::copy(std::begin(levels), std::end(levels), expected);
+  expected[5].volume += 400;
+  expected[6].volume += 200;
+  const sim::WalkItem with = Item(602002);
+  sim::BookLevel shown[10];
+  sim::BookLevels(with, shown);
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(shown[i].price, expected[i].price) << i;
+    EXPECT_EQ(shown[i].volume, expected[i].volume) << i;
+  }
+  EXPECT_EQ(with.bidVolume, item.bidVolume + 400);
+  EXPECT_EQ(with.orderRatio, sim::OrderRatio(expected));
+  EXPECT_GT(with.orderRatio, item.orderRatio);
+  // Withdrawn, the book is the market's own again.
+  const TagMap orders = client.Ask(MT_QRY_ORDERS, {});
+  for (size_t i = 0; i < 2; ++i) {
+    TagFieldList cancel;
+    AddStringField(cancel, 37, GetFieldTextAt(orders, 37, i));
+    EXPECT_EQ(GetFieldText(client.Ask(MT_CANCEL, cancel), 9001), "0");
+  }
+  const sim::WalkItem without = Item(602002);
+  EXPECT_EQ(without.bidVolume, item.bidVolume);
+  EXPECT_EQ(without.orderRatio, item.orderRatio);
+}
+
+// Orders an exchange refuses get the protocol's error reply with the
+// reason, and leave no order, no money held and no deal: a price above the
+// limit-up or below the limit-down, a price off the cent, fewer pieces than
+// the least the maximum-quantity reply names. Its minimum and limits are
+// the ones held to: at them an order is taken.
+TEST_F(OrderDeskTest, OrdersAnExchangeRefusesGetAnErrorReply) {
+  CTradeSimServer trade(TradeOptions(desk_));
+  TradeClient client(trade);
+  const sim::WalkItem item = Item(602002);  // 8.76 the day before: 9.64 / 7.88
+  TagFieldList query;
+  AddStringField(query, 48, "602002");
+  AddStringField(query, 40, "0B");
+  const TagMap limits = client.Ask(MT_MAX_QTY, query);
+  EXPECT_EQ(GetFieldText(limits, 9633), "9.64");
+  EXPECT_EQ(GetFieldText(limits, 9634), "7.88");
+  const std::string least = GetFieldText(limits, 9802);
+  ASSERT_EQ(least, std::to_string(kMinBuyPieces));
+  const std::string fewer = std::to_string(kMinBuyPieces - 1);
+  const struct Case {
+    const char* what;
+    const char* type;
+    std::string price, qty;
+    const char* reason;
+  } cases[] = {
+      {"a buy above the limit-up", "0B", "30.00", "100", "涨停"},
+      {"a buy a cent above it", "0B", "9.65", "100", "涨停"},
+      {"a buy below the limit-down", "0B", "5.00", "100", "跌停"},
+      {"a sell below the limit-down", "0S", "7.87", "100", "跌停"},
+      {"a price off the cent", "0B", "8.785", "100", "0.01"},
+      {"a price off the cent by less", "0B", "8.7801", "100", "0.01"},
+      {"fewer than the least", "0B", Money(item.bid), fewer, "最小买入数量"},
+      {"one piece", "0B", Money(item.bid), "1", "最小买入数量"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TagMap reply = client.Order("602002", c.price, c.qty, c.type);
+    EXPECT_EQ(GetFieldText(reply, 9001), "7");
+    EXPECT_NE(platform::GbkToUtf8(GetFieldText(reply, 9002)).find(c.reason), std::string::npos)
+        << platform::GbkToUtf8(GetFieldText(reply, 9002));
+  }
+  EXPECT_EQ(GetFieldText(client.Ask(MT_QRY_ORDERS, {}), 9003), "0");
+  EXPECT_EQ(GetFieldText(client.Ask(MT_QRY_FUNDS, {}), 9313), "0.00");
+  EXPECT_EQ(Item(602002).volume, item.volume);
+  // At the least and at the limits an order is taken.
+  EXPECT_EQ(GetFieldText(client.Order("602002", Money(item.bid), least), 9001), "0");
+  EXPECT_EQ(GetFieldText(client.Order("602002", "7.88", "100"), 9001), "0");
+  EXPECT_EQ(GetFieldText(client.Order("602002", "9.64", "100"), 9001), "0");
+  EXPECT_EQ(GetFieldText(client.Order("602002", "9.64", "100", "0S"), 9001), "0");
+}
+
+// A resting order fills as the market's flow reaches it, a better price
+// before a worse one whenever it came, and each fill carries the second
+// of its deal in the market, however late the trade simulator looks.
+TEST_F(OrderDeskTest, RestingOrdersFillBetterPriceFirstAtTheTimeOfTheirDeals) {
+  CTradeSimServer trade(TradeOptions(desk_));
+  TradeClient client(trade);
+  const sim::WalkItem item = Item(602001);
+  const uint32_t worse = item.bid - 40, better = item.bid - 20;
+  ASSERT_EQ(GetFieldText(client.Order("602001", Money(worse), "200"), 150), "1");
+  ASSERT_EQ(GetFieldText(client.Order("602001", Money(better), "200"), 150), "1");
+  // The market on, second by second, until it trades below the worse.
+  int64_t waited = 0;
+  for (; waited < 3 * kHour && Item(602001).price >= worse; ++waited) Wait(1);
+  ASSERT_LT(Item(602001).price, worse) << "after " << waited << " seconds";
+  // Ten minutes later the trade simulator first looks.
+  Wait(600);
+  std::vector<sim::WalkDeal> tape;
+  Item(602001, &tape);
+  const TagMap deals = client.Ask(MT_QRY_DEALS, {});
+  const TagMap orders = client.Ask(MT_QRY_ORDERS, {});
+  const std::string betterNo = GetFieldTextAt(orders, 37, 1);
+  ASSERT_FALSE(betterNo.empty());
+  bool worseDealt = false;
+  long betterDealt = 0;
+  for (size_t i = 0; !GetFieldTextAt(deals, 37, i).empty(); ++i) {
+    SCOPED_TRACE(i);
+    const bool ofBetter = GetFieldTextAt(deals, 37, i) == betterNo;
+    // Nothing of the worse before all of the better.
+    if (ofBetter) EXPECT_FALSE(worseDealt);
+    worseDealt |= !ofBetter;
+    betterDealt += ofBetter ? std::atol(GetFieldTextAt(deals, 32, i).c_str()) : 0;
+    // At a minute the tape has a deal of its price in.
+    const std::string time = GetFieldTextAt(deals, 60, i);  // "YYYY-MM-DD HH:MM:SS"
+    ASSERT_EQ(time.size(), 19u);
+    const int minute =
+        std::atoi(time.substr(11, 2).c_str()) * 60 + std::atoi(time.substr(14, 2).c_str());
+    const uint32_t price =
+        uint32_t(std::lround(std::atof(GetFieldTextAt(deals, 31, i).c_str()) * 1000));
+    EXPECT_TRUE(std::any_of(tape.begin(), tape.end(),
+                            [&](const sim::WalkDeal& d) {
+                              return d.price == price && d.minute == sim::MinuteIndexOf(minute);
+                            }))
+        << time << " at " << price;
+    // Not when the trade simulator looked.
+    EXPECT_LE(time.substr(11), sim::TimeText(clock_.Second() - 600));
+  }
+  EXPECT_TRUE(worseDealt);
+  EXPECT_EQ(betterDealt, 200);
+}
+
+// A best-price order takes its price from the book as it comes: 对手方最优
+// the other side's best, dealing there and resting there what it does not
+// fill, with only that price's money held; 本方最优 its own side's best,
+// resting there.
+TEST_F(OrderDeskTest, ABestPriceOrderTakesItsPriceFromTheBook) {
+  CTradeSimServer trade(TradeOptions(desk_));
+  TradeClient client(trade);
+  const sim::WalkItem item = Item(602002);
+  // The text beside a best-price order is the day's limit, as the order
+  // entry fills it in.
+  const TagMap counter = client.Order("602002", "9.64", std::to_string(item.askVolume + 100), "YB");
+  ASSERT_EQ(GetFieldText(counter, 150), "3") << platform::GbkToUtf8(GetFieldText(counter, 9002));
+  const TagMap deals = client.Ask(MT_QRY_DEALS, {});
+  EXPECT_EQ(GetFieldTextAt(deals, 31, 0), Money(item.ask));
+  EXPECT_EQ(GetFieldTextAt(deals, 32, 0), std::to_string(item.askVolume));
+  EXPECT_EQ(Item(602002).bid, item.ask);
+  EXPECT_EQ(Item(602002).bidVolume, 100u);
+  EXPECT_EQ(GetFieldText(client.Ask(MT_QRY_FUNDS, {}), 9313), Money(item.ask * 100));
+  // The seeded holding's pieces, at the best ask as the book now stands.
+  const sim::WalkItem now = Item(602002);
+  const TagMap own = client.Order("602002", "7.88", "100", "XS");
+  ASSERT_EQ(GetFieldText(own, 150), "1") << platform::GbkToUtf8(GetFieldText(own, 9002));
+  EXPECT_EQ(Item(602002).ask, now.ask);
+  EXPECT_EQ(Item(602002).askVolume, now.askVolume + 100);
+  EXPECT_EQ(desk_->Resting(), 2u);
+}
+
 TEST_F(OrderDeskTest, AFillIsInThePushedRecordAndTheMinuteBars) {
   constexpr uint16_t kMarket = 4114;
   sim::ChartFeeds feeds(quote_.Market());
@@ -223,11 +429,13 @@ TEST_F(OrderDeskTest, AFillIsInThePushedRecordAndTheMinuteBars) {
 
   sim::BookLevel levels[2 * sim::kBookDepth];
   sim::BookLevels(item, levels);
-  std::vector<sim::ExchangeFill> fills;
+  sim::ExchangePlaced placed;
   std::string reason;
-  ASSERT_TRUE(desk_->Place({"u1", 602001, true, levels[3].price, levels[4].volume + 100, false},
-                           &fills, &reason))
+  ASSERT_TRUE(desk_->Place(
+      {"u1", 602001, true, sim::OrderKind::kLimit, levels[3].price, levels[4].volume + 100},
+      &placed, &reason))
       << reason;
+  const std::vector<sim::ExchangeFill>& fills = placed.fills;
   ASSERT_EQ(fills.size(), 2u);
   const uint32_t filled = fills[0].volume + fills[1].volume, last = fills[1].price;
 
@@ -259,19 +467,21 @@ TEST_F(OrderDeskTest, TheDeskRefusesMalformedRequests) {
   const std::string longRef(65, 'r');
   const uint64_t volume = Item(602001).volume;
   for (const std::string& bad : std::vector<std::string>{
-           "PLACE r1 602001 B 20000 4294967296 1", "PLACE r1 602001 B -1 100 1",
-           "PLACE r1 60200x B 20000 100 1", "PLACE r1 602001 Q 20000 100 1",
-           "PLACE r1 602001 B 20000 100 2", "PLACE r1 602001 B 20000 100",
-           "PLACE " + longRef + " 602001 B 20000 100 1", "PLACE r1 999999 B 20000 100 1",
-           "PLACE r1 602001 B 20000 0 1", "WITHDRAW", "FILLS", "PRICE abc", "", "HELLO"}) {
+           "PLACE r1 602001 B L 12000 4294967296", "PLACE r1 602001 B L -1 100",
+           "PLACE r1 60200x B L 12000 100", "PLACE r1 602001 Q L 12000 100",
+           "PLACE r1 602001 B X 12000 100", "PLACE r1 602001 B L 12000",
+           "PLACE " + longRef + " 602001 B L 12000 100", "PLACE r1 999999 B L 12000 100",
+           "PLACE r1 602001 B L 12000 0", "PLACE r1 602001 B L 30000 100",
+           "PLACE r1 602001 B L 12005 100", "PLACE r1 1 B L 12000 100", "WITHDRAW", "FILLS",
+           "PRICE abc", "", "HELLO"}) {
     const std::string answer = sim::AnswerDeskRequest(*desk_, bad);
     EXPECT_EQ(answer.rfind("NO ", 0), 0u) << bad << " -> " << answer;
   }
   EXPECT_EQ(desk_->Resting(), 0u);
   EXPECT_EQ(Item(602001).volume, volume);
   // A request taken twice rests once.
-  const std::string rest = "PLACE r2 602001 B 1000 100 1";
-  EXPECT_EQ(sim::AnswerDeskRequest(*desk_, rest), "OK 0\n");
+  const std::string rest = "PLACE r2 602001 B L 11200 100";
+  EXPECT_EQ(sim::AnswerDeskRequest(*desk_, rest), "OK 0 11200 100\n");
   EXPECT_EQ(sim::AnswerDeskRequest(*desk_, rest).rfind("NO ", 0), 0u);
   EXPECT_EQ(desk_->Resting(), 1u);
 }
@@ -284,7 +494,7 @@ TEST_F(OrderDeskTest, WithoutTheQuoteSimulatorOrdersAreRefusedWithTheReason) {
   platform::CloseSocket(listener);
   CTradeSimServer trade(TradeOptions(std::make_shared<sim::DeskClient>(port)));
   TradeClient client(trade);
-  const TagMap reply = client.Order("602001", "20.00", "100");
+  const TagMap reply = client.Order("602001", "12.34", "100");
   EXPECT_EQ(GetFieldText(reply, 9001), "7");
   EXPECT_NE(platform::GbkToUtf8(GetFieldText(reply, 9002)).find("没有应答"), std::string::npos);
   EXPECT_EQ(GetFieldText(client.Ask(MT_QRY_ORDERS, {}), 9003), "0");
@@ -329,12 +539,18 @@ TEST(OrderDeskAtTheLimits, NoLevelAndNoDealLiesOutsideTheDaysLimits) {
         if (!atUp && !atDown) continue;
         up |= atUp;
         down |= atDown;
-        // Towards the limit: a buy at the limit-up, a sell at the limit-down.
-        std::vector<sim::ExchangeFill> fills;
+        // Towards the limit: a buy at the limit-up, a sell at the limit-down,
+        // withdrawn again so the market goes on as its own.
+        sim::ExchangePlaced placed;
         std::string reason;
-        ASSERT_TRUE(desk.Place({"r" + std::to_string(second), 602001, atUp, 0, 1000000, false},
-                               &fills, &reason))
+        const std::string ref = "r" + std::to_string(second);
+        ASSERT_TRUE(desk.Place(
+            {ref, 602001, atUp, sim::OrderKind::kLimit, atUp ? limitUp : limitDown, 1000000},
+            &placed, &reason))
             << reason;
+        uint32_t left = 0;
+        ASSERT_TRUE(desk.Withdraw(ref, &left));
+        const std::vector<sim::ExchangeFill>& fills = placed.fills;
         std::vector<uint32_t> dealt;
         for (const sim::ExchangeFill& fill : fills) dealt.push_back(fill.price);
         ASSERT_TRUE(inLimits(dealt)) << "the user's deals";

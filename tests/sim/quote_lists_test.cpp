@@ -17,6 +17,7 @@
 #include "link/quote_protocol.h"
 #include "platform/socket.h"
 #include "sim/market/demo_market.h"
+#include "sim/market/market_book.h"
 #include "sim/market/market_indexes.h"
 #include "sim/market/market_walk.h"
 #include "platform/gbk.h"
@@ -183,17 +184,14 @@ TEST(QuoteSimLists, SingleQuoteOfOneItemMovesWithTheMarket) {
   const std::string reply = client.Read();
   // The documented offsets, one field at a time: the item, its range and
   // last price, then ten levels from 61, asks from the fifth down to the
-  // best and bids from the best down to the fifth, one spread apart.
+  // best and bids from the best down to the fifth, as the book holds them.
   tables_test::PacketBytes b;
   b.U16(0, 0x0800).U16(2, 3).U16(4, item.market).I32(6, item.code);
   b.U32(20, item.high).U32(24, item.low).U32(28, item.price).Size(141);
-  const uint32_t spread = item.ask - item.bid;
-  for (uint32_t level = 0; level < 5; ++level) {
-    b.U32(61 + 8 * (4 - level), item.ask + level * spread)
-        .U32(65 + 8 * (4 - level), item.askVolume + 100 * level);
-    b.U32(101 + 8 * level, item.bid - level * spread)
-        .U32(105 + 8 * level, item.bidVolume + 100 * level);
-  }
+  sim::BookLevel levels[2 * sim::kBookDepth];
+  sim::BookLevels(item, levels);
+  for (uint32_t level = 0; level < 10; ++level)
+    b.U32(61 + 8 * level, levels[level].price).U32(65 + 8 * level, levels[level].volume);
   EXPECT_EQ(reply, b.Bytes());
   // The trading window's reader agrees.
   SSingleQuote quote;
@@ -202,7 +200,8 @@ TEST(QuoteSimLists, SingleQuoteOfOneItemMovesWithTheMarket) {
   EXPECT_EQ(quote.last, item.price);
   EXPECT_EQ(quote.price[4], item.ask);  // 卖①
   EXPECT_EQ(quote.price[5], item.bid);  // 买①
-  for (int i = 1; i < 10; ++i) EXPECT_LT(quote.price[i], quote.price[i - 1]) << i;
+  for (int i = 1; i < 10; ++i)
+    if (quote.price[i] && quote.price[i - 1]) EXPECT_LT(quote.price[i], quote.price[i - 1]) << i;
 
   // As the market moves, so does the quote.
   std::string moved;
@@ -237,20 +236,26 @@ TEST(QuoteSimLists, PricesMoveWithTheSeededWalk) {
   a->Market().Step();
   const std::vector<sim::WalkItem> moved = a->Market().Snapshot();
   const std::vector<sim::WalkItem> before = b->Market().Snapshot();
-  int changed = 0, traded = 0;
+  int changed = 0, traded = 0, goods = 0, goodsTraded = 0;
   for (size_t i = 0; i < moved.size(); ++i) {
     changed += moved[i].price != before[i].price;
-    // An item without a deal in the step keeps every figure, so a quote
-    // list marks only the items that traded.
+    const bool good = !sim::IsIndexMarket(moved[i].market);
+    goods += good;
+    goodsTraded += good && moved[i].volume != before[i].volume;
+    // An item without a deal in the step keeps every figure of its deals
+    // (its book may have moved).
     if (moved[i].volume == before[i].volume) {
-      EXPECT_EQ(sim::BuildQuoteList(0x0200, 1, {moved[i]}, 0),
-                sim::BuildQuoteList(0x0200, 1, {before[i]}, 0))
-          << i;
+      EXPECT_EQ(moved[i].price, before[i].price) << i;
+      EXPECT_EQ(moved[i].high, before[i].high) << i;
+      EXPECT_EQ(moved[i].low, before[i].low) << i;
+      EXPECT_EQ(moved[i].amount, before[i].amount) << i;
+      EXPECT_EQ(moved[i].lastDeal, before[i].lastDeal) << i;
     } else {
       ++traded;
     }
-    // Inside the day's range; a good within 10% of the previous close, a
-    // deal at the bid or the ask; an index without a book.
+    // Inside the day's range; a good within 10% of the previous close, its
+    // last deal at the bid or the ask of its moment; an index without a
+    // book.
     EXPECT_LE(moved[i].low, moved[i].price);
     EXPECT_GE(moved[i].high, moved[i].price);
     if (sim::IsIndexMarket(moved[i].market)) {
@@ -259,14 +264,18 @@ TEST(QuoteSimLists, PricesMoveWithTheSeededWalk) {
     } else {
       EXPECT_LE(moved[i].price, moved[i].preClose + moved[i].preClose / 10);
       EXPECT_GE(moved[i].price, moved[i].preClose - moved[i].preClose / 10);
-      EXPECT_TRUE(moved[i].price == moved[i].bid || moved[i].price == moved[i].ask);
+      std::vector<sim::WalkDeal> deals;
+      ASSERT_TRUE(a->Market().Day(moved[i].code, nullptr, &deals));
+      ASSERT_FALSE(deals.empty());
+      EXPECT_EQ(deals.back().price, moved[i].price);
+      EXPECT_TRUE(deals.back().price == deals.back().bid || deals.back().price == deals.back().ask);
     }
     EXPECT_GE(moved[i].volume, before[i].volume);
   }
-  // Some items trade in a step, most do not.
+  // Some items trade in a step, most goods do not.
   EXPECT_GT(changed, 0);
   EXPECT_LE(changed, traded);
-  EXPECT_LT(traded, static_cast<int>(moved.size()) / 4);
+  EXPECT_LT(goodsTraded, goods / 4);
 }
 
 TEST(QuoteSimLists, PushesGoToClientsShowingAMarketList) {

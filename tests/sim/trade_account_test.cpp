@@ -112,7 +112,7 @@ TEST_F(SimAccountTest, OrdersDealRestAndCancelConsistently) {
   EXPECT_NEAR(account_.Frozen(), 0, 0.001);
   EXPECT_FALSE(account_.Cancel(o.no, &cancelled).ok());  // once only
   // Resting sell: the holding is frozen and cannot be sold twice.
-  ASSERT_TRUE(account_.PlaceOrder("602001", "0S", "20.00", "300", &o).ok());
+  ASSERT_TRUE(account_.PlaceOrder("602001", "0S", "13.00", "300", &o).ok());
   EXPECT_EQ(Frozen("602001"), 300);
   SSimOrder again;
   const SSimResult refused = account_.PlaceOrder("602001", "0S", "12.00", "1", &again);
@@ -122,19 +122,19 @@ TEST_F(SimAccountTest, OrdersDealRestAndCancelConsistently) {
   ASSERT_TRUE(account_.Cancel(o.no, &cancelled).ok());
   EXPECT_EQ(Frozen("602001"), 0);
   // Crossing above one fill: partly dealt, the rest open and cancellable.
-  ASSERT_TRUE(account_.PlaceOrder("602003", "0B", "30.00", "1500", &o).ok());
+  ASSERT_TRUE(account_.PlaceOrder("602003", "0B", "23.65", "1500", &o).ok());
   EXPECT_EQ(o.status, "3");
   EXPECT_EQ(o.dealt, 1000);
   EXPECT_EQ(Held("602003"), 1000);
-  EXPECT_NEAR(account_.Frozen(), 500 * 30.0, 0.001);
+  EXPECT_NEAR(account_.Frozen(), 500 * 23.65, 0.001);
   ASSERT_TRUE(account_.Cancel(o.no, &cancelled).ok());
   EXPECT_NEAR(account_.Frozen(), 0, 0.001);
   ExpectFlowsBalance();
   // Selling what is held returns money; more than held is refused.
-  ASSERT_TRUE(account_.PlaceOrder("602002", "0S", "1.00", "500", &o).ok());
+  ASSERT_TRUE(account_.PlaceOrder("602002", "0S", "7.88", "500", &o).ok());
   EXPECT_EQ(o.status, "2");
   EXPECT_EQ(Held("602002"), 0);
-  ASSERT_TRUE(account_.PlaceOrder("602002", "0S", "1.00", "1", &o).ok());
+  ASSERT_TRUE(account_.PlaceOrder("602002", "0S", "7.88", "1", &o).ok());
   EXPECT_EQ(o.status, "5");
   // Today's orders and deals are listed by today's date.
   EXPECT_EQ(account_.Orders(kToday, kToday).size(), 7u);
@@ -155,6 +155,18 @@ TEST_F(SimAccountTest, RefusedOrdersChangeNothing) {
       {"700001", "7B", "10", "150"}, {"700001", "7B", "10", "20000"}, {"700009", "7B", "1", "100"}};
   for (const Case& c : cases)
     EXPECT_FALSE(account_.PlaceOrder(c.code, c.type, c.price, c.qty, &o).ok()) << c.code << c.qty;
+  // What the exchange refuses, with a market to trade in or without: a
+  // price beyond the day's limits (13.57 / 11.11) or off the cent, fewer
+  // pieces than the least of a buy.
+  const Case refusedByTheExchange[] = {{"602001", "0B", "13.58", "100"},
+                                       {"602001", "0S", "11.10", "100"},
+                                       {"602001", "0B", "12.345", "100"},
+                                       {"602001", "0B", "12.34", "99"}};
+  for (const Case& c : refusedByTheExchange) {
+    const SSimResult refused = account_.PlaceOrder(c.code, c.type, c.price, c.qty, &o);
+    EXPECT_EQ(refused.code, "7") << c.price << " " << c.qty;
+  }
+  EXPECT_TRUE(account_.Orders(kToday, kToday).empty());
   // Buying more than the funds allow is a refused order ("5"), with why.
   const SSimResult refused = account_.PlaceOrder("602001", "0B", "12.34", "100000", &o);
   ASSERT_TRUE(refused.ok());
@@ -235,7 +247,7 @@ TEST(SimHoldings, TheFloatingProfitComesOutToTheCent) {
     sim_test::TradeClient client(trade);
     // A second purchase beside the seeded one: a cost per piece that is no
     // whole number of cents.
-    ASSERT_EQ(GetFieldText(client.Order("602002", "20.00", "1000"), 150), "2");
+    ASSERT_EQ(GetFieldText(client.Order("602002", "9.64", "1000"), 150), "2");
     const TagMap deals = client.Ask(MT_QRY_HIS_DEALS, [] {
       TagFieldList range;
       AddStringField(range, 9451, "2026-01-01");

@@ -1,11 +1,11 @@
 // The picture run's market with a record of its fills (fill_record.h).
 #include "tools/screenshot/fill_record.h"
 
-bool CFillRecord::Place(const sim::ExchangeOrder& order, std::vector<sim::ExchangeFill>* fills,
+bool CFillRecord::Place(const sim::ExchangeOrder& order, sim::ExchangePlaced* placed,
                         std::string* reason) {
-  const bool placed = market_->Place(order, fills, reason);
-  if (placed && fills) Keep(*fills);
-  return placed;
+  const bool taken = market_->Place(order, placed, reason);
+  if (taken) Keep(placed->fills);
+  return taken;
 }
 
 bool CFillRecord::Withdraw(const std::string& ref, uint32_t* left) {

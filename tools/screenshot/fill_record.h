@@ -13,7 +13,7 @@ class CFillRecord : public sim::Exchange {
  public:
   explicit CFillRecord(std::shared_ptr<sim::Exchange> market) : market_(std::move(market)) {}
 
-  bool Place(const sim::ExchangeOrder& order, std::vector<sim::ExchangeFill>* fills,
+  bool Place(const sim::ExchangeOrder& order, sim::ExchangePlaced* placed,
              std::string* reason) override;
   bool Withdraw(const std::string& ref, uint32_t* left) override;
   std::vector<sim::ExchangeFill> TakeFills(const std::string& prefix) override;

@@ -57,7 +57,8 @@ bool TypeItem(QLineEdit& code, int timeoutMs) {
 }
 
 // Buys the picture item at a factor of the last price: above it the
-// simulator deals it, below it the order rests. True once the order entry
+// simulator deals it, below it the order rests (a few percent off, inside
+// the day's limits, which the exchange holds orders to). True once the order entry
 // took it (cleared its code after the reply). Each wait is a stage of its
 // own, so the watchdog's ceiling holds for one wait, however slow the
 // machine.
@@ -142,8 +143,8 @@ void PictureTradePanels(CMainFrame& frame, const KeepPicture& keep, const EnterS
   QWidget* window = TradingWindow(frame);
   auto* tree = window ? window->findChild<QTreeWidget*>(QString::number(kFunctionTree)) : nullptr;
   if (!tree) return;
-  seen->tradeOrdersPlaced = Buy(*window, 1.1, timeoutMs, "order dealt", enter) +
-                            Buy(*window, 0.9, timeoutMs, "order resting", enter);
+  seen->tradeOrdersPlaced = Buy(*window, 1.03, timeoutMs, "order dealt", enter) +
+                            Buy(*window, 0.97, timeoutMs, "order resting", enter);
 
   int number = 0;
   for (QTreeWidgetItem* item : FunctionItems(*tree)) {
