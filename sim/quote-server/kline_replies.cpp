@@ -99,22 +99,19 @@ struct ItemPast {
     return out;
   }
   // The index's past day of this position: open, high, low and close
-  // those of its minutes (the values it had at their ends, the open's
-  // among them), volume and amount its members' sums.
+  // those of its minutes, volume and amount its members' sums.
   SimBar IndexDay(size_t day) const {
     SimBar out;
     if (memberDays.empty()) return out;
     const int32_t date = int32_t(memberDays[0][day].date);
-    std::vector<std::vector<uint32_t>> closes;
-    for (size_t m = 0; m < memberCodes.size(); ++m)
-      closes.push_back(PastMinuteCloses(memberCodes[m], memberDays[m][day]));
+    const std::vector<SimBar> minutes = MinutesOf(day);
     out.date = uint32_t(date);
-    out.open = IndexValue(index, date, [&](size_t m) { return memberDays[m][day].open; });
+    out.open = minutes.front().open;
+    out.close = minutes.back().close;
     out.high = out.low = out.open;
-    for (size_t i = 0; i < closes[0].size(); ++i) {
-      out.close = IndexValue(index, date, [&](size_t m) { return closes[m][i]; });
-      out.high = std::max(out.high, out.close);
-      out.low = std::min(out.low, out.close);
+    for (const SimBar& m : minutes) {
+      out.high = std::max(out.high, m.high);
+      out.low = std::min(out.low, m.low);
     }
     SumMembersAt(memberDays, day, &out);
     return out;
