@@ -170,24 +170,23 @@ class DayMaker {
     PlaceExtremes();
     WalkPath();
     DrawReaches();
-    // The path raised or lowered until the minutes are worth about the
-    // day's amount (a few rounds: the day's range folds it back).
-    // The first step as if the raise moved every piece fully, the next
-    // ones by what the last step did (the secant).
-    double raise = 0, lastRaise = 0, lastMissing = 0;
-    for (int round = 0; round < kLiftRounds; ++round) {
+    // The path raised or lowered until its minutes, each about the middle
+    // of its open and close, are worth about the day's amount (a few
+    // rounds: the day's range folds it back). The first step as if the
+    // raise moved every piece fully, the next ones by what the last step
+    // did (the secant).
+    double raise = 0, lastRaise = 0, lastMissing = 0, lifted = 0;
+    for (size_t k = 0; k < dealing_.size(); ++k) lifted += volumes_[size_t(dealing_[k])] * lift_[k];
+    for (int round = 0; round < kLiftRounds && lifted > 0; ++round) {
       SetCloses(raise);
-      ShapeMinutes();
-      double worth = 0, lifted = 0;
+      double worth = 0, previous = day_.open;
       for (size_t k = 0; k < dealing_.size(); ++k) {
-        const SimBar& b = out_[size_t(dealing_[k])];
-        const Worth w = WorthOf(b);
-        worth += double(w.least + w.most) / 2;
-        lifted += b.volume * lift_[k];
+        worth += volumes_[size_t(dealing_[k])] * (previous + closes_[k]) / 2;
+        previous = closes_[k];
       }
-      const double missing = double(day_.amount) - worth;  // hundredths
-      if (std::abs(missing) < 0.25 * day_.volume * kTick / 10 || lifted <= 0) break;
-      double step = missing * 10 / lifted;
+      const double missing = double(day_.amount) * 10 - worth;  // thousandths
+      if (std::abs(missing) < 0.25 * day_.volume * kTick) break;
+      double step = missing / lifted;
       if (round > 0 && missing != lastMissing) {
         const double secant = (raise - lastRaise) / (lastMissing - missing) * missing;
         step = std::clamp(secant, -4 * std::abs(step), 4 * std::abs(step));
@@ -196,6 +195,8 @@ class DayMaker {
       lastMissing = missing;
       raise += step;
     }
+    SetCloses(raise);
+    ShapeMinutes();
     LeanVolume();
     return ShareAmount();
   }
@@ -437,31 +438,42 @@ class DayMaker {
     return false;
   }
 
-  // Each minute's amount between its least and its most worth, all at the
-  // same place between them, adding up to the day's amount.
+  // Each minute's amount between its least and its most worth, all at
+  // about the same place between them, adding up to the day's amount.
   bool ShareAmount() {
     if (!Reachable(day_.amount)) return false;
-    int64_t least = 0;
-    std::array<int64_t, kMinutes> base{}, room{};
-    __int128 roomSum = 0;
+    int64_t least = 0, roomSum = 0;
+    std::array<int64_t, kMinutes> room{};
     for (int m : dealing_) {
-      const Worth w = WorthOf(out_[size_t(m)]);
-      base[size_t(m)] = w.least;
+      SimBar& b = out_[size_t(m)];
+      const Worth w = WorthOf(b);
+      b.amount = int32_t(w.least);
       room[size_t(m)] = w.most - w.least;
       least += w.least;
       roomSum += room[size_t(m)];
     }
     const int64_t above = day_.amount - least;
-    __int128 running = 0;
+    if (above == 0) return true;
+    const double place = double(above) / double(roomSum);
     int64_t given = 0;
+    std::array<int64_t, kMinutes> share{};
     for (int m : dealing_) {
-      running += room[size_t(m)];
-      const int64_t upTo =
-          roomSum == 0 ? 0 : int64_t((__int128(above) * running * 2 + roomSum) / (roomSum * 2));
-      SimBar& b = out_[size_t(m)];
-      b.amount = int32_t(base[size_t(m)] + (upTo - given));
-      given = upTo;
+      share[size_t(m)] = std::min(room[size_t(m)], int64_t(double(room[size_t(m)]) * place));
+      given += share[size_t(m)];
     }
+    // What the rounding down left: a hundredth more to minutes with room
+    // (or less, should a product have come out a little high).
+    for (size_t k = 0; given != above; k = (k + 1) % dealing_.size()) {
+      const size_t m = size_t(dealing_[k]);
+      if (given < above && share[m] < room[m]) {
+        ++share[m];
+        ++given;
+      } else if (given > above && share[m] > 0) {
+        --share[m];
+        --given;
+      }
+    }
+    for (int m : dealing_) out_[size_t(m)].amount += int32_t(share[size_t(m)]);
     return true;
   }
 
