@@ -328,6 +328,10 @@ void RegisterKLineReplies(QuoteServer& server, uint32_t tradeDate) {
   server.RegisterHandler(0x0400, answer(&KLineReplies::DayTrace));
   server.RegisterHandler(0x1300, answer(&KLineReplies::ExRights));
   server.RegisterHandler(0x1E00, answer(&KLineReplies::InfoTitles));
+  // The chart's requests are answered apart from the connection's others,
+  // in their order.
+  for (uint16_t type : {0x0400, 0x0500, 0x0600, 0x1300, 0x1E00}) server.ServeApart(type);
+  if (server.Options().buildIndexPastsAtStart) replies->BuildIndexPastsInBackground();
 }
 
 }  // namespace sim
