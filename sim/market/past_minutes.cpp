@@ -164,12 +164,15 @@ class DayMaker {
   bool Make() {
     if (day_.volume < kFewestPieces) return false;
     ShareVolume();
+    dealing_.reserve(kMinutes);
     for (int m = 0; m < kMinutes; ++m)
       if (volumes_[size_t(m)] > 0) dealing_.push_back(m);
     if (dealing_.size() < kFewestDealingMinutes) return false;
+    path_.reserve(dealing_.size());
+    lift_.reserve(dealing_.size());
+    closes_.reserve(dealing_.size());
     PlaceExtremes();
     WalkPath();
-    DrawReaches();
     // The path raised or lowered until its minutes, each about the middle
     // of its open and close, are worth about the day's amount (a few
     // rounds: the day's range folds it back). The first step as if the
@@ -304,12 +307,9 @@ class DayMaker {
     if (volumes_[size_t(dealing_[0])] == 1) closes_[0] = day_.open;
   }
 
-  // How far past its open or close each minute's deals reach, up and down:
-  // drawn once, whatever the path's raise.
-  void DrawReaches() {
-    for (auto& r : reaches_)
-      for (uint32_t& side : r)
-        side = uint32_t(Nearest(std::abs(draws_.Normal()) * kReach * range_ / kTick)) * kTick;
+  // How far past its open or close a minute's deals reach: whole cents.
+  uint32_t Reach() {
+    return uint32_t(Nearest(std::abs(draws_.Normal()) * kReach * range_ / kTick)) * kTick;
   }
 
   // The minutes' prices: a minute without deals stands at the price before
@@ -337,14 +337,14 @@ class DayMaker {
       const uint32_t top = std::max(place == highAt_ ? day_.high : innerHigh_, b.high);
       const uint32_t bottom = std::min(place == lowAt_ ? day_.low : innerLow_, b.low);
       if (spare > 0) {
-        const uint32_t up = reaches_[size_t(m)][0];
+        const uint32_t up = Reach();
         if (up > 0 && b.high < top) {
           b.high = std::min(top, b.high + up);
           --spare;
         }
       }
       if (spare > 0) {
-        const uint32_t down = reaches_[size_t(m)][1];
+        const uint32_t down = Reach();
         if (down > 0 && b.low > bottom) b.low = std::max(bottom, b.low - std::min(b.low, down));
       }
       previous = b.close;
@@ -487,7 +487,6 @@ class DayMaker {
   // Per dealing minute: the path, its share of a raise, its close.
   std::vector<double> path_, lift_;
   std::vector<uint32_t> closes_;
-  std::array<std::array<uint32_t, 2>, kMinutes> reaches_{};
   int highAt_ = 0, lowAt_ = 0;  // places among the dealing minutes
   int first_ = 0, second_ = 0;  // the same in the day's order
   uint32_t firstPrice_ = 0, secondPrice_ = 0;
