@@ -68,12 +68,14 @@ endif()
 
 # The formula interpreter and its built-ins run over series of a million
 # bars in their tests, and the tests compare every value; unoptimized those
-# tests took minutes. These targets compile at -O1 at least, whatever the
-# sanitizer tree or ZEB_TEST_COMPILE_OPTIONS would give them (under the
-# sanitizers -O1 keeps every check, as their own manuals advise), and then
-# take no precompiled header (their options are their own).
+# tests took minutes. So does the simulated market, whose indexes' past is
+# made of every member's minutes of three years. These targets compile at
+# -O1 at least, whatever the sanitizer tree or ZEB_TEST_COMPILE_OPTIONS
+# would give them (under the sanitizers -O1 keeps every check, as their own
+# manuals advise), and then take no precompiled header (their options are
+# their own).
 set(ZEB_ALWAYS_OPTIMIZED formula_core formula_functions yl_runtime
-  test_formula_parser test_formula_functions)
+  test_formula_parser test_formula_functions sim_market sim_quote_server)
 
 if(ZEB_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)

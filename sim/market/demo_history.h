@@ -6,21 +6,16 @@
 // or a dividend makes the day's open lie below the close before it by the
 // event), day volumes drawn around what the live walk trades in a day
 // (deal_model.h), the reference volume the market table gives (the average
-// of the last five days) and the minutes of a past day, each with its own
-// open, high, low, close and volume, touching the day's high and low and
-// adding up to the day's volume and amount. The same for every run on the same day.
+// of the last five days) and the minutes of a past day (past_minutes.h).
+// The same for every run on the same day.
 #pragma once
 #include <cstdint>
 #include <vector>
 
-namespace sim {
+#include "sim/market/past_minutes.h"
+#include "sim/market/sim_bar.h"
 
-struct SimBar {
-  uint32_t date = 0;                                // yyyymmdd, or mmddhhmm for minute bars
-  uint32_t open = 0, high = 0, low = 0, close = 0;  // thousandths
-  uint32_t volume = 0;
-  int32_t amount = 0;  // hundredths
-};
+namespace sim {
 
 // One ex-rights record as the 0x1300 reply carries it: the ex-date, the
 // cash dividend per 10 shares in thousandths, the bonus (or, with a rights
@@ -49,12 +44,5 @@ uint32_t ReferenceVolume(int32_t code, uint32_t preClose, int32_t marketDate);
 constexpr int kReferenceDays = 5;
 // a / b rounded to the nearest, a half up (b above 0).
 constexpr uint64_t RoundedQuotient(uint64_t a, uint64_t b) { return a / b + (a % b * 2 >= b); }
-// The 240 minutes of a past day (09:31 .. 11:30, 13:01 .. 15:00, dated
-// mmddhhmm), from its open to its close.
-std::vector<SimBar> PastMinutes(int32_t code, const SimBar& day);
-// Their closes alone (each minute opens at the close before it, the first
-// at the day's open), made for a fraction of the cost: an index's past
-// day is its members' at every minute.
-std::vector<uint32_t> PastMinuteCloses(int32_t code, const SimBar& day);
 
 }  // namespace sim

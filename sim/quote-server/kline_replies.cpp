@@ -8,6 +8,7 @@
 #include "link/quote_protocol.h"
 #include "sim/market/market_calendar.h"
 #include "sim/quote-server/info_items.h"
+#include "sim/quote-server/minute_bars.h"
 #include "sim/quote-server/quote_server.h"
 
 namespace sim {
@@ -36,150 +37,50 @@ void Put(std::string& b, size_t at, uint32_t v, int width) {
 // checked for their 12-byte head before this is read).
 uint16_t RequestTag(const std::string& request) { return ReadU16(request.data() + 4); }
 
-// Minutes traded since 09:30 at a minute of the day, the first afternoon
-// minute counted with the one after it (as the program groups bars).
-int TradingMinuteOf(int minuteOfDay) {
-  if (minuteOfDay <= kMorningClose) return std::max(minuteOfDay - kMorningOpen, 0);
-  return (kMorningClose - kMorningOpen) + std::max(1, minuteOfDay - kAfternoonOpen);
-}
-
-// The minute of the day a bar of period minutes ends at, its number in
-// the day counted from 0.
-int EndOfBar(int bar, int period) {
-  const int traded = (bar + 1) * period;
-  const int morning = kMorningClose - kMorningOpen;
-  return traded <= morning ? kMorningOpen + traded : kAfternoonOpen + traded - morning;
-}
-
 uint32_t HhMm(int minuteOfDay) { return uint32_t(minuteOfDay / 60 * 100 + minuteOfDay % 60); }
 
-// An index bar's volume and amount: its members' bars at one position
-// summed, the volume held to the field's range.
-void SumMembersAt(const std::vector<std::vector<SimBar>>& members, size_t at, SimBar* bar) {
-  uint64_t volume = 0;
-  for (const std::vector<SimBar>& member : members) {
-    volume += member[at].volume;
-    bar->amount = AddBarAmounts(bar->amount, member[at].amount);
+// The points of the time-share day (242) of a past day's 240 minutes:
+// 11:30 and 15:00 begin no minute of trading and stand at the close
+// before them, as they do in the walk's day.
+std::vector<SimBar> TracePoints(const std::vector<SimBar>& minutes) {
+  std::vector<SimBar> points;
+  const size_t morning = size_t(kMorningClose - kMorningOpen);
+  auto standing = [](const SimBar& before, int minuteOfDay) {
+    SimBar b;
+    b.date = before.date / 10000 * 10000 + HhMm(minuteOfDay);
+    b.open = b.high = b.low = b.close = before.close;
+    return b;
+  };
+  for (size_t i = 0; i < minutes.size(); ++i) {
+    if (i == morning) points.push_back(standing(minutes[i - 1], kMorningClose));
+    points.push_back(minutes[i]);
   }
-  bar->volume = uint32_t(std::min<uint64_t>(volume, UINT32_MAX));
-}
-
-}  // namespace
-
-// An item's past days, oldest first: its own seeded days, or an index's
-// made of its members' days, with what its past minutes are made of.
-struct ItemPast {
-  std::vector<SimBar> days;
-  int32_t code = 0;
-  bool isIndex = false;
-  IndexComposition index;
-  std::vector<int32_t> memberCodes;
-  std::vector<std::vector<SimBar>> memberDays;  // per member, day for day with days
-
-  // The minutes of the past day of this position.
-  std::vector<SimBar> MinutesOf(size_t day) const {
-    if (!isIndex) return PastMinutes(code, days[day]);
-    std::vector<std::vector<SimBar>> members;
-    for (size_t m = 0; m < memberCodes.size(); ++m)
-      members.push_back(PastMinutes(memberCodes[m], memberDays[m][day]));
-    std::vector<SimBar> out(members.empty() ? 0 : members[0].size());
-    const int32_t date = int32_t(memberDays.empty() ? 0 : memberDays[0][day].date);
-    for (size_t i = 0; i < out.size(); ++i) {
-      // The index is known at the minute's ends, where its members' opens
-      // and closes are: its high and low are the values it had, not the
-      // members' highs and lows, which they reach at different moments.
-      SimBar& b = out[i];
-      b.date = members[0][i].date;
-      b.open = IndexValue(index, date, [&](size_t m) { return members[m][i].open; });
-      b.close = IndexValue(index, date, [&](size_t m) { return members[m][i].close; });
-      b.high = std::max(b.open, b.close);
-      b.low = std::min(b.open, b.close);
-      SumMembersAt(members, i, &b);
-    }
-    return out;
-  }
-  // The index's past day of this position: open, high, low and close
-  // those of its minutes (the values it had at their ends, the open's
-  // among them), volume and amount its members' sums.
-  SimBar IndexDay(size_t day) const {
-    SimBar out;
-    if (memberDays.empty()) return out;
-    const int32_t date = int32_t(memberDays[0][day].date);
-    std::vector<std::vector<uint32_t>> closes;
-    for (size_t m = 0; m < memberCodes.size(); ++m)
-      closes.push_back(PastMinuteCloses(memberCodes[m], memberDays[m][day]));
-    out.date = uint32_t(date);
-    out.open = IndexValue(index, date, [&](size_t m) { return memberDays[m][day].open; });
-    out.high = out.low = out.open;
-    for (size_t i = 0; i < closes[0].size(); ++i) {
-      out.close = IndexValue(index, date, [&](size_t m) { return closes[m][i]; });
-      out.high = std::max(out.high, out.close);
-      out.low = std::min(out.low, out.close);
-    }
-    SumMembersAt(memberDays, day, &out);
-    return out;
-  }
-};
-
-namespace {
-
-// The bars of a period folded from a day's minutes (dated mmddhhmm), each
-// dated by its end.
-std::vector<SimBar> FoldMinutes(const std::vector<SimBar>& minutes, uint32_t date, int period) {
-  std::vector<SimBar> out;
-  int current = -1;
-  for (const SimBar& m : minutes) {
-    const int minuteOfDay = int(m.date % 10000 / 100 * 60 + m.date % 100);
-    const int bar = (std::max(TradingMinuteOf(minuteOfDay), 1) - 1) / period;
-    if (bar != current) {
-      current = bar;
-      out.push_back(m);
-      out.back().date = date % 10000 * 10000 + HhMm(EndOfBar(bar, period));
-      continue;
-    }
-    SimBar& into = out.back();
-    into.high = std::max(into.high, m.high);
-    into.low = std::min(into.low, m.low);
-    into.close = m.close;
-    into.volume = uint32_t(std::min<uint64_t>(uint64_t(into.volume) + m.volume, UINT32_MAX));
-    into.amount = AddBarAmounts(into.amount, m.amount);
-  }
-  return out;
+  if (minutes.size() == size_t(kDayMinutes))
+    points.push_back(standing(minutes.back(), kAfternoonClose));
+  return points;
 }
 
 }  // namespace
 
 KLineReplies::KLineReplies(const MarketWalk& walk, uint32_t tradeDate)
     : walk_(walk),
-      tradeDate_(tradeDate >= 19700101 && tradeDate <= 29991231 ? tradeDate : 20260105) {}
+      tradeDate_(tradeDate >= 19700101 && tradeDate <= 29991231 ? tradeDate : 20260105),
+      indexPasts_(walk, int32_t(tradeDate_)) {}
 
-std::shared_ptr<const ItemPast> KLineReplies::PastOf(const WalkItem& item) const {
-  auto past = std::make_shared<ItemPast>();
-  past->code = item.code;
-  std::vector<WalkItem> members;
-  past->isIndex = walk_.IndexOf(item.code, &past->index, &members);
-  if (!past->isIndex) {
-    past->days = PastDays(item.code, item.preClose, int32_t(tradeDate_), kHistoryDays);
-    return past;
-  }
-  {
-    std::lock_guard<std::mutex> lock(indexPastsMutex_);
-    auto it = indexPasts_.find(item.code);
-    if (it != indexPasts_.end()) return it->second;
-  }
-  for (const WalkItem& m : members) {
-    past->memberCodes.push_back(m.code);
-    past->memberDays.push_back(PastDays(m.code, m.preClose, int32_t(tradeDate_), kHistoryDays));
-  }
-  // The members' days are the same trading days.
-  past->days.resize(past->memberDays.empty() ? 0 : size_t(kHistoryDays));
-  for (size_t d = 0; d < past->days.size(); ++d) past->days[d] = past->IndexDay(d);
-  std::lock_guard<std::mutex> lock(indexPastsMutex_);
-  return indexPasts_.emplace(item.code, std::move(past)).first->second;
+void KLineReplies::BuildIndexPastsInBackground() { indexPasts_.BuildAllInBackground(); }
+
+bool KLineReplies::IsIndex(const WalkItem& item) const {
+  return walk_.IndexOf(item.code, nullptr, nullptr);
+}
+
+std::vector<SimBar> KLineReplies::PastDaysOf(const WalkItem& item) const {
+  if (!IsIndex(item)) return PastDays(item.code, item.preClose, int32_t(tradeDate_), kHistoryDays);
+  const std::shared_ptr<const IndexPast> past = indexPasts_.Of(item.code);
+  return past ? past->days : std::vector<SimBar>{};
 }
 
 std::vector<SimBar> KLineReplies::Daily(const WalkItem& item) const {
-  std::vector<SimBar> bars = PastOf(item)->days;
+  std::vector<SimBar> bars = PastDaysOf(item);
   // Today: the moving market's figures.
   SimBar today;
   today.date = tradeDate_;
@@ -197,6 +98,8 @@ std::vector<SimBar> KLineReplies::Daily(const WalkItem& item) const {
 std::vector<SimBar> KLineReplies::Today(const WalkItem& item) const {
   std::vector<WalkMinute> minutes;
   if (!walk_.Minutes(item.code, nullptr, &minutes)) return {};
+  // One minute per point of the day, dated by the minute its deals were
+  // made in, as the walk keeps them.
   std::vector<SimBar> out(minutes.size());
   uint32_t price = item.preClose;
   for (size_t i = 0; i < minutes.size(); ++i) {
@@ -220,21 +123,23 @@ std::vector<SimBar> KLineReplies::Today(const WalkItem& item) const {
 
 std::vector<SimBar> KLineReplies::Minutes(const WalkItem& item, uint32_t date) const {
   if (date == tradeDate_) return Today(item);
-  const std::shared_ptr<const ItemPast> past = PastOf(item);
-  auto it = std::find_if(past->days.begin(), past->days.end(),
-                         [&](const SimBar& b) { return b.date == date; });
-  return it == past->days.end() ? std::vector<SimBar>{}
-                                : past->MinutesOf(size_t(it - past->days.begin()));
+  if (IsIndex(item)) return indexPasts_.MinutesOn(item.code, date);
+  const std::vector<SimBar> days = PastDaysOf(item);
+  auto it = std::find_if(days.begin(), days.end(), [&](const SimBar& b) { return b.date == date; });
+  return it == days.end() ? std::vector<SimBar>{} : PastMinutes(item.code, *it);
 }
 
 std::vector<SimBar> KLineReplies::MinuteStretch(const WalkItem& item, int period, size_t held,
                                                 size_t wanted) const {
-  if (period <= 0 || 240 % period != 0) return {};
-  const std::shared_ptr<const ItemPast> pastOf = PastOf(item);
-  const ItemPast& past = *pastOf;
+  if (period <= 0 || kDayMinutes % period != 0) return {};
+  // An index's past days and five-minute bars are kept; a good's days are
+  // made at once and the minutes of those the stretch reaches.
+  const std::shared_ptr<const IndexPast> kept = IsIndex(item) ? indexPasts_.Of(item.code) : nullptr;
+  const std::vector<SimBar> days = kept ? std::vector<SimBar>{} : PastDaysOf(item);
+  const std::vector<SimBar>& past = kept ? kept->days : days;
   const std::vector<SimBar> today = FoldMinutes(Today(item), tradeDate_, period);
-  const size_t perDay = size_t(240 / period);
-  const size_t pastBars = past.days.size() * perDay;
+  const size_t perDay = size_t(kDayMinutes / period);
+  const size_t pastBars = past.size() * perDay;
   const size_t total = pastBars + today.size();
   const size_t end = total - std::min(held, total);
   const size_t begin = end > wanted ? end - wanted : 0;
@@ -247,7 +152,8 @@ std::vector<SimBar> KLineReplies::MinuteStretch(const WalkItem& item, int period
       break;
     }
     const size_t day = at / perDay;
-    const std::vector<SimBar> bars = FoldMinutes(past.MinutesOf(day), past.days[day].date, period);
+    const std::vector<SimBar> bars = FoldMinutes(
+        kept ? kept->FivesOf(day) : PastMinutes(item.code, past[day]), past[day].date, period);
     const size_t from = at - day * perDay, to = std::min(perDay, end - day * perDay);
     out.insert(out.end(), bars.begin() + std::ptrdiff_t(from), bars.begin() + std::ptrdiff_t(to));
     at = day * perDay + to;
@@ -296,7 +202,9 @@ std::string KLineReplies::History(const std::string& request) const {
   if (request.size() < 30 || !FindItem(request, &item)) return {};
   const uint16_t type = ReadU16(request.data());
   const int period = type & 0xFF;
-  const size_t wanted = std::min<size_t>(ReadU32(request.data() + 26), 8000);
+  // As many as asked, up to the start of the history (which the count
+  // field holds whole).
+  const size_t wanted = std::min<size_t>(ReadU32(request.data() + 26), kMaxReplyBars);
   const bool minutes = period == 5 || period == 15 || period == 30 || period == 60;
   // A minute period's stretch is made alone: the days before it are not.
   const std::vector<SimBar> bars =
@@ -336,7 +244,8 @@ std::string KLineReplies::DayTrace(const std::string& request) const {
       std::find_if(daily.begin(), daily.end(), [&](const SimBar& b) { return b.date == date; });
   const uint32_t preClose =
       it != daily.end() && it != daily.begin() ? (it - 1)->close : item.preClose;
-  const std::vector<SimBar> minutes = Minutes(item, date);
+  const std::vector<SimBar> minutes =
+      date == tradeDate_ ? Minutes(item, date) : TracePoints(Minutes(item, date));
   std::string b;
   Put(b, 0, 0x0400, 2);
   Put(b, 2, RequestTag(request), 2);
@@ -419,6 +328,10 @@ void RegisterKLineReplies(QuoteServer& server, uint32_t tradeDate) {
   server.RegisterHandler(0x0400, answer(&KLineReplies::DayTrace));
   server.RegisterHandler(0x1300, answer(&KLineReplies::ExRights));
   server.RegisterHandler(0x1E00, answer(&KLineReplies::InfoTitles));
+  // The chart's requests are answered apart from the connection's others,
+  // in their order.
+  for (uint16_t type : {0x0400, 0x0500, 0x0600, 0x1300, 0x1E00}) server.ServeApart(type);
+  if (server.Options().buildIndexPastsAtStart) replies->BuildIndexPastsInBackground();
 }
 
 }  // namespace sim

@@ -2,49 +2,51 @@
 // seeded history of about three years of daily bars ending at its previous
 // close (demo_history.h, its ex-rights events applied), today's bar taken
 // from the moving market (so the last bar is the live price the quote list
-// shows), and intraday minutes for every day of it from which the 5- to
-// 60-minute bars are made, each past day's made from its day bar when a
-// request reaches it (nothing of them is kept): the past days' seeded
-// minutes, and today's
+// shows), and minutes for every day of it, from which the 5- to 60-minute
+// bars are made by one rule for today and past days (minute_bars.h): a
+// good's past days' minutes when a request reaches them (nothing of them
+// is kept), an index's from its kept past (index_pasts.h), and today's
 // minute bars of the moving market up to its current minute (the bar under
 // way last, dated by its end as a finished bar is, so the live pushes
-// extend it). It answers the K-line history
-// requests (0x0500/0x0600 + period, the stretch asked counted back from the
-// newest bar, fewer bars at the start of history), the day trace (0x0400),
-// the ex-rights records (0x1300, the one layout the chart and the chip
-// distribution read) and the information titles (0x1E00, the entries of
-// the information window). A first history request (0x0500) is answered
-// with the history, then the ex-rights records and the titles. An index's
-// minutes are its value from its members' (market_indexes.h), its past
-// days' open, high, low and close those of its minutes and their volume
-// and amount its members' sums; it has no ex-rights events.
+// extend it). It answers the K-line history requests (0x0500/0x0600 +
+// period, the stretch asked counted back from the newest bar, as many bars
+// as asked up to the start of the history), the day trace (0x0400, the
+// points of the time-share day), the ex-rights records (0x1300, the one
+// layout the chart and the chip distribution read) and the information
+// titles (0x1E00, the entries of the information window). A first history
+// request (0x0500) is answered with the history, then the ex-rights
+// records and the titles. An index's minutes are its value from its
+// members' (market_indexes.h), its past days' open, high, low and close
+// those of its minutes and their volume and amount its members' sums; it
+// has no ex-rights events.
 #pragma once
 #include <cstdint>
-#include <map>
-#include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "sim/market/demo_history.h"
 #include "sim/market/market_indexes.h"
 #include "sim/market/market_walk.h"
+#include "sim/quote-server/index_pasts.h"
 
 namespace sim {
 
 class QuoteServer;
-struct ItemPast;
 
 class KLineReplies {
  public:
   // tradeDate yyyymmdd: today; history ends on the weekday before it.
   KLineReplies(const MarketWalk& walk, uint32_t tradeDate);
 
+  // Makes every index's past on threads of their own (the simulator's
+  // start), so that no request waits for it later.
+  void BuildIndexPastsInBackground();
+
   // Bars of the item and period (5, 15, 30, 60, 61, 62, 63), oldest first.
   std::vector<SimBar> Bars(const WalkItem& item, int period) const;
-  // The minutes of a day: a past day's 240 (09:31 .. 15:00), today's
-  // minute bars of the moving market (09:30 .. its current minute, a
-  // minute without deals at the price before it).
+  // The minutes of a day: a past day's 240 (09:30 .. 11:29, 13:00 ..
+  // 14:59), today's of the moving market, one per point of the day up to
+  // its current minute (a minute without deals at the price before it).
   std::vector<SimBar> Minutes(const WalkItem& item, uint32_t date) const;
 
   // Reply bodies; empty for a request that is too short or names no item.
@@ -54,9 +56,13 @@ class KLineReplies {
   std::string InfoTitles(const std::string& request) const;
 
   static constexpr int kHistoryDays = sim::kHistoryDays;
-  // Days with intraday minutes, today's among them: every day of the
-  // history, each made when a request reaches it.
+  // Days with minutes, today's among them: every day of the history.
   static constexpr int kMinuteDays = kHistoryDays + 1;
+  // The history reply counts its bars in 16 bits; the longest history,
+  // every day's five-minute bars, fits (about 1.0 MB of reply, far inside
+  // the link's frame limit).
+  static constexpr size_t kMaxReplyBars = 0xFFFF;
+  static_assert(size_t(kMinuteDays) * 48 <= kMaxReplyBars);
 
   // The bars of a minute period a request for the stretch of wanted bars
   // before the newest held ones gets, oldest first: only the days the
@@ -66,16 +72,15 @@ class KLineReplies {
 
  private:
   bool FindItem(const std::string& request, WalkItem* out) const;
-  std::shared_ptr<const ItemPast> PastOf(const WalkItem& item) const;
+  bool IsIndex(const WalkItem& item) const;
+  // The item's past days, oldest first (an index's kept).
+  std::vector<SimBar> PastDaysOf(const WalkItem& item) const;
   std::vector<SimBar> Daily(const WalkItem& item) const;
   std::vector<SimBar> Today(const WalkItem& item) const;
 
   const MarketWalk& walk_;
   uint32_t tradeDate_;
-  // An index's past days are made of its members' minutes over the whole
-  // history, too much to make again for every request: each is made once.
-  mutable std::mutex indexPastsMutex_;
-  mutable std::map<int32_t, std::shared_ptr<const ItemPast>> indexPasts_;
+  mutable IndexPasts indexPasts_;
 };
 
 // Answers the history, day-trace, ex-rights and title requests on the server.

@@ -6,7 +6,8 @@
 //             [--quiet] [--log FILE] [--verbose]
 // The market moves on to the market clock's time every --walk-ms (1000
 // unless given; 0: it stands still), and quote-list pushes go out every N
-// of those moves (10 unless given; 0: none). --date sets the market day
+// of those moves (10 unless given; 0: none). Every index's past is made on
+// threads of their own as it starts. --date sets the market day
 // (market_clock.h; the machine's clock gives the day unless given, and
 // the time). Numbers out of their option's range are refused.
 // A line per client and request goes to the --log file, and to standard
@@ -48,6 +49,9 @@ int main(int argc, char** argv) {
   sim::QuoteServerOptions options;
   options.verbose = true;
   options.pushEveryWalks = 10;
+  // The indexes' pasts are made while the program starts and logs in, so
+  // that its first index K-line is answered at once.
+  options.buildIndexPastsAtStart = true;
   sim::ClockOptions clock;
   int deskPort = sim::kOrderDeskPort;
   for (int i = 1; i < argc; ++i) {

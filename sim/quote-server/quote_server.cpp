@@ -55,6 +55,41 @@ bool QuoteSession::Reply(const std::string& body) {
 
 void QuoteSession::Drop() { shutdown(fd_, SHUT_RDWR); }
 
+QuoteSession::~QuoteSession() { StopApart(); }
+
+void QuoteSession::ServeApart(std::function<void()> work) {
+  std::unique_lock<std::mutex> lock(apartMutex_);
+  apartChanged_.wait(lock, [&] { return apartStopping_ || apart_.size() < kMaxWaitingApart; });
+  if (apartStopping_) return;
+  apart_.push_back(std::move(work));
+  if (!apartThread_.joinable()) apartThread_ = std::thread([this] { ApartLoop(); });
+  apartChanged_.notify_all();
+}
+
+void QuoteSession::ApartLoop() {
+  std::unique_lock<std::mutex> lock(apartMutex_);
+  for (;;) {
+    apartChanged_.wait(lock, [&] { return apartStopping_ || !apart_.empty(); });
+    if (apartStopping_) return;
+    std::function<void()> work = std::move(apart_.front());
+    apart_.pop_front();
+    apartChanged_.notify_all();
+    lock.unlock();
+    work();
+    lock.lock();
+  }
+}
+
+void QuoteSession::StopApart() {
+  {
+    std::lock_guard<std::mutex> lock(apartMutex_);
+    apartStopping_ = true;
+    apart_.clear();
+  }
+  apartChanged_.notify_all();
+  if (apartThread_.joinable()) apartThread_.join();
+}
+
 QuoteServer::QuoteServer(QuoteServerOptions options)
     : options_(std::move(options)),
       walk_(options_.seed),
@@ -91,6 +126,11 @@ void QuoteServer::Stop() {
 void QuoteServer::RegisterHandler(uint16_t type, RequestHandler handler) {
   std::lock_guard<std::mutex> lock(mutex_);
   handlers_[type] = std::move(handler);
+}
+
+void QuoteServer::ServeApart(uint16_t type) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  apartTypes_.insert(type);
 }
 
 std::vector<ReceivedRequest> QuoteServer::Received() const {
@@ -190,6 +230,8 @@ void QuoteServer::Serve(int fd, int number) {
   if (options_.verbose)
     ProgramLog().Request("sim_quote: client " + std::to_string(number) + " connected");
   ReadLoop(*session);
+  // The requests still waiting are not answered: the connection is gone.
+  session->StopApart();
   if (options_.verbose)
     ProgramLog().Request("sim_quote: client " + std::to_string(number) + " gone");
   {
@@ -273,11 +315,17 @@ void QuoteServer::ReadLoop(QuoteSession& session) {
 
 void QuoteServer::Dispatch(QuoteSession& session, const ReceivedRequest& request) {
   RequestHandler handler;
+  bool apart = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = handlers_.find(request.type);
     if (it == handlers_.end()) it = handlers_.find(request.type & 0xFF00);
     if (it != handlers_.end()) handler = it->second;
+    apart = apartTypes_.count(request.type) || apartTypes_.count(request.type & 0xFF00);
+  }
+  if (handler && apart) {
+    session.ServeApart([&session, handler, request] { handler(session, request); });
+    return;
   }
   if (handler) {
     handler(session, request);

@@ -9,6 +9,13 @@
 // RegisterHandler. Runs in-process (tests, benchmarks) or as sim_quote.
 // Clients are served within the bounds of ConnectionServer; a client's
 // frames are refused above the longest request the link sends.
+// A connection's requests of the types served apart (ServeApart: the
+// chart's history, whose answers take the longest to make) are answered
+// on a thread of the connection's own, in the order they came, while its
+// other requests are answered as they are read: no request waits behind
+// another's computation but the chart's behind the chart's (the program
+// tells those replies apart by their order: every request carries the
+// same tag). Every reply goes out as one whole frame.
 #pragma once
 #include <atomic>
 #include <condition_variable>
@@ -18,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -59,7 +67,10 @@ struct QuoteServerOptions {
   MarketClock clock;
   uint32_t seed = 1;
   int walkIntervalMs = 1000;  // how often it moves on to the clock's time; 0: it stands still
-  int pushEveryWalks = 0;     // market-list pushes every N of those moves; 0: none
+  // Every index's past made at start on threads of their own (the
+  // program); otherwise each when first asked for.
+  bool buildIndexPastsAtStart = false;
+  int pushEveryWalks = 0;  // market-list pushes every N of those moves; 0: none
 };
 
 struct ReceivedRequest {
@@ -71,11 +82,17 @@ struct ReceivedRequest {
 
 class QuoteServer;
 
+// Requests of the types served apart waiting for a connection's own
+// thread, at most; the reader waits for room beyond that, so a client
+// cannot make the simulator hold more.
+constexpr size_t kMaxWaitingApart = 64;
+
 // One client connection, while it is served.
 class QuoteSession {
  public:
   QuoteSession(QuoteServer& server, int fd, int number)
       : server_(server), fd_(fd), number_(number) {}
+  ~QuoteSession();
   // Writes body as one frame (or two writes when splitting is on); false
   // once the connection has ended.
   bool Reply(const std::string& body);
@@ -90,12 +107,23 @@ class QuoteSession {
   friend class QuoteServer;
   // No write after this returns: the descriptor is about to be closed.
   void Close();
+  // Queues work for the connection's own thread (started on first use),
+  // waiting while kMaxWaitingApart are queued.
+  void ServeApart(std::function<void()> work);
+  // Drops what waits and waits for the work under way to end.
+  void StopApart();
+  void ApartLoop();
 
   QuoteServer& server_;
   int fd_;
   int number_;
   std::mutex writeMutex_;
   bool closed_ = false;  // under writeMutex_
+  std::mutex apartMutex_;
+  std::condition_variable apartChanged_;
+  std::deque<std::function<void()>> apart_;  // under apartMutex_
+  bool apartStopping_ = false;               // under apartMutex_
+  std::thread apartThread_;
 };
 
 using RequestHandler = std::function<void(QuoteSession&, const ReceivedRequest&)>;
@@ -115,6 +143,10 @@ class QuoteServer {
   // A handler for a packet type; the exact type is looked up first, then
   // its group (type & 0xFF00). Replaces the built-in answer of that type.
   void RegisterHandler(uint16_t type, RequestHandler handler);
+  // Requests of this type (or group, type & 0xFF00) are answered apart
+  // from the connection's reading, in their order, whatever handler
+  // answers them.
+  void ServeApart(uint16_t type);
 
   std::vector<ReceivedRequest> Received() const;
   size_t CountReceived(uint16_t type) const;
@@ -172,6 +204,7 @@ class QuoteServer {
   std::deque<ReceivedRequest> received_;                 // the latest kKeptRequests
   std::vector<std::shared_ptr<QuoteSession>> sessions_;  // being served
   std::map<uint16_t, RequestHandler> handlers_;
+  std::set<uint16_t> apartTypes_;
   MarketWalk walk_;
   QuoteLists lists_{walk_};
   ChartFeeds charts_;

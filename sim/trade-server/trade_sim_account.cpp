@@ -22,6 +22,8 @@ namespace {
 // stays open, partly dealt.
 constexpr long kFillLimit = 1000;
 constexpr double kCommissionRate = 0.001;
+// The minute (hhmm) the seeded purchase is dealt in: at 10:15:02.
+constexpr uint32_t kSeededDealMinute = 1015;
 // However long the simulator runs, its lists stay bounded: past these an
 // order or a transfer is refused (each leaves at most three flow records).
 constexpr size_t kMaxOrders = 100000;
@@ -149,9 +151,11 @@ double CTradeSimAccount::SeedPrice(const std::string& code, int daysBefore) cons
       const std::vector<sim::SimBar> past =
           sim::PastDays(item, i.preClose, clock_.Date(), daysBefore);
       if (past.empty()) break;
-      // The middle of that day's range, in whole cents.
-      const sim::SimBar& day = past.front();
-      return std::round((day.low + day.high) / 20.0) / 100;
+      // The first price of the minute it is dealt in (where that minute
+      // dealt nothing, the price it stood at): one that minute traded.
+      for (const sim::SimBar& minute : sim::PastMinutes(item, past.front()))
+        if (minute.date % 10000 == kSeededDealMinute) return minute.open / 1000.0;
+      break;
     }
   return FindProduct(code) ? FindProduct(code)->price : 0;
 }

@@ -160,7 +160,8 @@ class CTradeSimAccount {
  private:
   std::string NextNumber();
   // A price an item traded at that many trading days before the market
-  // day, as the market's history has it.
+  // day in the minute the seeded purchase is dealt in, as the market's
+  // history has it.
   double SeedPrice(const std::string& code, int daysBefore) const;
   void Book(char type, double amount, const std::string& related, const std::string& date);
   // A deal of an order on a date at a time.

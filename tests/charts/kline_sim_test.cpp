@@ -84,10 +84,9 @@ TEST_F(KLineSim, HistoryEndsAtTheLivePriceAndShortensAtItsStart) {
   for (const auto& c : minuteCases) {
     body = replies.History(Request(c.period, 0, 100000));
     ASSERT_TRUE(ReadKLineHistory(body.data(), body.size(), &reply));
-    // Every day of the history has minutes: as many as a reply holds.
-    EXPECT_EQ(
-        reply.records.size(),
-        std::min<size_t>(8000, (sim::KLineReplies::kMinuteDays - 1) * 240 / c.period + c.today));
+    // Every day of the history has minutes, and a reply holds them all.
+    EXPECT_EQ(reply.records.size(),
+              (sim::KLineReplies::kMinuteDays - 1) * 240 / c.period + c.today);
     EXPECT_EQ(reply.records.back().date, c.last);
     EXPECT_EQ(reply.records.back().close, live.price);
   }
@@ -126,6 +125,33 @@ TEST_F(KLineSim, TheObjectTakesTheSimulatorsHistoryAndItsOlderBars) {
     EXPECT_TRUE(std::any_of(daily.begin(), daily.end(), [&](const sim::SimBar& b) {
       return b.date == uint32_t(e.date);
     })) << e.date;
+  }
+}
+
+// The chart asks as many older bars as it shows (9,394 five-minute bars
+// zoomed out, or more): it gets them all while the history lasts, so
+// fewer than asked means the history's start, and the bars follow on from
+// those it holds.
+TEST_F(KLineSim, OlderBarsComeAsManyAsAskedUpToTheStartOfHistory) {
+  const sim::WalkItem live = walk.Find({602001})[0];
+  const std::vector<sim::SimBar> all = replies.Bars(live, 5);
+  const struct {
+    uint32_t held, wanted;
+    size_t got;
+  } cases[] = {{9394, 9394, 9394},
+               {126, 20000, 20000},
+               {9394, 0xFFFFFFFF, all.size() - 9394},
+               {uint32_t(all.size()) - 10, 9394, 10}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.held) + " held, " + std::to_string(c.wanted) + " wanted");
+    const std::string body = replies.History(Request(5, c.held, c.wanted));
+    SHistoryPacket reply;
+    ASSERT_TRUE(ReadKLineHistory(body.data(), body.size(), &reply));
+    ASSERT_EQ(reply.records.size(), c.got);
+    const size_t end = all.size() - c.held;
+    EXPECT_EQ(reply.records.front().date, all[end - c.got].date);
+    EXPECT_EQ(reply.records.back().date, all[end - 1].date);
+    EXPECT_EQ(reply.records.back().close, all[end - 1].close);
   }
 }
 

@@ -44,6 +44,9 @@ using Clock = std::chrono::steady_clock;
 
 // Bound of every wait: a loaded machine only makes a passing run slower.
 constexpr int kWaitMs = 20000;
+// How long a simulator may take to make what it keeps at its start (under
+// the sanitizers too).
+constexpr int kSettleMs = 120000;
 // Small enough that a few hundred clients exhaust it at once.
 constexpr int kDescriptorLimit = 64;
 
@@ -285,19 +288,26 @@ TEST(SimulatorsUnderLoad, CrowdAndBurstPastTheDescriptorLimit) {
     EXPECT_TRUE(IgnoresBrokenPipe(sim.Pid()));
     const int idle = sim.OpenDescriptors();
     ASSERT_TRUE(c.served(sim.Port()));
+    // CPU time used over a stretch of wall time: a simulator that retries
+    // without pause uses most of it even on a busy machine, a waiting one
+    // almost none.
+    const auto idles = [&](std::chrono::milliseconds stretch) {
+      const long before = sim.CpuTicks();
+      std::this_thread::sleep_for(stretch);
+      const long used = sim.CpuTicks() - before;
+      EXPECT_GE(used, 0);
+      return used < sysconf(_SC_CLK_TCK) * stretch.count() / 1000 / 4;
+    };
+    // What a simulator makes once at its start (the quote simulator its
+    // indexes' pasts) is made before it is watched idling.
+    ASSERT_TRUE(WaitFor([&] { return idles(std::chrono::milliseconds(200)); }, kSettleMs));
 
     // A crowd of clients that say nothing: the simulator serves what its
     // descriptors allow, and the rest wait in the listen queue.
     std::vector<int> crowd = OpenClients(sim.Port(), 200);
     ASSERT_TRUE(WaitFor([&] { return sim.OpenDescriptors() >= kDescriptorLimit; }));
-    // Waiting there costs next to nothing. CPU time is measured over a
-    // stretch of wall time: a simulator that retries without pause uses
-    // most of it even on a busy machine, a waiting one almost none.
-    const long before = sim.CpuTicks();
-    const auto stretch = std::chrono::milliseconds(500);
-    std::this_thread::sleep_for(stretch);
-    const long used = sim.CpuTicks() - before;
-    EXPECT_LT(used, sysconf(_SC_CLK_TCK) * stretch.count() / 1000 / 4);
+    // Waiting there costs next to nothing.
+    EXPECT_TRUE(idles(std::chrono::milliseconds(500)));
     CloseAll(crowd);
 
     // A burst of 2,000 connections, in waves.

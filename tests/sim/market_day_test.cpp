@@ -248,6 +248,62 @@ TEST_F(MarketDay, TodaysMinuteBarsEndAtTheClockAndAreTheWalksDeals) {
   }
 }
 
+// The day trace request of an item's day.
+std::string DayTraceRequest(SCodeInfo code, uint32_t date) {
+  PacketBytes b;
+  b.U16(0, 0x0400).U16(2, code.market).U16(4, 1).U16(6, 2);
+  b.U16(12, code.market).U32(14, uint32_t(code.code)).U32(20, date);
+  return b.Bytes();
+}
+
+// A trace's points: price and volume.
+std::vector<std::pair<uint32_t, uint32_t>> TracePoints(const std::string& reply) {
+  std::vector<std::pair<uint32_t, uint32_t>> points;
+  const size_t count = reply.size() >= 14 ? platform::ReadU16(reply.data() + 12) : 0;
+  for (size_t i = 0; i < count && 18 + 12 * (i + 1) <= reply.size(); ++i)
+    points.emplace_back(platform::ReadU32(reply.data() + 18 + 12 * i),
+                        platform::ReadU32(reply.data() + 22 + 12 * i));
+  return points;
+}
+
+// A past day's minutes are dated as today's are, by the minute their deals
+// were made in (09:30 the first, 13:00 the afternoon's first; 11:30 and
+// 15:00 begin none), so its bars fold the same minutes as today's; and its
+// trace puts them at the same points of the time-share day.
+TEST_F(MarketDay, PastDaysAreDatedAndTracedAsToday) {
+  walk.AdvanceTo(At(15, 30));
+  const sim::WalkItem live = Live(602002);
+  const std::vector<sim::SimBar> today = replies.Minutes(live, kDay);
+  ASSERT_EQ(today.size(), 242u);
+  std::vector<uint32_t> dealing;  // the times of today's points that can deal
+  for (size_t i = 0; i < today.size(); ++i) {
+    const uint32_t time = today[i].date % 10000;
+    if (time == 1130 || time == 1500) {
+      EXPECT_EQ(today[i].volume, 0u) << time;
+      continue;
+    }
+    dealing.push_back(time);
+  }
+  const std::vector<sim::SimBar> days = replies.Bars(live, 61);
+  for (size_t back : {2, 200, 700}) {
+    const uint32_t date = days[days.size() - 1 - back].date;
+    SCOPED_TRACE(date);
+    std::vector<uint32_t> times;
+    for (const sim::SimBar& m : replies.Minutes(live, date)) times.push_back(m.date % 10000);
+    EXPECT_EQ(times, dealing);
+
+    const auto past = TracePoints(replies.DayTrace(DayTraceRequest({0x1012, live.code}, date)));
+    const auto now = TracePoints(replies.DayTrace(DayTraceRequest({0x1012, live.code}, kDay)));
+    ASSERT_EQ(past.size(), 242u);
+    ASSERT_EQ(now.size(), 242u);
+    for (size_t standing : {size_t(120), size_t(241)}) {
+      EXPECT_EQ(past[standing].second, 0u) << standing;
+      EXPECT_EQ(past[standing].first, past[standing - 1].first) << standing;
+      EXPECT_EQ(now[standing].second, 0u) << standing;
+    }
+  }
+}
+
 // A chart of 5-minute bars opened in the morning takes the time-share
 // reply and every pushed quote of the next hours (across the lunch break),
 // and ends with the simulator's own bars, having refused none.

@@ -2,8 +2,12 @@
 // demo can be run on: the days end at the previous close, each opens and
 // closes inside its limits, trades at an average inside its range, and a
 // past day's minutes open at its open, close at its close, reach its high
-// and its low and add up to its volume and amount. A failure shrinks to the
-// smallest item, price and day that shows it.
+// and its low and add up to its volume and amount; and each minute is one
+// a market could have: without deals it stands at the price before it,
+// with deals it shows no more prices than it dealt pieces and is worth an
+// average inside its low and high, and the day reaches its high and its
+// low in a few minutes, not in a run held against them. A failure shrinks
+// to the smallest item, price and day that shows it.
 #include <gtest/gtest.h>
 #include <rapidcheck/gtest.h>
 
@@ -64,18 +68,49 @@ RC_GTEST_PROP(PastProperties, DaysKeepTheirLimitsAndMinutesMakeTheirDay, ()) {
     }
   }
   for (const sim::SimBar& day : days) {
+    RC_TAG(day.date);
     const std::vector<sim::SimBar> minutes = sim::PastMinutes(c.code, day);
     RC_ASSERT(minutes.size() == 240u);
     uint64_t volume = 0;
     int64_t amount = 0;
-    uint32_t high = 0, low = UINT32_MAX;
+    uint32_t high = 0, low = UINT32_MAX, before = day.open;
+    size_t atHigh = 0, atLow = 0;
     for (const sim::SimBar& m : minutes) {
       RC_ASSERT(m.low <= std::min(m.open, m.close));
       RC_ASSERT(m.high >= std::max(m.open, m.close));
+      if (m.volume == 0) {
+        RC_ASSERT(m.open == before && m.high == before && m.low == before && m.close == before);
+        RC_ASSERT(m.amount == 0);
+      } else {
+        // A piece at least at each of its prices.
+        std::vector<uint32_t> distinct = {m.open, m.high, m.low, m.close};
+        std::sort(distinct.begin(), distinct.end());
+        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+        RC_ASSERT(distinct.size() <= size_t(m.volume));
+        // Hundredths against thousandths: whole cents make it exact.
+        RC_ASSERT(int64_t(m.amount) * 10 >= int64_t(m.low) * m.volume);
+        RC_ASSERT(int64_t(m.amount) * 10 <= int64_t(m.high) * m.volume);
+      }
+      before = m.close;
       volume += m.volume;
       amount += m.amount;
       high = std::max(high, m.high);
       low = std::min(low, m.low);
+      atHigh += m.high == day.high;
+      atLow += m.low == day.low;
+    }
+    // Reached where the path turns there and in the minute after, and in
+    // the first two and the last minutes when the day opens or closes there.
+    if (day.high - day.low >= 50) {
+      RC_ASSERT(atHigh <= 5u);
+      RC_ASSERT(atLow <= 5u);
+      size_t barsAtHigh = 0, barsAtLow = 0;
+      for (size_t bar = 0; bar + 1 < 48; ++bar) {
+        barsAtHigh += minutes[5 * bar + 4].close == day.high;
+        barsAtLow += minutes[5 * bar + 4].close == day.low;
+      }
+      RC_ASSERT(barsAtHigh <= 1u);
+      RC_ASSERT(barsAtLow <= 1u);
     }
     RC_ASSERT(minutes.front().open == day.open);
     RC_ASSERT(minutes.back().close == day.close);

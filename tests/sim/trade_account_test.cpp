@@ -3,12 +3,14 @@
 // date ranges.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <set>
 
 #include "platform/gbk.h"
 #include "sim/market/demo_history.h"
+#include "sim/market/market_calendar.h"
 #include "sim/market/demo_market.h"
 #include "sim/market/market_clock.h"
 #include "sim/market/market_indexes.h"
@@ -209,30 +211,42 @@ TEST_F(SimAccountTest, TransfersAndSigning) {
   EXPECT_FALSE(account_.Apply(3, "1", funds, "", &t).ok());
 }
 
-// The seeded holding was bought at a price the market had that day, and
-// paid its commission as every deal does.
-TEST_F(SimAccountTest, TheSeededHoldingWasBoughtInsideItsDaysRange) {
-  const std::vector<SSimDeal> deals = account_.Deals("", "");
-  ASSERT_EQ(deals.size(), 1u);
-  const SSimDeal& bought = deals[0];
-  EXPECT_EQ(bought.date, "2024-05-15");
-  uint32_t preClose = 0;
-  for (const sim::MarketTableBlock& block : sim::DemoMarketBlocks(20240520))
-    for (const sim::MarketTableItem& item : block.items)
-      if (item.code == 602002) preClose = item.preClose;
-  const std::vector<sim::SimBar> past = sim::PastDays(602002, preClose, 20240520, 3);
-  ASSERT_EQ(past.size(), 3u);
-  ASSERT_EQ(past[0].date, 20240515u);
-  EXPECT_GE(bought.price * 1000, past[0].low - 0.5);
-  EXPECT_LE(bought.price * 1000, past[0].high + 0.5);
-  const double amount = std::round(bought.price * bought.qty * 100) / 100;
-  EXPECT_NEAR(bought.commission, std::round(amount * 0.1) / 100, 0.001);
-  EXPECT_GT(bought.commission, 0);
-  const auto flows = account_.Flows("2024-05-15", "2024-05-15");
-  ASSERT_EQ(flows.size(), 2u);
-  EXPECT_EQ(flows[1].type, '5');
-  EXPECT_NEAR(flows[1].amount, -bought.commission, 0.001);
-  EXPECT_NEAR(account_.Holdings().at("602002").cost, bought.price, 1e-9);
+// The seeded holding was bought at a price its minute traded in the
+// market's history, whatever the market day, and paid its commission as
+// every deal does.
+TEST(SimAccountSeed, TheSeededHoldingWasBoughtAtAPriceItsMinuteTraded) {
+  for (const int32_t marketDay : {20240520, 20251016, 20261231, 20270104}) {
+    SCOPED_TRACE(marketDay);
+    const CTradeSimAccount account(sim::MarketClock::Standing(marketDay, sim::kDemoStartSecond),
+                                   "fund", '9');
+    const std::vector<SSimDeal> deals = account.Deals("", "");
+    ASSERT_EQ(deals.size(), 1u);
+    const SSimDeal& bought = deals[0];
+    uint32_t preClose = 0;
+    for (const sim::MarketTableBlock& block : sim::DemoMarketBlocks(marketDay))
+      for (const sim::MarketTableItem& item : block.items)
+        if (item.code == 602002) preClose = item.preClose;
+    const sim::SimBar day = sim::PastDays(602002, preClose, marketDay, 3).front();
+    ASSERT_EQ(sim::DateText(int32_t(day.date)), bought.date);
+    const uint32_t minuteOfDeal = uint32_t(std::atoi(bought.time.substr(0, 2).c_str()) * 100 +
+                                           std::atoi(bought.time.substr(3, 2).c_str()));
+    const std::vector<sim::SimBar> minutes = sim::PastMinutes(602002, day);
+    const auto minute = std::find_if(minutes.begin(), minutes.end(), [&](const sim::SimBar& m) {
+      return m.date % 10000 == minuteOfDeal;
+    });
+    ASSERT_NE(minute, minutes.end()) << bought.time;
+    ASSERT_GT(minute->volume, 0u);
+    EXPECT_GE(std::lround(bought.price * 1000), minute->low) << bought.time;
+    EXPECT_LE(std::lround(bought.price * 1000), minute->high) << bought.time;
+    const double amount = std::round(bought.price * bought.qty * 100) / 100;
+    EXPECT_NEAR(bought.commission, std::round(amount * 0.1) / 100, 0.001);
+    EXPECT_GT(bought.commission, 0);
+    const auto flows = account.Flows(bought.date, bought.date);
+    ASSERT_EQ(flows.size(), 2u);
+    EXPECT_EQ(flows[1].type, '5');
+    EXPECT_NEAR(flows[1].amount, -bought.commission, 0.001);
+    EXPECT_NEAR(account.Holdings().at("602002").cost, bought.price, 1e-9);
+  }
 }
 
 // The holding's cost reaches the client with the precision its floating
