@@ -47,6 +47,9 @@ class CTechAnalysisBasePic : public CBasePic {
   virtual int OnLButtonDown(int x, int y);
   virtual int HitTestLine(int x, int y);
   virtual int HitTestTitle(int x, int y);
+  // A mark's tip shows at this mouse point (a mark's reach may pass the
+  // picture's edge); the titles' tips are told by HitTestTitle.
+  virtual bool ShowsMarkTipAt(POINT pt) const { return false; }
   // Recomputes the pixel arrays: the output rows and, for a picture that
   // draws candles or price bars, the visible bars' candles.
   virtual void RecalcPixels();
