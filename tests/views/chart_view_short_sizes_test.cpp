@@ -67,6 +67,29 @@ TEST_F(KLineAtShortSizes, ATickMinuteBarsOrAKeyRepaintWhatAWholeRepaintShows) {
              });
 }
 
+// A chart so short that its lower panes are shorter than their title
+// rows: a pane's lines, volume sticks and frame then lie in the title rows
+// a tick or the cursor redraws (a tick's titles, the crosshair's titles
+// after a figure is drawn and the pointer comes to rest).
+TEST_F(KLineAtShortSizes, PanesShorterThanTheirTitlesRepaintWhatAWholeRepaintShows) {
+  SViewEvent figure{.kind = K::kFigure, .pane = 0, .x = 1, .x2 = 0, .y2 = 125000};
+  const struct {
+    SIZE size;
+    SViewEvent event;
+  } cases[] = {{{332, 100}, Of(K::kTick, -40, 0)}, {{331, 157}, figure}, {{331, 164}, figure}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.size.cx << "x" << c.size.cy << ", " << c.event);
+    SPaneEvent sized;
+    sized.kind = SPaneEvent::EKind::kSplitterSize;
+    sized.x = int(c.size.cx);
+    sized.y = int(c.size.cy);
+    Apply(sized);
+    Paint();
+    Apply(c.event);
+    EXPECT_EQ(DifferingPixels(), 0);
+  }
+}
+
 class TimeShareAtShortSizes : public SizedPage<TimeSharePage> {};
 
 TEST_F(TimeShareAtShortSizes, ATickTheDaysMinutesOrAKeyRepaintWhatAWholeRepaintShows) {
