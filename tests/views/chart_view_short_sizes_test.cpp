@@ -90,6 +90,24 @@ TEST_F(KLineAtShortSizes, PanesShorterThanTheirTitlesRepaintWhatAWholeRepaintSho
   }
 }
 
+// A chart narrower than its panes' names: the mouse just past its edge,
+// over the panel, still meets a name (here where the date axis would
+// begin), whose tip's first column lies in the chart. It is painted when
+// the mouse comes and erased when the mouse goes.
+TEST_F(KLineAtShortSizes, ANamesTipPastANarrowChartsEdgeComesAndGoesWithTheMouse) {
+  SPaneEvent sized;
+  sized.kind = SPaneEvent::EKind::kSplitterSize;
+  sized.x = 319;
+  sized.y = 100;
+  Apply(sized);
+  Paint();
+  const SViewEvent pastTheEdge{.kind = K::kMove, .spot = ESpot::kDateAxis};
+  Apply(pastTheEdge);
+  EXPECT_EQ(DifferingPixels(), 0);
+  Apply(Of(K::kLeave));
+  EXPECT_EQ(DifferingPixels(), 0);
+}
+
 class TimeShareAtShortSizes : public SizedPage<TimeSharePage> {};
 
 TEST_F(TimeShareAtShortSizes, ATickTheDaysMinutesOrAKeyRepaintWhatAWholeRepaintShows) {

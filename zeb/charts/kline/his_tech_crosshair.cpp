@@ -154,14 +154,15 @@ std::vector<int> CHisTechObj::LaidOutTitleRights() const {
 int CHisTechObj::TitleBar() const { return HasCursor() ? m_nCursor : m_nEnd - m_nFirst - 1; }
 
 bool CHisTechObj::TipFree(POINT pt) const {
-  // A mark's tip shows wherever the mouse meets the mark's reach, which
-  // for the newest bar's news passes the chart's right edge: over the
-  // panel's first column the tip's first column lies in the chart.
-  const bool markTip = std::any_of(m_panes.begin(), m_panes.end(), [&](const auto& pane) {
+  // A tip shows wherever the mouse meets a title's name or parameters or a
+  // mark, which may reach past the chart's right edge (a name wider than a
+  // narrow chart, the newest bar's news): over the panel's first column
+  // the tip's first column lies in the chart.
+  const bool tip = std::any_of(m_panes.begin(), m_panes.end(), [&](const auto& pane) {
     const CTechAnalysisBasePic* pic = pane->GetPic();
-    return pic && pic->ShowsMarkTipAt(pt);
+    return pic && pic->ShowsTipAt(pt);
   });
-  if (markTip) return false;
+  if (tip) return false;
   if (!PtInRect(m_rect, pt)) return true;
   // A pane's plot reaches into the title row of the pane below, whose
   // name and parameters show their tip there.

@@ -321,7 +321,9 @@ RECT CTechAnalysisKLine::ExRightsTipReach(const SMark& m) const {
   return RECT{m.x, m_rcBottom.top, m.x + m_nCandleWidth, m_rcPicture.bottom};
 }
 
-bool CTechAnalysisKLine::ShowsMarkTipAt(POINT pt) const {
+bool CTechAnalysisKLine::ShowsTipAt(POINT pt) const {
+  // The caption shows no tip; the moving averages' title does.
+  if (m_pMA && m_pMA->ShowsTipAt(pt)) return true;
   // As the marks draw their tips: an information mark only while it has
   // a text, an ex-rights mark always.
   if (m_pBars && m_pInfoMarks)

@@ -31,7 +31,8 @@ class CTechAnalysisKLine : public CTechAnalysisBasePic {
   int OnLButtonDown(int x, int y) override;
   int HitTestLine(int x, int y) override;
   int HitTestTitle(int x, int y) override;
-  bool ShowsMarkTipAt(POINT pt) const override;
+  // Over a mark, or the moving averages' title.
+  bool ShowsTipAt(POINT pt) const override;
   // The candles and the volume-by-price histogram (the moving-average
   // overlay keeps its own rows).
   void RecalcPixels() override;
