@@ -39,6 +39,9 @@ class PaneKLinePage : public KLinePage {
     RC_ASSERT(!view.IsWindowVisible());
     if (whileTheListShows) ChangeScheme(scheme);
     router->OpenChartPage(SCodeInfo{charts_test::kMarket, charts_test::kCode}, kPageTechnical);
+    // Shown again, the view runs its refresh timer again: stopped, as the
+    // page stops it when made, so no refresh comes at a moment of its own.
+    view.KillTimer(kChartRefreshTimer);
     AnswerHistory();
     RC_ASSERT(view.IsWindowVisible());
     if (!whileTheListShows) ChangeScheme(scheme);
