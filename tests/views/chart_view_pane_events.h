@@ -8,7 +8,6 @@
 // among them; a page runs them through ApplyPaneEvent.
 #pragma once
 #include <algorithm>
-#include <cstdint>
 #include <ostream>
 #include <tuple>
 #include <utility>
