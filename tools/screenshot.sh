@@ -20,8 +20,9 @@
 # the time-share chart, the chart view on two indexes (11-chart-view-index-*.png),
 # the panel's chip page beside the K-line and the
 # drawing tools (14-*.png), the K-line's right-click menus, its crosshair
-# in a lower pane, KDJ on 5-minute bars and the chart view after a resize
-# of the main window and a split-bar drag (16-*.png), and the K-line's
+# in a lower pane, KDJ on 5-minute bars, the chart view after a resize
+# of the main window and a split-bar drag and the chart view made short by
+# the split bar (16-*.png), and the K-line's
 # 5-minute bars across 1 January with interval marks and a line drawn on a
 # stretched price axis (17-*.png), and a 60-minute K-line zoomed out until
 # its bars span more than a year or the simulator has no more (18-*.png)

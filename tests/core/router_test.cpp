@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "platform/gbk.h"
 #include "platform/input.h"
@@ -237,6 +238,30 @@ TEST_F(RouterTest, SettingsDialogHooks) {
   router->RepaintViews();
   EXPECT_EQ(chart.schemeChanges, 1);
   EXPECT_EQ(report.schemeChanges, 1);
+}
+
+// The settings dialog's colours and fonts reach every view of the market
+// pane, whichever shows: the one put aside draws its tables in them when
+// it is shown again.
+TEST_F(RouterTest, TheSchemeReachesEveryViewShownOrPutAside) {
+  const struct {
+    const char* shown;
+    std::function<void()> show;
+  } cases[] = {
+      {"the list", [&] { router->ShowAllMarkets(); }},
+      {"the chart",
+       [&] {
+         router->OpenChartPage({4100, 600001}, 32);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    c.show();
+    const int chartBefore = chart.schemeChanges, reportBefore = report.schemeChanges;
+    router->RepaintViews();
+    EXPECT_EQ(chart.schemeChanges, chartBefore + 1);
+    EXPECT_EQ(report.schemeChanges, reportBefore + 1);
+  }
 }
 
 TEST_F(RouterTest, BlockListsAndFavourites) {

@@ -145,6 +145,10 @@ TEST(ProgramRunTest, LogsInToTheSimulatorsAndShowsTheMainFrame) {
   // A restored, smaller main window and a dragged split bar: the chart
   // view still draws.
   EXPECT_TRUE(r.viewFocus.resizedChartDrawn);
+  // The split bar dragged up: the chart view is short and still draws.
+  EXPECT_TRUE(r.shortChart.drawn);
+  EXPECT_GT(r.shortChart.height, 0);
+  EXPECT_LE(r.shortChart.height, 240);
   // Page 32 showed the simulator's history as day, 60-minute and week
   // bars with the shipped panes (the moving averages over the candles),
   // the news titles, and zoomed in.

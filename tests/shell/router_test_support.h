@@ -67,6 +67,12 @@ class FakeRouterFrame : public IRouterFrame, public platform::MsgTarget {
   HWND MainWnd() override { return GetSafeHwnd(); }
   CRoutedView* MarketPaneView() override { return shown; }
   CRoutedView* ReportView() override { return report; }
+  std::vector<IRoutedView*> MarketPaneViews() override {
+    std::vector<IRoutedView*> views;
+    for (RecordingView* view : {report, chart})
+      if (view) views.push_back(view);
+    return views;
+  }
   bool drawBarOn = false;
   void ShowDrawToolBar(bool show) override {
     drawBarOn = show;

@@ -21,9 +21,12 @@ namespace views_test {
 // (Apply), lets the window paint what the view asked for (Paint), and
 // counts the pixels where the window, its pending paints done, differs
 // from a whole repaint of the same state (DifferingPixels).
-template <class Page>
-void CheckPiledUpRepaints(Page& page, int max, rc::Gen<SViewEvent> each) {
-  const std::vector<SViewEvent> events = *EventSequence(max, std::move(each));
+// The events are the page's own or any kind its Apply takes (the pane's
+// events of chart_view_pane_events.h).
+template <class Page, class Event>
+void CheckPiledUpRepaints(Page& page, int max, rc::Gen<Event> each) {
+  const std::vector<Event> events =
+      *rc::gen::resize(max, rc::gen::container<std::vector<Event>>(std::move(each)));
   const std::vector<bool> painted =
       *rc::gen::container<std::vector<bool>>(events.size(), rc::gen::arbitrary<bool>());
   page.Paint();

@@ -135,6 +135,27 @@ TEST_F(KLineRepaint, ANewsTipStopsAtTheChartsEdge) {
             0);
 }
 
+// The newest bar's news mark reaches past the chart's right edge: the
+// mouse over the panel's first column at the mark's height shows the tip,
+// whose first column lies in the chart, and takes it away again when it
+// moves on or leaves.
+TEST_F(KLineRepaint, ANewsTipAtThePanelsEdgeComesAndGoesWithTheMouse) {
+  const SViewEvent news = Of(K::kNews, 1), leave = Of(K::kLeave);
+  const SViewEvent atTheMark = Move(ESpot::kPanel, 0, 0, 26);
+  const SViewEvent clickAtTheMark = Pointer(K::kClick, ESpot::kPanel, 0, 0, 26);
+  const std::vector<SViewEvent> cases[] = {
+      {leave, news, atTheMark},
+      {leave, news, clickAtTheMark},
+      {leave, news, clickAtTheMark, leave},
+      {leave, news, atTheMark, Move(ESpot::kPlot, 0, 500, 500)},
+      {leave, news, atTheMark, Move(ESpot::kPanel, 0, 500, 26)},
+  };
+  for (const std::vector<SViewEvent>& events : cases) {
+    SCOPED_TRACE(::testing::PrintToString(events));
+    EXPECT_EQ(DifferingAfter(events), 0);
+  }
+}
+
 // The parameters dialog, opened by a double click on a pane's title,
 // changes the chart behind the view's back: the view takes that change, so
 // a paint of only part of the window (where the dialog lay) leaves no part

@@ -500,6 +500,8 @@ SProgramRunResult RunProgramOnce(const SProgramRunOptions& o) {
       CheckKeysAfterOpening(*frame, o.stageTimeoutMs, &r.viewFocus);
       watchdog.Enter("resized chart");
       PictureResizedChart(*frame, keep, o.stageTimeoutMs, &r.viewFocus);
+      watchdog.Enter("short chart");
+      PictureShortChart(*frame, keep, o.stageTimeoutMs, &r.shortChart);
       ReturnToQuoteList(o.stageTimeoutMs);
       // The market tabs last: they leave the list sorted and on another
       // market, which the chart view's stepping pictures above do not expect.

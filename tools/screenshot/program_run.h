@@ -25,6 +25,7 @@
 #include "tools/screenshot/interval_pictures.h"
 #include "tools/screenshot/kline_pictures.h"
 #include "tools/screenshot/shell_pictures.h"
+#include "tools/screenshot/short_chart_pictures.h"
 #include "tools/screenshot/view_focus_pictures.h"
 #include "tools/screenshot/long_history_pictures.h"
 #include "tools/screenshot/year_end_pictures.h"
@@ -85,6 +86,7 @@ struct SProgramRunResult {
   SChartPictures chart;                       // what the chart view's pictures saw
   SKLinePictures kline;                       // what the K-line chart's pictures saw
   SViewFocusRun viewFocus;                 // where the keys went, and the chart view after a resize
+  SShortChart shortChart;                  // the chart view made short by the split bar
   SIntervalPictures interval;              // the interval statistics of the last days
   SYearEndPictures yearEnd;                // the K-line across 1 January (with pictures only)
   SLongHistoryPictures longHistory;        // 60-minute bars scrolled back (with pictures only)

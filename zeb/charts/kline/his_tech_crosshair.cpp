@@ -51,15 +51,15 @@ namespace {
 // piece ends a pixel short, so together they invert the very pixels of
 // the one line; the raster engine inverts a short piece at once, where it
 // hands the pixels of a long one to its thread pool in batches, whose
-// wake-ups cost more than the line.
+// wake-ups cost more than the line. A line whose end comes before its
+// start (a chart too narrow or too short for its date axis, which then has
+// a negative width or lies above the panes' titles) draws nothing.
 void InvertedLine(CChartPainter& p, int x1, int y1, int x2, int y2) {
   constexpr int kPiece = 64;
-  if (y1 == y2 && x1 < x2) {
+  if (y1 == y2) {
     for (int x = x1; x < x2; x += kPiece) p.Line(x, y1, std::min(x + kPiece, x2), y1, SPenSpec{});
-  } else if (x1 == x2 && y1 < y2) {
+  } else if (x1 == x2) {
     for (int y = y1; y < y2; y += kPiece) p.Line(x1, y, x1, std::min(y + kPiece, y2), SPenSpec{});
-  } else {
-    p.Line(x1, y1, x2, y2, SPenSpec{});
   }
 }
 
@@ -154,6 +154,15 @@ std::vector<int> CHisTechObj::LaidOutTitleRights() const {
 int CHisTechObj::TitleBar() const { return HasCursor() ? m_nCursor : m_nEnd - m_nFirst - 1; }
 
 bool CHisTechObj::TipFree(POINT pt) const {
+  // A tip shows wherever the mouse meets a title's name or parameters or a
+  // mark, which may reach past the chart's right edge (a name wider than a
+  // narrow chart, the newest bar's news): over the panel's first column
+  // the tip's first column lies in the chart.
+  const bool tip = std::any_of(m_panes.begin(), m_panes.end(), [&](const auto& pane) {
+    const CTechAnalysisBasePic* pic = pane->GetPic();
+    return pic && pic->ShowsTipAt(pt);
+  });
+  if (tip) return false;
   if (!PtInRect(m_rect, pt)) return true;
   // A pane's plot reaches into the title row of the pane below, whose
   // name and parameters show their tip there.

@@ -73,15 +73,23 @@ void CHisTechObj::DrawBack(CDC* dc, const std::vector<RECT>* areas) {
   if (areas->empty()) return;
   // One pass over the chart under a clip of all the areas; the titles
   // alone when nothing but them was asked for and nothing else is drawn in
-  // their areas (a picked line's marks may reach up into its title row).
+  // their areas (a picked line's marks may reach up into its title row;
+  // on a chart too short for its panes a title row reaches the pane's
+  // bars and frame and the pane below).
   const bool lineMarked = std::any_of(m_panes.begin(), m_panes.end(), [](const auto& pane) {
     const CTechAnalysisBasePic* pic = pane->GetPic();
     return pic && pic->GetSelectedLine() >= 0;
   });
+  const bool titlesApart = std::all_of(m_panes.begin(), m_panes.end(), [](const auto& pane) {
+    const CTechAnalysisBasePic* pic = pane->GetPic();
+    if (!pic) return true;
+    const RECT& r = pic->GetPictureRect();
+    return r.top + 16 <= pic->BarRowsTop() && pic->BarRowsEnd() <= r.bottom + 1;
+  });
   const int saved = ClipToAreas(dc, *areas);
   {
     CDCPainter painter(dc);
-    if (m_bTitlesOnlyTaken && !lineMarked) {
+    if (m_bTitlesOnlyTaken && !lineMarked && titlesApart) {
       for (auto& pane : m_panes)
         if (CTechAnalysisBasePic* pic = pane->GetPic()) pic->DrawTitles(painter);
     } else {

@@ -293,8 +293,9 @@ class CHisTechObj : public CBaseDrawObj {
   std::vector<RECT> CrosshairAreas(CChartPainter& p) const;
   // What its value and date labels say now (empty: no crosshair).
   std::string CrosshairLabels(CChartPainter& p) const;
-  // No picture draws a tip at this mouse point (outside the chart, or in
-  // a pane's plot area clear of every pane's title).
+  // No picture draws a tip at this mouse point (clear of every title's and
+  // mark's reach, and outside the chart or in a pane's plot area clear of
+  // every pane's title).
   bool TipFree(POINT pt) const;
   // Nothing over the back layer follows the mouse but the crosshair: the
   // chart has bars, and no interval mark, zoom box, figure being drawn or

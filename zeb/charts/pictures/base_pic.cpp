@@ -260,11 +260,10 @@ void CBasePic::ChooseDrawnBars(CChartPainter& p, bool marks) {
   m_nFromBar = 0;
   m_nEndBar = INT_MAX;
   if (marks || m_pX == nullptr || m_nXCount <= 0) return;
-  // A bar draws inside the plot's rows, within its column and up to the
-  // next bar's (a segment of a line).
+  // A bar draws in the bars' rows, within its column and up to the next
+  // bar's (a segment of a line).
   const int reach = std::max(1, m_nCandleWidth) + 2;
-  const RECT within{m_rcPlot.left - reach, m_rcPlot.top, m_rcPlot.right + reach,
-                    m_rcPlot.bottom + 1};
+  const RECT within{m_rcPlot.left - reach, BarRowsTop(), m_rcPlot.right + reach, BarRowsEnd()};
   int left = 0, right = 0;
   if (!p.ReachedColumns(within, &left, &right)) return;
   int from = 0;

@@ -5,6 +5,7 @@
 // polylines, sticks). Rows are computed through ToPixel, so no value ever
 // overflows a pixel coordinate, and 2147483648.0 / INT_MAX mark no value.
 #pragma once
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,12 @@ class CBasePic {
   float GetMin() const { return m_fMin; }
   const RECT& GetPlotRect() const { return m_rcPlot; }
   const RECT& GetPictureRect() const { return m_rcPicture; }
+  // The rows the bars draw in, from the first to one past the last: the
+  // plot's. A pane too short for its title row has a plot of no rows or
+  // with its bottom above its top, its rows lying between them, and its
+  // volume sticks standing three rows above its bottom at least.
+  int BarRowsTop() const { return std::min<int>(m_rcPlot.top, m_rcPlot.bottom - 3); }
+  int BarRowsEnd() const { return std::max<int>(m_rcPlot.top, m_rcPlot.bottom) + 1; }
   int GetOutputCount() const { return m_nOutputs; }
   const std::vector<float>& Output(int i) const { return m_outValues[static_cast<size_t>(i)]; }
   const std::vector<int>& OutputRows(int i) const { return m_outRows[static_cast<size_t>(i)]; }

@@ -313,13 +313,33 @@ void CTechAnalysisKLine::PrepareMarks() {
   }
 }
 
+RECT CTechAnalysisKLine::InfoTipReach(const SMark& m) const {
+  return RECT{m.x, m_rcMarks.top, m.x + 10, m_rcMarks.bottom};
+}
+
+RECT CTechAnalysisKLine::ExRightsTipReach(const SMark& m) const {
+  return RECT{m.x, m_rcBottom.top, m.x + m_nCandleWidth, m_rcPicture.bottom};
+}
+
+bool CTechAnalysisKLine::ShowsTipAt(POINT pt) const {
+  // The caption shows no tip; the moving averages' title does.
+  if (m_pMA && m_pMA->ShowsTipAt(pt)) return true;
+  // As the marks draw their tips: an information mark only while it has
+  // a text, an ex-rights mark always.
+  if (m_pBars && m_pInfoMarks)
+    for (const SMark& m : m_infoMarks)
+      if (PtInRect(InfoTipReach(m), pt) && m_pInfoMarks->count(m.date) != 0) return true;
+  return std::any_of(m_exRightsMarks.begin(), m_exRightsMarks.end(),
+                     [&](const SMark& m) { return PtInRect(ExRightsTipReach(m), pt) != 0; });
+}
+
 void CTechAnalysisKLine::DrawInfoMarks(CChartPainter& p) {
   if (!m_pBars || !m_pInfoMarks) return;
   p.Line(m_rcMarks.left, m_rcMarks.top, m_rcMarks.right, m_rcMarks.top,
          SPenSpec{PS_SOLID, 1, SchemeColor(6)});
   for (const SMark& m : m_infoMarks) {
     DrawMark(p, 0, m.x + m_nCandleWidth / 2 - 3, m_rcMarks.top + 1);
-    if (!PtInRect(RECT{m.x, m_rcMarks.top, m.x + 10, m_rcMarks.bottom}, m_ptMouse)) continue;
+    if (!PtInRect(InfoTipReach(m), m_ptMouse)) continue;
     const auto text = m_pInfoMarks->find(m.date);
     if (text != m_pInfoMarks->end()) DrawTip(p, m_ptMouse.x, m_ptMouse.y, text->second);
   }
@@ -344,7 +364,7 @@ void CTechAnalysisKLine::DrawExRightsMarks(CChartPainter& p) {
   for (const SMark& m : m_exRightsMarks) {
     const size_t k = static_cast<size_t>(m.record);
     DrawMark(p, m_highlight[k] ? 2 : 1, m.x + m_nCandleWidth / 2 - 3, m_rcPicture.bottom - 11);
-    if (PtInRect(RECT{m.x, m_rcBottom.top, m.x + m_nCandleWidth, m_rcPicture.bottom}, m_ptMouse))
+    if (PtInRect(ExRightsTipReach(m), m_ptMouse))
       DrawTip(p, m_ptMouse.x, m_ptMouse.y, ExRightsText(m_pExRights[m.record]));
   }
 }

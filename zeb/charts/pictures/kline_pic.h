@@ -31,6 +31,8 @@ class CTechAnalysisKLine : public CTechAnalysisBasePic {
   int OnLButtonDown(int x, int y) override;
   int HitTestLine(int x, int y) override;
   int HitTestTitle(int x, int y) override;
+  // Over a mark, or the moving averages' title.
+  bool ShowsTipAt(POINT pt) const override;
   // The candles and the volume-by-price histogram (the moving-average
   // overlay keeps its own rows).
   void RecalcPixels() override;
@@ -72,6 +74,12 @@ class CTechAnalysisKLine : public CTechAnalysisBasePic {
   void DrawExRightsMarks(CChartPainter& p);
   void DrawHighLow(CChartPainter& p);
   void DrawMark(CChartPainter& p, int kind, int x, int y);
+  // Where the mouse shows a mark's tip: from the bar's left, ten pixels
+  // across the mark band for an information mark (past the picture's
+  // right edge for the newest bar), the bar's width over the bottom strip
+  // for an ex-rights mark.
+  RECT InfoTipReach(const SMark& m) const;
+  RECT ExRightsTipReach(const SMark& m) const;
 
   RECT m_rcMarks{};
   RECT m_rcBottom{};

@@ -410,6 +410,16 @@ void CTechAnalysisBasePic::DrawTip(CChartPainter& p, int x, int y, const std::st
   p.Text(text, box, DT_CENTER | DT_VCENTER | DT_SINGLELINE, RGB(0, 0, 0), TitleFont());
 }
 
+bool CTechAnalysisBasePic::ShowsTipAt(POINT pt) const {
+  return PtInRect(m_rcName, pt) || PtInRect(ParamsTipReach(), pt);
+}
+
+RECT CTechAnalysisBasePic::ParamsTipReach() const {
+  RECT params = m_rcParam;
+  params.right = std::min<LONG>(params.right, m_nTitleRight);
+  return params;
+}
+
 void CTechAnalysisBasePic::DrawTitle(CChartPainter& p) {
   CFont* font = TitleFont();
   const int one = p.TextExtent("1", font).cx;
@@ -452,14 +462,10 @@ void CTechAnalysisBasePic::DrawTitle(CChartPainter& p) {
     }
   }
   m_nTitleRight = lastRight;
-  if (PtInRect(m_rcName, m_ptMouse)) {
+  if (PtInRect(m_rcName, m_ptMouse))
     DrawTip(p, m_ptMouse.x, m_ptMouse.y, GBK("双击指标名称可切换指标类型"));
-  } else {
-    RECT params = m_rcParam;
-    params.right = std::min<LONG>(params.right, lastRight);
-    if (PtInRect(params, m_ptMouse))
-      DrawTip(p, m_ptMouse.x, m_ptMouse.y, GBK("双击指标参数可进行设置"));
-  }
+  else if (PtInRect(ParamsTipReach(), m_ptMouse))
+    DrawTip(p, m_ptMouse.x, m_ptMouse.y, GBK("双击指标参数可进行设置"));
 }
 
 int CTechAnalysisBasePic::HitTestTitle(int x, int y) {

@@ -47,6 +47,11 @@ class CTechAnalysisBasePic : public CBasePic {
   virtual int OnLButtonDown(int x, int y);
   virtual int HitTestLine(int x, int y);
   virtual int HitTestTitle(int x, int y);
+  // A tip shows at this mouse point: over the name or the parameters in
+  // the title row as the titles were last laid out, over a mark. Either
+  // may reach past the picture's edge (a name wider than a narrow pane, a
+  // mark of the newest bar).
+  virtual bool ShowsTipAt(POINT pt) const;
   // Recomputes the pixel arrays: the output rows and, for a picture that
   // draws candles or price bars, the visible bars' candles.
   virtual void RecalcPixels();
@@ -136,6 +141,9 @@ class CTechAnalysisBasePic : public CBasePic {
   void DrawCandles(CChartPainter& p);
   void DrawPriceBars(CChartPainter& p);
   bool DrawsBars() const;
+  // Where the mouse shows the parameters' tip: over the parameters as far
+  // as the title texts reach.
+  RECT ParamsTipReach() const;
 
   RECT m_rcName{};
   RECT m_rcParam{};

@@ -364,10 +364,14 @@ void CCmdDispatcher::RefreshBigOrders() {
 }
 
 void CCmdDispatcher::RepaintViews() {
-  IRoutedView* shown = m_frame ? m_frame->MarketPaneView() : m_activeView;
-  IRoutedView* report = m_frame ? m_frame->ReportView() : nullptr;
-  if (shown) shown->OnSchemeChanged();
-  if (report && report != shown) report->OnSchemeChanged();
+  // The views put aside too: their tables keep the colours and fonts they
+  // took, which they would show when the pane switches to them.
+  if (!m_frame) {
+    if (m_activeView) m_activeView->OnSchemeChanged();
+    return;
+  }
+  for (IRoutedView* view : m_frame->MarketPaneViews())
+    if (view) view->OnSchemeChanged();
 }
 
 UINT CCmdDispatcher::PageTurnIntervalMs() {

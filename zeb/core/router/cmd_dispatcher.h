@@ -16,6 +16,7 @@
 // User-interface thread only.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/types.h"
 #include "zeb/core/router/routed_view_contract.h"
@@ -29,6 +30,8 @@ class IRouterFrame {
   virtual IRoutedView* MarketPaneView() = 0;
   // The quote list view, shown or not; null: none.
   virtual IRoutedView* ReportView() = 0;
+  // Every view of the market pane: the one shown and those put aside.
+  virtual std::vector<IRoutedView*> MarketPaneViews() = 0;
   virtual void ShowDrawToolBar(bool show) = 0;
   // Whether the user has the drawing toolbar on (it shows on the K-line
   // page only).
@@ -81,8 +84,9 @@ class CCmdDispatcher {
   // page 1. Nothing happens without the dialog's plug-in.
   void OpenSystemSettings(int startPage);
   // After the settings were saved: the chart view, when it is the active
-  // view, asks for the big orders again; the market pane's views take the
-  // scheme again and repaint.
+  // view, asks for the big orders again; every view of the market pane,
+  // shown or put aside, takes the scheme again and repaints (a view shown
+  // later shows the new colours and fonts in every table).
   void RefreshBigOrders();
   void RepaintViews();
 

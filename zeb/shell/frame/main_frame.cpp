@@ -560,6 +560,13 @@ CRoutedView* CMainFrame::MarketPaneView() {
   return dynamic_cast<CRoutedView*>(m_wndSplitter.GetPane(0, 0));
 }
 
+std::vector<IRoutedView*> CMainFrame::MarketPaneViews() {
+  std::vector<IRoutedView*> views;
+  for (int i = 0; i < m_wndSplitter.GetViewCount(0); ++i)
+    if (auto* view = dynamic_cast<CRoutedView*>(m_wndSplitter.GetView(0, i))) views.push_back(view);
+  return views;
+}
+
 CRoutedView* CMainFrame::ReportView() {
   for (int i = 0; i < m_wndSplitter.GetViewCount(0); ++i) {
     auto* view = dynamic_cast<CRoutedView*>(m_wndSplitter.GetView(0, i));

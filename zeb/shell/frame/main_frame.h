@@ -110,6 +110,7 @@ class CMainFrame : public CFrameWnd, private IQuoteTrafficHost, private IRouterF
   HWND MainWnd() override { return GetSafeHwnd(); }
   CRoutedView* MarketPaneView() override;
   CRoutedView* ReportView() override;
+  std::vector<IRoutedView*> MarketPaneViews() override;
 
   void OnCreateClient();
   void CreateToolBars();

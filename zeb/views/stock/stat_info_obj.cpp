@@ -239,7 +239,9 @@ void CStatInfoObj::LayoutTables() {
   const int boardTop = r.top + kTitleRowHeight;
   const int boardBottom = boardTop + m_board.GetRowHeight() * rows;
   m_board.SetRect(r.left, boardTop, r.right, boardBottom);
-  const int bottom = r.bottom - kPanelTabHeight;
+  // A panel too short for the board leaves the lower page no room (an
+  // empty rectangle below the board, never one turned upside down).
+  const int bottom = std::max(boardBottom, int(r.bottom) - kPanelTabHeight);
   m_ticks.SetRect(r.left, boardBottom, r.right, bottom);
   m_values.SetRect(r.left, boardBottom, r.right, bottom);
   m_itemChart.SetRect(r.left, boardBottom, r.right, bottom);
@@ -427,7 +429,8 @@ void CStatInfoObj::DrawParts(CDC* dc, const std::vector<RECT>* areas) {
       case kPanelIndexChart:
         if (wanted(m_title.GetRect())) m_title.Draw(dc);
         if (wanted(m_board.GetRect())) m_board.Draw(dc);
-        if (!wanted(LowerRect())) break;
+        // A page without room shows nothing, whole or in part.
+        if (IsRectEmpty(LowerRect()) || !wanted(LowerRect())) break;
         if (m_nPage == kPanelTicks) m_ticks.Draw(dc);
         else if (m_nPage == kPanelValues) m_values.Draw(dc);
         else if (CPriceVolObj* chart = LowerChart()) {
