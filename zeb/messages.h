@@ -35,6 +35,9 @@ constexpr UINT WM_REPORT_STEP = 0x418;
 // Market pane view -> itself: shown again in its pane, it refreshes what it
 // shows unless it has asked for that since.
 constexpr UINT WM_VIEW_SHOWN_REFRESH = 0x4F0;
+// Chart view -> itself: its parts recorded changes; it takes them once for
+// the whole burst that made them.
+constexpr UINT WM_VIEW_TAKE_CHANGES = 0x4F1;
 // Splitter -> main frame: the user has dragged the split bar.
 constexpr UINT WM_SPLITTER_MOVED = 0x2B06;
 // Tray icon -> main frame (wParam the icon id, lParam the mouse message).
