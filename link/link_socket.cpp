@@ -1,5 +1,6 @@
 #include "link/link_socket.h"
 
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -25,6 +26,8 @@ enum WorkerIndex { kWatcher = 0, kReceiver = 1, kSender = 2, kWorkers = 3 };
 // Bytes read at once: many frames per receive, and during a burst one
 // receive and one wake-up of the window for over a thousand quote frames.
 constexpr size_t kReadAhead = 256 * 1024;
+// The longest one delivery of received bodies keeps the window busy.
+constexpr auto kDeliverySlice = std::chrono::milliseconds(2);
 
 CLinkSocket* s_pCurrent = nullptr;  // user-interface thread only
 
@@ -375,9 +378,14 @@ void CLinkSocket::DeliverReceived(LPARAM source,
   // being delivered.
   std::shared_ptr<Shared> keep = current->m_pShared;
   Shared& s = *keep;
-  const bool more = s.received.Deliver([&](const quotelink::ReceivedBody& body) {
-    return take(body.body, body.length) && !s.stop.IsSet();
-  });
+  // A flood the window cannot keep up with still leaves it a turn for
+  // input and painting every slice: the rest comes on the next doorbell.
+  const auto until = std::chrono::steady_clock::now() + kDeliverySlice;
+  const bool more = s.received.Deliver(
+      [&](const quotelink::ReceivedBody& body) {
+        return take(body.body, body.length) && !s.stop.IsSet();
+      },
+      [&] { return std::chrono::steady_clock::now() >= until; });
   // The rest after the window has had its turn.
   if (more && !s.stop.IsSet() && s.received.RingDoorbell()) s.PostDoorbell();
 }

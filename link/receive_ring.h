@@ -67,14 +67,16 @@ class ReceiveRing {
   // User-interface thread, on the doorbell: hands the waiting bodies in
   // order to `take`, at most one round of batches, until `take` returns
   // false (the connection or the window has ended: nothing more is
-  // delivered, nor anything touched but this ring). Inside a body's
-  // handler it delivers nothing: the outer delivery goes on when the
-  // handler returns. True when more bodies wait: ring again to have the
-  // window come back for them after its other work.
-  // A template, so a caller's own check after each body is inlined into
-  // this loop: it runs once per body.
-  template <typename Take>
-  bool Deliver(const Take& take) {
+  // delivered, nor anything touched but this ring), or until `enough`,
+  // asked after each body, says the window has had its share for now (the
+  // rest waits for the next delivery, from the body after). Inside a
+  // body's handler it delivers nothing: the outer delivery goes on when
+  // the handler returns. True when more bodies wait: ring again to have
+  // the window come back for them after its other work.
+  // A template, so a caller's own checks after each body are inlined into
+  // this loop: they run once per body.
+  template <typename Take, typename Enough>
+  bool Deliver(const Take& take, const Enough& enough) {
     doorbell_.store(false);
     if (delivering_) return false;
     delivering_ = true;
@@ -85,7 +87,8 @@ class ReceiveRing {
     for (size_t round = 0; round < kBatches; ++round) {
       Batch& batch = batches_[takeBatch_];
       if (!batch.withWindow.load()) return false;
-      while (takeBody_ < batch.bodies.size()) {
+      bool enoughNow = false;
+      while (takeBody_ < batch.bodies.size() && !enoughNow) {
         // The bodies were written on the receive thread's processor: ask
         // for a later one now, so its fetch overlaps the handlers before it.
         constexpr size_t kAhead = 8;
@@ -95,12 +98,20 @@ class ReceiveRing {
         // early never hands the same body twice.
         const ReceivedBody body = batch.bodies[takeBody_++];
         if (!take(body)) return false;
+        enoughNow = enough();
       }
+      // Stopped inside the batch: its rest is delivered next time.
+      if (takeBody_ < batch.bodies.size()) return true;
       takeBody_ = 0;
       takeBatch_ = (takeBatch_ + 1) % kBatches;
       GiveBack(batch);
+      if (enoughNow) break;
     }
     return batches_[takeBatch_].withWindow.load();
+  }
+  template <typename Take>
+  bool Deliver(const Take& take) {
+    return Deliver(take, [] { return false; });
   }
 
  private:

@@ -30,11 +30,20 @@ constexpr UINT WM_LINK_READY = 0x465;
 // Chart's information panel -> main window: its page changed; the frame
 // passes it on to the chart view as it does WM_CHIP_UPDATE.
 constexpr UINT WM_STAT_PAGE = 0x408;
+// The notices the chart view's parts send the main window, which passes
+// them on to the view in the market pane (the parts know only the main
+// window): one list, for the frame and for whatever stands in for it.
+constexpr bool IsMarketPaneNotice(UINT message) {
+  return message == WM_CHIP_UPDATE || message == WM_STAT_PAGE;
+}
 // Anyone -> main frame -> quote list view: step the list's selection.
 constexpr UINT WM_REPORT_STEP = 0x418;
 // Market pane view -> itself: shown again in its pane, it refreshes what it
 // shows unless it has asked for that since.
 constexpr UINT WM_VIEW_SHOWN_REFRESH = 0x4F0;
+// Chart view -> itself: its parts recorded changes; it takes them once for
+// the whole burst that made them.
+constexpr UINT WM_VIEW_TAKE_CHANGES = 0x4F1;
 // Splitter -> main frame: the user has dragged the split bar.
 constexpr UINT WM_SPLITTER_MOVED = 0x2B06;
 // Tray icon -> main frame (wParam the icon id, lParam the mouse message).

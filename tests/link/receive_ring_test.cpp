@@ -1,6 +1,7 @@
 // The hand-over of received bodies from the receive thread to the window:
 // order, bodies left intact while the reader reads on, no delivery inside
-// a handler, the doorbell, and the end of the reader's wait.
+// a handler, the doorbell, a delivery cut short and taken up again, and
+// the end of the reader's wait.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -178,6 +179,45 @@ TEST(ReceiveRing, NothingIsDeliveredInsideAHandlerAndTheDoorbellRingsOncePerLook
   // The window has looked: the next batch rings again.
   ASSERT_EQ(reader.Next(source), FrameReader::Result::kBody);
   EXPECT_EQ(ring.Pass(reader), ReceiveRing::Passed::kRingDoorbell);
+}
+
+// A delivery that has had its share (a flood the window cannot keep up
+// with) stops after the body that ended it, inside a batch or at a batch's
+// end, and says more wait; the next delivery goes on from the body after:
+// none is lost or given twice.
+TEST(ReceiveRing, ADeliveryStopsWhenItHasHadItsShareAndTheNextGoesOn) {
+  constexpr uint32_t kBodies = 12;
+  for (size_t share : {size_t(1), size_t(3), size_t(4), size_t(5), size_t(12)}) {
+    SCOPED_TRACE("share of " + std::to_string(share));
+    // Three batches of four bodies: four frames come with each receive.
+    std::string bytes;
+    for (uint32_t i = 0; i < kBodies; ++i) bytes += EncodeFrame(NumberedBody(i, 20).data(), 20);
+    MemorySource source(bytes, bytes.size() / 3);
+    FrameReader reader(kReadAhead);
+    ReceiveRing ring(kReadAhead);
+    for (int n = 0; n < 3; ++n) {
+      ASSERT_EQ(reader.Next(source), FrameReader::Result::kBody);
+      ring.Pass(reader);
+    }
+    std::vector<uint32_t> got;
+    bool more = true;
+    for (int delivery = 0; more && delivery < int(kBodies) + 1; ++delivery) {
+      size_t taken = 0;
+      more = ring.Deliver(
+          [&](const ReceivedBody& body) {
+            const uint32_t i = uint32_t(got.size());
+            got.push_back(IsBody(body, i, 20) ? i : 99);
+            ++taken;
+            return true;
+          },
+          [&] { return taken >= share; });
+      EXPECT_LE(taken, share);
+      EXPECT_EQ(more, got.size() < kBodies) << got.size() << " delivered";
+    }
+    std::vector<uint32_t> all(kBodies);
+    for (uint32_t i = 0; i < kBodies; ++i) all[i] = i;
+    EXPECT_EQ(got, all);
+  }
 }
 
 TEST(ReceiveRing, InterruptEndsTheReadersWaitForTheWindow) {

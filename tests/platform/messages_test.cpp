@@ -76,6 +76,30 @@ TEST_F(MessagesTest, IdleHandlersRunOnceAfterWorkAndNeverWhileNothingHappens) {
   EXPECT_EQ(runs, removed);
 }
 
+// A run of long messages (a link's deliveries of a flood it cannot keep
+// up with) leaves the event loop its turn within a few of them, not after
+// the run: what the loop has waiting meanwhile (a key, a paint) waits a
+// few slices, not the whole run.
+TEST_F(MessagesTest, ARunOfLongMessagesLeavesTheEventLoopItsTurn) {
+  struct Slow : platform::MsgTarget {
+    int handled = 0;
+    LRESULT WindowProc(UINT, WPARAM, LPARAM) override {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      ++handled;
+      return 0;
+    }
+  } slow;
+  constexpr int kRun = 100;
+  for (int i = 0; i < kRun; ++i) PostMessage(slow.GetSafeHwnd(), WM_USER, 0, 0);
+  int handledBeforeTheLoopsTurn = -1;
+  QMetaObject::invokeMethod(
+      App(), [&] { handledBeforeTheLoopsTurn = slow.handled; }, Qt::QueuedConnection);
+  ASSERT_TRUE(platform::PumpUntil(
+      [&] { return slow.handled == kRun && handledBeforeTheLoopsTurn >= 0; }, 10000));
+  EXPECT_GE(handledBeforeTheLoopsTurn, 1);
+  EXPECT_LE(handledBeforeTheLoopsTurn, 8);
+}
+
 TEST_F(MessagesTest, PostsFromAWorkerArriveOnTheUiThreadInOrder) {
   Recorder r;
   HWND h = r.GetSafeHwnd();

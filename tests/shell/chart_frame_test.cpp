@@ -9,6 +9,8 @@
 // reaches past a year.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
@@ -59,6 +61,11 @@ std::string Tick(uint32_t price, uint32_t volume = 1000) {
 
 QRect Q(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
 
+// What the program does once the input or packets it was handling are
+// done, before it paints: the messages they posted are handled (the view
+// takes its parts' changes once a burst is over).
+void EndOfBurst() { QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall); }
+
 // What the window shows of a widget: its pixels as the paints left them
 // (a grab would paint the widget anew).
 QImage WindowPixels(QWidget* w) {
@@ -103,6 +110,7 @@ TEST_F(ChartFrameTest, APushedTickRepaintsLessThanAThirdOfTheChart) {
   for (uint32_t price : {10050u, 10000u, 10080u}) {
     // A deal: the board's price and volume rows and the tick list move.
     run.Deliver(Tick(price, volume += 7));
+    EndOfBurst();
     ASSERT_TRUE(run.View().IsPartialRepaintPending()) << price;
     // The paint of the tick, then the same picture painted whole, as the
     // window shows them.
@@ -169,6 +177,7 @@ TEST_F(ChartFrameTest, TheCrosshairMovesOverTheKeptPictureWithTheSamePixels) {
                          at(lower, 21, 10), POINT{view.Panel().GetRect().left + 20, first.y}};
   for (const POINT& to : moves) {
     run.MouseTo(to);
+    EndOfBurst();
     ASSERT_TRUE(view.IsPartialRepaintPending()) << to.x << "," << to.y;
     // The paint of the move (which asks for nothing more: it did not fall
     // back to a repaint of everything), then the same picture painted whole.
@@ -204,6 +213,7 @@ TEST_F(ChartFrameTest, KeysSteppingTheCursorRepaintTheCrosshairAlone) {
     const int before = chart.CursorOffset();
     run.Key(key);
     EXPECT_NE(chart.CursorOffset(), before) << key;
+    EndOfBurst();
     ASSERT_TRUE(view.IsPartialRepaintPending()) << key;
     const QRegion painted = run.PaintPending();
     const QImage got = WindowPixels(view.GetWidget());

@@ -7,6 +7,7 @@
 #include "chart_view_screen.h"
 #include "platform/testing/modal_script.h"
 #include "kline_page_fixture.h"
+#include "stock_view_support.h"
 
 namespace views_test {
 namespace {
@@ -179,12 +180,13 @@ TEST_F(KLineRepaint, AChangeFromTheParametersDialogIsTakenByTheView) {
     ASSERT_EQ(script.Shown(), 1);
   }
   ASSERT_LT(macd.GetPic()->GetSelectedLine(), 0);  // the pane made anew
-  EXPECT_TRUE(Chart().Unpainted().None());         // taken by the view
+  stock_view_test::EndOfBurst();
+  EXPECT_TRUE(Chart().Unpainted().None());  // taken by the view
   const RECT underTheDialog{200, 150, 500, 350};
   view.InvalidateRect(&underTheDialog, FALSE);
   EXPECT_EQ(DifferingFromWhole(view), 0);
-  // Any change the view was not told of (here a zoom straight on the
-  // chart) is drawn whole by such a paint, and the rest of the window
+  // Any change not taken yet (here a zoom straight on the chart, its burst
+  // not over) is drawn whole by such a paint, and the rest of the window
   // follows.
   Chart().OnKey(VK_UP);
   view.InvalidateRect(&underTheDialog, FALSE);

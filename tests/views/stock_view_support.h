@@ -4,6 +4,7 @@
 // runs them, and its pixels read as the screen keeps them.
 #pragma once
 #include <QCoreApplication>
+#include <QEvent>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
@@ -27,6 +28,11 @@ inline int ShowChartView(CStockView& view, const RECT& place, SCodeInfo code, in
   item.code = code;
   return view.SetCurItem(&item);
 }
+
+// What the program does once the input or the packets it was handling are
+// done, before it paints: the messages they posted are handled, so the
+// view has taken its parts' changes (it takes them once a burst is over).
+inline void EndOfBurst() { QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall); }
 
 // The paints asked for so far: only what was asked for reaches the
 // window's kept pixels.

@@ -612,6 +612,7 @@ TEST_F(StockViewTest, ATickRepaintsOnlyTheChangedAreasWithTheSamePixels) {
   // whole, the rest of the chart still in the newest bar's column.
   for (uint32_t price : {10050u, 10000u, 10080u, 30000u}) {
     tick(price);
+    stock_view_test::EndOfBurst();
     ASSERT_TRUE(view.IsPartialRepaintPending()) << price;
     const QImage got = view.GetWidget()->grab().toImage();
     EXPECT_FALSE(view.IsPartialRepaintPending());
@@ -650,6 +651,7 @@ TEST_F(StockViewTest, TheTimeSharePageRepaintsOnlyWhatATickOrTheCursorChanged) {
   t.open = 12340, t.high = 12400, t.low = 12300, t.last = 12350, t.average = 12350;
   t.volume = 91;
   Feed(PushBody({t}));
+  stock_view_test::EndOfBurst();
   ASSERT_TRUE(view.IsPartialRepaintPending());
   const SChartRepaint& analysis = view.Pending().parts[1];  // after the panel
   ASSERT_FALSE(analysis.whole);
@@ -661,6 +663,7 @@ TEST_F(StockViewTest, TheTimeSharePageRepaintsOnlyWhatATickOrTheCursorChanged) {
   const int y = (price.top + price.bottom) / 2;
   for (const int x : {price.left + 40, price.left + 90}) {
     view.OnMouseMove(0, CPoint(x, y));
+    stock_view_test::EndOfBurst();
     ASSERT_TRUE(view.IsPartialRepaintPending()) << x;
     const SChartRepaint& moved = view.Pending().parts[1];
     EXPECT_TRUE(moved.back.empty()) << x;
@@ -716,6 +719,7 @@ TEST_F(StockViewTest, ATickRepaintsOnlyThePanelChartsNewestColumns) {
   view.GetWidget()->grab();
   for (uint32_t price : {12350u, 12370u}) {
     tick(price);
+    stock_view_test::EndOfBurst();
     // Taken by the view: the panel is its first part.
     EXPECT_TRUE(panel.ItemChart().Unpainted().None());
     ASSERT_FALSE(view.Pending().parts.empty()) << price;

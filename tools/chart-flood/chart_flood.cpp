@@ -1,4 +1,9 @@
 // zeb_chart_flood [--only ticks|history|deals] [--limit-mb N]
+// zeb_chart_flood --keys [--seconds N] [--records-per-second N] [--records-per-push N]
+//                 [--limit-ms N]
+//
+// With --keys, keys are timed under a flood of pushes through the real link
+// instead (key_flood.h). Otherwise:
 //
 // The real program (offscreen, against the local simulators, as the
 // screenshot tool runs it) shows an item's 5-minute K-line; then a hostile
@@ -33,6 +38,7 @@
 #include "platform/socket.h"
 #include "platform/testing/app.h"
 #include "platform/window.h"
+#include "tools/chart-flood/key_flood.h"
 #include "tools/screenshot/program_run.h"
 #include "zeb/core/router/cmd_dispatcher.h"
 #include "zeb/messages.h"
@@ -231,9 +237,21 @@ class CFlood {
 int main(int argc, char** argv) {
   platform::IgnoreBrokenPipe();
   SOptions options;
+  SKeyFloodOptions keyOptions;
+  bool keys = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--only" && i + 1 < argc) {
+    if (arg == "--keys") {
+      keys = true;
+    } else if (arg == "--seconds" && i + 1 < argc) {
+      keyOptions.seconds = std::max(1, std::atoi(argv[++i]));
+    } else if (arg == "--records-per-second" && i + 1 < argc) {
+      keyOptions.recordsPerSecond = std::max(0L, std::atol(argv[++i]));
+    } else if (arg == "--records-per-push" && i + 1 < argc) {
+      keyOptions.recordsPerPush = std::clamp(std::atoi(argv[++i]), 1, 0xFFFF);
+    } else if (arg == "--limit-ms" && i + 1 < argc) {
+      keyOptions.limitMs = std::atof(argv[++i]);
+    } else if (arg == "--only" && i + 1 < argc) {
       const std::string kind = argv[++i];
       options.ticks = kind == "ticks";
       options.history = kind == "history";
@@ -245,7 +263,10 @@ int main(int argc, char** argv) {
     } else if (arg == "--limit-mb" && i + 1 < argc) {
       options.limitMb = std::atol(argv[++i]);
     } else {
-      std::fprintf(stderr, "usage: zeb_chart_flood [--only ticks|history|deals] [--limit-mb N]\n");
+      std::fprintf(stderr,
+                   "usage: zeb_chart_flood [--only ticks|history|deals] [--limit-mb N]\n"
+                   "       zeb_chart_flood --keys [--seconds N] [--records-per-second N]"
+                   " [--records-per-push N] [--limit-ms N]\n");
       return 2;
     }
   }
@@ -253,6 +274,7 @@ int main(int argc, char** argv) {
   // application's graphics contexts.
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   platform::testing::EnsureApplication();
+  if (keys) return RunKeyFlood(keyOptions);
   SProgramRunOptions run;
   run.tradePanels = false;
   // The flood stops itself after 10 minutes; the stage's watchdog waits longer.

@@ -51,6 +51,11 @@ using Function = std::function<LRESULT()>;
 // A drain returns to Qt's loop after this long, so painting and input go on
 // during a long burst; a queued drain takes the rest.
 constexpr auto kDrainSlice = std::chrono::milliseconds(2);
+// The clock is read after every 4th item (one less, as a mask): often
+// enough that a run of long items (a link's deliveries of a flood, each up
+// to a slice long) still yields within a few slices, seldom enough that a
+// run of small posts goes as fast (bench_platform's drained posts).
+constexpr unsigned kSliceCheckEvery = 3;
 // The longest the drain waits for more once the queue is empty, and the
 // longest a sending worker spins before it sleeps: long enough to catch the
 // next of a run of sends, short against a wake-up through the scheduler.
@@ -277,7 +282,7 @@ void DrainQueue(bool queuedDrain) {
     if (call) core.queue.Pop(number);
     Dispatch(item, number);
     answered = call ? reinterpret_cast<const CallSlot*>(number.lParam) : nullptr;
-    if ((n & 255) == 0 && Clock::now() - start >= kDrainSlice) {
+    if ((n & kSliceCheckEvery) == 0 && Clock::now() - start >= kDrainSlice) {
       // Yield to painting and input; the queued drain takes the rest, so
       // the drainer stays awake for producers.
       if (core.drainsQueued.load() == 0) QueueDrain(core);

@@ -247,7 +247,10 @@ class CHisTechObj : public CBaseDrawObj {
   void TakeTick(const SKLineTick& tick);
   struct STickBars;
   STickBars BarsOfTick(int minuteOfDay) const;
-  void Changed(CChartChanges what) { m_unpainted |= what; }
+  void Changed(CChartChanges what) {
+    m_unpainted |= what;
+    ChangeRecorded();
+  }
   // A change that a later Recompute takes in (noted for the paint too).
   void Owe(CChartChanges what) {
     m_owed |= what;

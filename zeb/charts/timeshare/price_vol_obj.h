@@ -162,7 +162,10 @@ class CPriceVolObj : public CBaseDrawObj {
   bool InfoBoxShown() const { return m_bCrosshair && m_bMouseInChart && m_pInfoBox; }
   // Whether the title shows figures of the newest point.
   bool TitleShowsLast() const;
-  void Changed(CChartChanges what) { m_unpainted |= what; }
+  void Changed(CChartChanges what) {
+    m_unpainted |= what;
+    ChangeRecorded();
+  }
   // Where the overlay draws now.
   std::vector<RECT> OverlayAreas() const;
   void RefreshInfo();

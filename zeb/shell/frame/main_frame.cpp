@@ -277,13 +277,12 @@ void CMainFrame::CloseWithoutAsking() {
 // ---- Messages ----
 
 LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (IsMarketPaneNotice(message)) return OnChipUpdate(message, wParam, lParam);
   switch (message) {
     case WM_QUOTE_PACKET: return OnQuotePacket(wParam, lParam);
     case WM_QUOTE_REQUEST: return OnQuoteRequest(wParam, lParam);
     case WM_REFRESH_TIMER: return OnRefreshTimer();
     case WM_SWITCH_VIEW: return OnSwitchView(wParam);
-    case WM_CHIP_UPDATE:
-    case WM_STAT_PAGE: return OnChipUpdate(message, wParam, lParam);
     case WM_TRADE_HIDE: return OnTradeHide(wParam);
     case WM_REPORT_STEP: return OnReportStep(wParam, lParam);
     case WM_SPLITTER_MOVED: return OnSplitterMoved();

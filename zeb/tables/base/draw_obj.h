@@ -5,8 +5,12 @@
 //
 // Every such object answers its owner's repaint the same way: it records
 // what it changed as the change is made (a packet, a key, a mouse move, a
-// command, a dialog), and when the owner takes the changes it says where
-// (TakeRepaint), or asks to be drawn anew whole, the default. It draws in
+// command, a dialog, a notice from elsewhere), tells its owner that it did
+// (the object that holds it, which passes it on, or the window that
+// paints it), and when the owner takes the changes it says where
+// (TakeRepaint), or asks to be drawn anew whole, the default. So no
+// handler has to remember to take what it changed: the window hears of
+// every change and takes them once for a whole burst of them. It draws in
 // two layers: the back layer, whole or only where the areas reach, over
 // areas its owner has cleared to its background and clipped to; and the
 // overlay, drawn over a copy of the back layer as it goes on screen. A
@@ -22,7 +26,18 @@
 
 class CCmdUI;
 
-class CBaseDrawObj {
+// Who hears that a drawn object recorded a change: whatever holds it and
+// takes its changes (TakeRepaint). It hears of every change, however the
+// change was made; it takes them when it chooses, before its next paint.
+class CChangeListener {
+ public:
+  virtual void OnPartChanged() = 0;
+
+ protected:
+  ~CChangeListener() = default;
+};
+
+class CBaseDrawObj : public CChangeListener {
  public:
   CBaseDrawObj() = default;
   virtual ~CBaseDrawObj() = default;
@@ -59,6 +74,13 @@ class CBaseDrawObj {
   virtual void DrawOverlay(CDC* dc, const std::vector<RECT>* areas = nullptr) {}
   virtual bool HasOverlay() const { return false; }
 
+  // Who hears of this object's changes: the object or window that holds
+  // it (and so outlives it), set once as it is made; none by default.
+  void SetChangeListener(CChangeListener* listener) { m_pListener = listener; }
+  // A part this object holds recorded a change: this object's owner hears
+  // of it, and takes it with this object's changes.
+  void OnPartChanged() override { ChangeRecorded(); }
+
   const RECT& GetRect() const { return m_rect; }
   const std::string& GetName() const { return m_strName; }
   void SetName(const std::string& name) { m_strName = name; }
@@ -71,9 +93,19 @@ class CBaseDrawObj {
   std::string m_strName;
   int m_nActive = 0;
 
-  // Something shown changed that only a whole redraw of the object shows.
-  void MarkChanged() { m_bChangedWhole = true; }
+  // Something shown changed that only a whole redraw of the object shows;
+  // the owner hears of it.
+  void MarkChanged() {
+    m_bChangedWhole = true;
+    ChangeRecorded();
+  }
+  // A change that the object's own TakeRepaint names was recorded: the
+  // owner hears of it. Every way an object records a change calls this.
+  void ChangeRecorded() {
+    if (m_pListener) m_pListener->OnPartChanged();
+  }
 
  private:
   bool m_bChangedWhole = true;  // nothing was drawn yet
+  CChangeListener* m_pListener = nullptr;
 };

@@ -24,6 +24,8 @@ CAnalisysObj::CAnalisysObj(CPublic* store)
       m_deals(m_store),
       m_prices(m_store),
       m_hisTech(m_store) {
+  m_priceVol.SetChangeListener(this);
+  m_hisTech.SetChangeListener(this);
   m_priceVol.SetInfoBox(&m_infoBox);
   SetKLineHooks(nullptr);
 }
@@ -80,6 +82,8 @@ void CAnalisysObj::OnKLineInterval(const SStockInfo* item, const SHistoryUnit* b
 }
 
 void CAnalisysObj::OnKLineCursor(const SHistoryUnit* bar, const std::string& value) {
+  // The box shows the cursor's bar: what it shows is compared when taken.
+  ChangeRecorded();
   m_bCursorBoxShown = false;
   const SHistoryUnit* shown = m_hisTech.Shown();
   if (!bar || !shown || !m_item) return;
@@ -99,8 +103,9 @@ void CAnalisysObj::OnKLineCursor(const SHistoryUnit* bar, const std::string& val
 
 void CAnalisysObj::PlaceCursorBox() {
   const RECT& to = m_hisTech.InfoTableRect();
-  if (!EqualRect(to, m_cursorBox.GetRect()))
-    m_cursorBox.SetRect(to.left, to.top, to.right, to.bottom);
+  if (EqualRect(to, m_cursorBox.GetRect())) return;
+  m_cursorBox.SetRect(to.left, to.top, to.right, to.bottom);
+  ChangeRecorded();
 }
 
 void CAnalisysObj::InitTabs() {

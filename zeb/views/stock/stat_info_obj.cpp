@@ -203,6 +203,8 @@ CStatInfoObj::CStatInfoObj(CPublic* store, const SBigOrderHooks* hooks)
       m_bigTitle(hooks) {
   m_itemChart.SetStyle(kPanelItemChartStyle);
   m_indexChart.SetStyle(kPanelIndexChartStyle);
+  m_itemChart.SetChangeListener(this);
+  m_indexChart.SetChangeListener(this);
 }
 
 void CStatInfoObj::InitParts() {
@@ -317,6 +319,7 @@ void CStatInfoObj::RefillTables() {
 
 void CStatInfoObj::OnSchemeChanged() {
   m_bRestyled = true;
+  ChangeRecorded();
   for (CBaseTable* table : std::initializer_list<CBaseTable*>{
            &m_title, &m_board, &m_values, &m_ticks, &m_bigOrders, &m_bigTitle}) {
     table->InitColors();

@@ -24,6 +24,8 @@ constexpr UINT kKeyF5 = 0x74;
 
 CStockView::CStockView(CPublic* store)
     : CBaseView(store), m_panel(Store(), &m_hooks), m_analysis(Store()) {
+  m_panel.SetChangeListener(this);
+  m_analysis.SetChangeListener(this);
   m_analysis.SetOwner(this);
   m_hooks.threshold = [] { return CCmdDispatcher::GetInstance()->GetSysParam(GBK("主力大单")); };
   // The big-order title row opens the settings on the page of its threshold.
@@ -46,6 +48,8 @@ void CStockView::OnInitialUpdate() {
 
 void CStockView::OnDestroy() {
   CBaseView::OnDestroy();
+  // What was posted to the window goes with it: a later change asks anew.
+  m_bTakeAsked = false;
   if (m_infoWindow && m_infoWindow->GetSafeHwnd()) m_infoWindow->DestroyWindow();
 }
 
@@ -111,6 +115,14 @@ void CStockView::AskForAreas(const std::vector<RECT>& areas) {
 }
 
 std::vector<CBaseDrawObj*> CStockView::Parts() { return {&m_panel, &m_analysis}; }
+
+void CStockView::OnPartChanged() {
+  if (m_bTakeAsked) return;
+  // Posted behind what is queued now (the rest of a run of packets, the
+  // input being handled): one take for all of it. A view that is gone
+  // gets no post.
+  m_bTakeAsked = PostMessage(WM_VIEW_TAKE_CHANGES, 0, 0) != FALSE;
+}
 
 void CStockView::TakeChanges() {
   const std::vector<CBaseDrawObj*> parts = Parts();
@@ -285,13 +297,9 @@ void CStockView::SwitchAnalysis(int kind, int apply) {
 void CStockView::SetPanelPage(int tab) {
   if (tab < 0) return;
   if (tab != m_panel.GetCurTab()) m_panel.SelectTab(tab);
-  TakeChanges();
 }
 
-void CStockView::RefreshBigOrders() {
-  m_panel.RefreshBigOrders();
-  TakeChanges();
-}
+void CStockView::RefreshBigOrders() { m_panel.RefreshBigOrders(); }
 
 void CStockView::OnSchemeChanged() {
   m_analysis.OnSchemeChanged();
@@ -302,13 +310,9 @@ void CStockView::OnSchemeChanged() {
 void CStockView::ShowIndicator(const char* name) {
   if (m_analysis.GetPage() != kPageTechnical) SwitchAnalysis(1, 1);
   m_analysis.ShowIndicator(name);
-  TakeChanges();
 }
 
-void CStockView::SetAnalysisKind(int kind) {
-  m_analysis.SwitchKind(kind, 1);
-  TakeChanges();
-}
+void CStockView::SetAnalysisKind(int kind) { m_analysis.SwitchKind(kind, 1); }
 
 int CStockView::TogglePanel() {
   m_nPanelWidth = m_nPanelWidth == 0 ? kPanelWidth : 0;
@@ -328,7 +332,6 @@ int CStockView::OnData(const void* body, int length) {
   PassToInfoWindow(packet);
   m_analysis.OnPacket(packet);
   m_panel.OnPacket(packet);
-  TakeChanges();
   return 0;
 }
 
@@ -352,7 +355,6 @@ int CStockView::OnKey(UINT key, UINT data, UINT flags) {
   }
   if (key == kReturn || key == kKeyF5) {
     SwitchAnalysis(page == kPageTimeShare ? 1 : 0, 1);
-    TakeChanges();
     return 1;
   }
   if (key == kKeyF2) {
@@ -365,9 +367,6 @@ int CStockView::OnKey(UINT key, UINT data, UINT flags) {
   // (they zoom the K-line; on the time-share they scroll the big orders).
   const bool chartArrow = analysis && (key == kUp || key == kDown);
   const int panel = chartArrow ? 0 : m_panel.OnKey(key);
-  // Each part repaints what it changed (the crosshair alone for a step of
-  // the cursor).
-  TakeChanges();
   return analysis | panel;
 }
 
@@ -376,20 +375,15 @@ int CStockView::OnCommand(int id) {
   if (command >= kCmdFirstPeriod && command <= kCmdLastPeriod) {
     SwitchAnalysis(1, 1);
     m_analysis.OnCommand(command);
-    TakeChanges();
     return 1;
   }
   if (command == kCmdMovingChips) {
     // The chip page and the board page take turns.
     m_panel.SelectTab(m_panel.GetPage() == kPanelChips ? 0 : 3);
-    TakeChanges();
     return 1;
   }
   if (command == kCmdTogglePanel) return TogglePanel();
-  // A command's changes, a dialog's it opened included.
-  const int taken = m_analysis.OnCommand(command);
-  TakeChanges();
-  return taken;
+  return m_analysis.OnCommand(command);
 }
 
 int CStockView::UpdateCommandUI(CCmdUI* ui) {
@@ -419,9 +413,12 @@ int CStockView::UpdateCommandUI(CCmdUI* ui) {
 
 LRESULT CStockView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_CHIP_UPDATE) {
-    // The chip picture is the panel's: the chart that sent the notice
-    // repaints itself.
+    // The chip picture is the panel's, which tells the view what changed.
     m_panel.OnChipUpdate(int(wParam), lParam);
+    return 1;
+  }
+  if (message == WM_VIEW_TAKE_CHANGES) {
+    m_bTakeAsked = false;
     TakeChanges();
     return 1;
   }
@@ -446,30 +443,20 @@ void CStockView::RefreshData() {
 void CStockView::OnLButtonDown(UINT flags, CPoint point) {
   m_panel.OnLButtonDown(point.x, point.y);
   m_analysis.OnLButtonDown(point.x, point.y);
-  TakeChanges();
 }
 
 void CStockView::OnLButtonDblClk(UINT flags, CPoint point) {
-  // A double click may open a dialog whose changes are taken on its return.
   if (m_analysis.HitTest(point.x, point.y)) m_analysis.OnLButtonDblClk(point.x, point.y);
   else if (m_panel.HitTest(point.x, point.y)) m_panel.OnLButtonDblClk(point.x, point.y);
-  TakeChanges();
 }
 
-void CStockView::OnLButtonUp(UINT flags, CPoint point) {
-  m_analysis.OnLButtonUp(point.x, point.y);
-  TakeChanges();
-}
+void CStockView::OnLButtonUp(UINT flags, CPoint point) { m_analysis.OnLButtonUp(point.x, point.y); }
 
 void CStockView::OnRButtonDown(UINT flags, CPoint point) {
   m_analysis.OnRButtonDown(this, point.x, point.y);
-  TakeChanges();
 }
 
-void CStockView::OnRButtonUp(UINT flags, CPoint point) {
-  m_analysis.OnRButtonUp(point.x, point.y);
-  TakeChanges();
-}
+void CStockView::OnRButtonUp(UINT flags, CPoint point) { m_analysis.OnRButtonUp(point.x, point.y); }
 
 void CStockView::OnMouseMove(UINT flags, CPoint point) {
   // The crosshair follows the view's own moves; the view hears when the
@@ -478,10 +465,7 @@ void CStockView::OnMouseMove(UINT flags, CPoint point) {
     TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, GetSafeHwnd(), 0};
     m_bLeaveTracked = TrackMouseEvent(&track) != FALSE;
   }
-  // What the move changed is taken whatever the chart answers: a chart
-  // records a change of what shows as it makes it.
   m_analysis.OnMouseMove(point.x, point.y);
-  TakeChanges();
   CBaseView::OnMouseMove(flags, point);
 }
 
@@ -494,5 +478,4 @@ void CStockView::OnMouseLeave() {
   if (!::GetCursorPos(&at)) return;
   ScreenToClient(&at);
   m_analysis.OnMouseMove(at.x, at.y);
-  TakeChanges();
 }

@@ -15,9 +15,13 @@
 // holds the back layer: the background, the panel, the analysis page with
 // its bars, lines and tables. The parts' overlays (the charts' crosshairs,
 // cursor lines and figures, the interval table and the cursor boxes) are
-// drawn over a copy of it in a front buffer as it goes on screen. After
-// every change, whatever made it, the view takes from each part what it
-// changed and where (CBaseDrawObj::TakeRepaint) and keeps one pending set
+// drawn over a copy of it in a front buffer as it goes on screen. Each part
+// tells the view when it records a change, however the change was made (a
+// packet, a key, the mouse, a command, a dialog, a notice that reached it
+// through the main window); the view then posts itself one request to take
+// the changes, so a burst of packets or input is taken once, after it, and
+// before the paint. Taking asks each part what it changed and where
+// (CBaseDrawObj::TakeRepaint) and keeps one pending set
 // (pending_paint.h); the paint clears those areas of the back layer to the
 // background, has the parts draw them anew, and puts them and the
 // overlays' old and new areas, the overlays drawn over them, on screen. A
@@ -55,7 +59,7 @@ constexpr UINT kCmdIgnored = 36867;
 
 class CMineInfoDlg;
 
-class CStockView : public CBaseView {
+class CStockView : public CBaseView, private CChangeListener {
  public:
   explicit CStockView(CPublic* store = nullptr);
   ~CStockView() override;
@@ -122,8 +126,11 @@ class CStockView : public CBaseView {
   void OnMouseLeave() override;
 
  private:
-  // After anything that may have changed a part: what each part changed
-  // and where, added to the pending set and asked of the window.
+  // A part recorded a change: the view takes the changes once the burst
+  // it came with is handled, or at its next paint, whichever comes first.
+  void OnPartChanged() override;
+  // What each part changed and where, added to the pending set and asked
+  // of the window.
   void TakeChanges();
   void AskForAreas(const std::vector<RECT>& areas);
   // The parts in the order they are painted (the panel only when shown).
@@ -161,4 +168,5 @@ class CStockView : public CBaseView {
   RECT m_rcBack{};            // the layout both buffers fit
   bool m_bBackHolds = false;  // the back buffer holds the back layer of the last paint
   SPendingPaint m_pending;    // what the next paint must do
+  bool m_bTakeAsked = false;  // a WM_VIEW_TAKE_CHANGES is on its way
 };
