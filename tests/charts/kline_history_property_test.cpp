@@ -158,7 +158,11 @@ class HistoryRun : public ServedChartTest {
         // The server counts back from its newest bar, the trade date's
         // bars among them; it repeats what it gained since the request
         // only from its history (the quotes' bars are the chart's own).
-        const int to = std::clamp(hi + int(tickBars.size()) - AskedStart() + e.repeated, 0, hi);
+        // It gains at most a trading day's bars on the chart (the quotes
+        // the chart missed), more only where its reply still reaches the
+        // bars before the held ones (the chart fell further behind).
+        const int gained = e.repeated < Asked() ? e.repeated : std::min(e.repeated, DayBars());
+        const int to = std::clamp(hi + int(tickBars.size()) - AskedStart() + gained, 0, hi);
         const int from = std::max(0, to - Asked());
         Reply(std::min(to, from + e.cut), to);
         break;
@@ -170,6 +174,14 @@ class HistoryRun : public ServedChartTest {
         break;
       case EventKind::kTick: Tick(e.step); break;
     }
+  }
+
+  // The bars of the sessions of a day, and the one under way.
+  int DayBars() const {
+    const int period = server->Period();
+    return IsMinutePeriod(period)
+               ? (kMorningClose - kMorningOpen + kNoonClose - kNoonOpen) / period + 1
+               : 1;
   }
 
   // A pushed quote of the trade date: on minute bars it opens the bar of

@@ -1,6 +1,9 @@
 // A quote server's history of one item for the chart tests, kept by full
 // date and time: every bar of one period over the weekdays (1 January
-// closed) between two days, with the date word each bar travels with. It
+// closed) between two days, with the date word each bar travels with, and
+// what it traded: each bar its own volume, or on the days a rule picks no
+// deal at all (a quiet collectible's normal day) or one volume and amount
+// that recur a year on. It
 // answers the chart's history requests as the server does (the bars that
 // end the given count back from its newest, as many as asked, fewer where
 // its history ends), and can answer as a server that gained bars since
@@ -11,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +45,13 @@ inline int32_t DayNumber(std::chrono::sys_days d) {
   const std::chrono::year_month_day ymd{d};
   return int(ymd.year()) * 10000 + int(unsigned(ymd.month())) * 100 + int(unsigned(ymd.day()));
 }
+
+// What a day's bars traded.
+enum class DayDeals {
+  kOwn,        // each bar its own volume
+  kNone,       // no deal: volume 0, amount 0, the price standing
+  kOneVolume,  // the same volume and amount on every such day
+};
 
 // The sessions the store's market table and the server's bars share.
 constexpr int kMorningOpen = 570, kMorningClose = 690, kNoonOpen = 780, kNoonClose = 900;
@@ -86,9 +97,18 @@ class HistoryServer {
     return DayNumber(d);
   }
 
+  // What each day traded (every bar its own volume when no rule is set).
+  void SetDeals(std::function<DayDeals(int32_t day)> deals) { deals_ = std::move(deals); }
+  DayDeals DealsOf(int i) const { return deals_ ? deals_(Bar(i).day) : DayDeals::kOwn; }
+
   // The bar as it travels, its prices following its index.
   SHistoryRecord Record(int i) const {
     const uint32_t c = 10000 + 37 * uint32_t(i % 17) + 3 * uint32_t(i % 101);
+    switch (DealsOf(i)) {
+      case DayDeals::kNone: return Rec(Bar(i).word, c, c, c, c, 0, 0);
+      case DayDeals::kOneVolume: return Rec(Bar(i).word, c - 40, c + 60, c - 80, c, 100, 1000000);
+      case DayDeals::kOwn: break;
+    }
     return Rec(Bar(i).word, c - 40, c + 60, c - 80, c, 1000 + uint32_t(i % 5000));
   }
   std::vector<SHistoryRecord> Records(int from, int to) const {
@@ -132,6 +152,7 @@ class HistoryServer {
 
   int period_;
   std::vector<ServedBar> bars_;
+  std::function<DayDeals(int32_t)> deals_;
 };
 
 // A K-line chart on a server's history: the store on the server's trade
