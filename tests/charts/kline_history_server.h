@@ -53,6 +53,33 @@ enum class DayDeals {
   kOneVolume,  // the same volume and amount on every such day
 };
 
+// What the days of a whole history traded: each bar its own volume; about
+// two days in five without deals; none at all (a quiet collectible, for
+// years on end); one volume and amount every day.
+enum class HistoryDeals { kOwn, kSomeQuiet, kQuiet, kOneVolume };
+inline std::function<DayDeals(int32_t)> DealsOf(HistoryDeals deals) {
+  switch (deals) {
+    case HistoryDeals::kSomeQuiet:
+      return [](int32_t day) {
+        const uint32_t hash = uint32_t(day) * 2654435761u;
+        return (hash >> 16) % 5 < 2 ? DayDeals::kNone : DayDeals::kOwn;
+      };
+    case HistoryDeals::kQuiet: return [](int32_t) { return DayDeals::kNone; };
+    case HistoryDeals::kOneVolume: return [](int32_t) { return DayDeals::kOneVolume; };
+    case HistoryDeals::kOwn: break;
+  }
+  return [](int32_t) { return DayDeals::kOwn; };
+}
+inline const char* NameOf(HistoryDeals deals) {
+  switch (deals) {
+    case HistoryDeals::kSomeQuiet: return "some days without deals";
+    case HistoryDeals::kQuiet: return "no deals";
+    case HistoryDeals::kOneVolume: return "one volume";
+    case HistoryDeals::kOwn: break;
+  }
+  return "each bar its own volume";
+}
+
 // The sessions the store's market table and the server's bars share.
 constexpr int kMorningOpen = 570, kMorningClose = 690, kNoonOpen = 780, kNoonClose = 900;
 
@@ -82,6 +109,12 @@ class HistoryServer {
   }
 
   int Period() const { return period_; }
+  // The most bars it gains on a chart that missed quotes: a trading day's
+  // (its sessions' bars, and the one under way).
+  int DayBars() const {
+    if (!IsMinutePeriod(period_)) return 1;
+    return (kMorningClose - kMorningOpen + kNoonClose - kNoonOpen) / period_ + 1;
+  }
   int Count() const { return int(bars_.size()); }
   const ServedBar& Bar(int i) const { return bars_[size_t(i)]; }
   // The store's trade date: a day, week or month bar's newest bar is the
