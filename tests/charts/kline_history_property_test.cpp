@@ -131,14 +131,9 @@ class HistoryRun : public ServedChartTest {
         // The server counts back from its newest bar, the trade date's
         // bars among them; it repeats what it gained since the request
         // only from its history (the quotes' bars are the chart's own).
-        // It gains at most a trading day's bars on the chart (the quotes
-        // the chart missed), more only where its reply still reaches the
-        // bars before the held ones (the chart fell further behind).
-        const int gained =
-            e.repeated < Asked() ? e.repeated : std::min(e.repeated, server->DayBars());
-        const int to = std::clamp(hi + int(tickBars.size()) - AskedStart() + gained, 0, hi);
-        const int from = std::max(0, to - Asked());
-        Reply(std::min(to, from + e.cut), to);
+        const auto [from, to] = server->OlderStretch(hi + int(tickBars.size()) - AskedStart(),
+                                                     Asked(), e.repeated, e.cut);
+        Reply(from, to);
         break;
       }
       case EventKind::kResend:

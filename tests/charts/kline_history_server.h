@@ -149,6 +149,22 @@ class HistoryServer {
     for (int i = std::max(0, from); i < std::min(to, Count()); ++i) out.push_back(Record(i));
     return out;
   }
+  // The bars [from, to) it answers a request for the wanted bars before
+  // the chart's held ones with, counting back from its newest bar (first:
+  // its bar the chart's first held one is), having gained bars on the
+  // chart since and stopping cut bars short of the oldest asked (its
+  // history begins there). It gains at most a trading day's bars on the
+  // chart (the quotes the chart missed); more only where its reply still
+  // reaches the bars before the held ones (the chart fell further behind).
+  std::pair<int, int> OlderStretch(int first, int wanted, int gained, int cut) const {
+    const auto stretch = [&](int gain) {
+      const int to = std::clamp(first + gain, 0, Count());
+      const int from = std::max(0, to - wanted);
+      return std::pair{std::min(to, from + cut), to};
+    };
+    const std::pair<int, int> reply = stretch(gained);
+    return gained > DayBars() && reply.first >= first ? stretch(DayBars()) : reply;
+  }
   // The bars a request asks for (the start counted back from the newest
   // bar, the number wanted), the newest of them `repeated` bars further on:
   // a server that gained that many bars since the chart counted its own.

@@ -178,9 +178,7 @@ class RepliesRun : public ChartsTest {
 
   // The server's reply to a request: a first request gets the bars of the
   // held days (at least as many as asked), older bars the stretch before
-  // the held ones. The server gains at most a trading day's bars on the
-  // chart, more only where its reply still reaches the bars before the
-  // held ones.
+  // the held ones.
   std::pair<int, int> Stretch(const Asked& a, int repeated, int cut) {
     const HistoryServer& server = Server(a.code, a.type & 0xFF);
     const int count = server.Count();
@@ -190,10 +188,7 @@ class RepliesRun : public ChartsTest {
       while (from > 0 && server.Bar(from - 1).day > heldFrom) --from;
       return {std::max(0, std::min(from, count - a.wanted)), count};
     }
-    const int gained = repeated < a.wanted ? repeated : std::min(repeated, server.DayBars());
-    const int to = std::clamp(count - a.start + gained, 0, count);
-    const int from = std::max(0, to - a.wanted);
-    return {std::min(to, from + cut), to};
+    return server.OlderStretch(count - a.start, a.wanted, repeated, cut);
   }
 
   void Answer(int repeated, int cut) {

@@ -113,7 +113,9 @@ TEST_F(KLinePageReplies, TheDayLineShownOnReturnTakesOnlyItsOwnReply) {
       }
       ASSERT_EQ(Chart().GetPeriod(), shown);
       ASSERT_EQ(frame.requests.back().type, 0x0500 + shown);
-      ASSERT_EQ(frame.requests.back().items.at(0).code, kCode);
+      // A packed field: compared as a copy.
+      const int32_t askedCode = frame.requests.back().items.at(0).code;
+      ASSERT_EQ(askedCode, kCode);
 
       Feed(late);
       EXPECT_TRUE(Chart().Raw().empty());

@@ -135,9 +135,9 @@ bool CHisTechObj::IsRequestPending() const {
 }
 
 bool CHisTechObj::AnswersRequest(uint16_t type, const SHistoryPacket* reply) const {
-  // Waited for in vain (the link changed) and not asked again, the
-  // request's reply may still come in ahead of the news of the change.
-  if (!m_bRequestPending || (type & 0xFF) != (m_nRequestType & 0xFF)) return false;
+  // A request the link lost waits for nothing: whatever comes in after
+  // the news is not taken for its reply (the next key asks again).
+  if (!IsRequestPending() || (type & 0xFF) != (m_nRequestType & 0xFF)) return false;
   const uint16_t group = PacketGroup(type);
   if (group != PacketGroup(m_nRequestType) && group != PKT_HIS_KLINE_EXT) return false;
   // A body the reader refused, or an empty one naming no item, answers by
