@@ -123,8 +123,17 @@ void CDataReceive::SetOffLine() {
     m_bSavingTimer = false;
   }
   m_hProgressWnd = nullptr;
-  m_nOnline = 0;
+  SetOnlineFlag(0);
   CLinkSocket::DestroyLinkSocket();
+}
+
+void CDataReceive::SetOnlineFlag(int online) {
+  if (m_nOnline == online) return;
+  m_nOnline = online;
+  // The program's requests went out on a connection that is gone, or
+  // before this one: it hears that their replies will not come. Not at
+  // the window's end, when the program is closing.
+  if (m_hClientWnd && !m_bDestroyed) ::SendMessage(m_hClientWnd, WM_LINK_STATE, (WPARAM)online, 0);
 }
 
 void CDataReceive::ChangeReceieveWnd(HWND client, DWORD message) {
@@ -149,7 +158,8 @@ void CDataReceive::OnCommNotify(WPARAM code, LPARAM source) {
   if (m_bDestroyed) return;
   switch (code) {
     case COMM_ERROR:
-      m_nOnline = 0;
+      SetOnlineFlag(0);
+      if (m_bDestroyed) break;
       // The question is asked, but the connection goes on by itself either
       // way; at shut-down nobody is asked.
       if (m_hClientWnd && !platform::IsShuttingDown())
@@ -161,7 +171,7 @@ void CDataReceive::OnCommNotify(WPARAM code, LPARAM source) {
       if (source != (LPARAM)CLinkSocket::Current()) break;
       if (!m_nOnline) {
         QueueLogin();
-        m_nOnline = 1;
+        SetOnlineFlag(1);
       }
       break;
     case COMM_THREAD_END:

@@ -35,6 +35,8 @@ class CDataReceive : public platform::MsgTarget, private quotelink::BodyActions 
   ~CDataReceive() override;
 
   int ConnectStep();
+  // The online flag; a change is told to the client window (WM_LINK_STATE).
+  void SetOnlineFlag(int online);
   void QueueLogin();
   void OnCommNotify(WPARAM code, LPARAM source);
   void OnDestroy();

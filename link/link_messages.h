@@ -11,6 +11,10 @@ constexpr UINT WM_LINK_PROGRESS = 0x466;
 // hands each to its body handler, in order. One message per run of
 // bodies, not per body.
 constexpr UINT WM_LINK_DATA_BATCH = 0x4DE;
+// Link window -> client window (sent): the link went on line (wParam 1: a
+// new connection, its login queued) or off it (0: the connection lost, or
+// gone off line). No reply to a request sent before can come any more.
+constexpr UINT WM_LINK_STATE = 0x4DF;
 // Connection threads -> link window: wParam a COMM_ code, lParam the
 // connection object or 0.
 constexpr UINT WM_COMMNOTIFY = 0x44;

@@ -51,6 +51,7 @@ TEST(BarOrder, OlderBarsTakeTheYearsThatFitTheHeldBars) {
     std::vector<int32_t> held;
     std::vector<int32_t> older;
     std::vector<int32_t> years;  // of the older bars
+    size_t most = 2;             // held bars the server can have gained
   } cases[] = {
       {"December before January", {1020935, 1020940, 1050935}, {12311455, 12311500}, {2025, 2025}},
       {"held bars sent again across the year",
@@ -71,40 +72,76 @@ TEST(BarOrder, OlderBarsTakeTheYearsThatFitTheHeldBars) {
        {5121030, 8151030, 12311500, 1051030},
        {5091500, 5111030},
        {2025, 2025}},
+      // A server that gained more bars than it was asked for sends held
+      // bars only: the second and third held ones.
+      {"a reply within the first held bars",
+       {12311455, 12311500, 1020935, 1020940},
+       {12311500, 1020935},
+       {2025, 2026},
+       3},
   };
   for (const auto& c : cases) {
     const std::vector<BarKey> held = BarKeysOf(c.held, 20260105);
-    const std::vector<BarKey> keys = OlderBarKeys(c.older, held);
+    const std::vector<BarKey> keys = OlderBarKeys(c.older, held, c.most);
     ASSERT_EQ(keys.size(), c.older.size()) << c.what;
     for (size_t i = 0; i < keys.size(); ++i)
       EXPECT_EQ(keys[i], BarKeyOf(c.older[i], c.years[i])) << c.what << " " << i;
   }
-  // The run of first held bars a reply ends with, found past false starts.
-  const struct {
-    std::vector<int32_t> held, older;
-    size_t repeated;
-  } runs[] = {
-      {{1021000, 1021100}, {12311400, 12311500}, 0},
-      {{1021000, 1021100}, {12311500, 1021000}, 1},
-      {{1021000, 1021100}, {12311500, 1021000, 1021100}, 2},
-      {{1021000, 1021000, 1021100}, {1021000, 1021000, 1021000, 1021100}, 3},
-      {{1021000, 1021000, 1021100}, {1021000, 1021100, 1021000}, 1},
-      {{1021000, 1021100, 1021000}, {1021000, 1021100, 1021000, 1021100}, 2},
-  };
-  for (const auto& r : runs)
-    EXPECT_EQ(RepeatedAtHeldStart(r.older, BarKeysOf(r.held, 20260105)), r.repeated)
-        << r.older.size() << " older, " << r.held.size() << " held";
-  // A reply of held bars only, anywhere among them, is told from bars a
-  // year older by more than their words.
-  const std::vector<BarIdentity> held = {
-      {12311500, 10, 1}, {1051030, 11, 2}, {1051130, 12, 3}, {12311500, 13, 4}};
-  EXPECT_TRUE(RepeatsHeldRun({{1051030, 11, 2}, {1051130, 12, 3}}, held));
-  EXPECT_TRUE(RepeatsHeldRun({{12311500, 13, 4}}, held));
-  EXPECT_FALSE(RepeatsHeldRun({{12311500, 9, 1}}, held));
-  EXPECT_FALSE(RepeatsHeldRun({{1051030, 11, 2}, {12311500, 13, 4}}, held));
-  EXPECT_FALSE(RepeatsHeldRun({}, held));
   // Day lines keep their dates.
-  EXPECT_EQ(OlderBarKeys({20251231}, {20260102}), std::vector<BarKey>{20251231});
+  EXPECT_EQ(OlderBarKeys({20251231}, {20260102}, 2), std::vector<BarKey>{20251231});
+}
+
+// A reply repeats held bars only where the server counts from: it runs on
+// into the first held bars (however many, past false starts), or lies
+// wholly among as many of them as the server can have gained (most);
+// never is it a run of bars alike further on among the held bars.
+TEST(BarOrder, AReplyRepeatsOnlyTheFirstHeldBars) {
+  const struct {
+    const char* what;
+    std::vector<int32_t> held, older;
+    size_t most;
+    size_t repeated;
+  } cases[] = {
+      {"none repeated", {1021000, 1021100}, {12311400, 12311500}, 2, 0},
+      {"the first held bar", {1021000, 1021100}, {12311500, 1021000}, 2, 1},
+      {"the first two", {1021000, 1021100}, {12311500, 1021000, 1021100}, 2, 2},
+      {"more of them than can have been gained, from the first",
+       {1021000, 1021100, 1021400},
+       {12311500, 1021000, 1021100, 1021400},
+       1,
+       3},
+      {"a start past a false one",
+       {1021000, 1021000, 1021100},
+       {1021000, 1021000, 1021000, 1021100},
+       1,
+       3},
+      {"a start ending the reply, not one inside it",
+       {1021000, 1021000, 1021100},
+       {1021000, 1021100, 1021000},
+       1,
+       1},
+      {"within the first held bars",
+       {1021000, 1021100, 1021400, 1021500},
+       {1021100, 1021400},
+       3,
+       3},
+      {"within, past as many as can have been gained",
+       {1021000, 1021100, 1021400, 1021500},
+       {1021100, 1021400},
+       2,
+       0},
+      // The same words a year on, past a long held stretch, are not the
+      // bars the reply ends with.
+      {"words a year on", {9101030, 9101130, 12311500, 9091030, 9091130}, {9091030, 9091130}, 2, 0},
+      {"a run alike further on",
+       {9101030, 9101130, 9101400, 9101500, 9111030},
+       {9101400, 9101500},
+       2,
+       0},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(RepeatedFirstHeld(c.older, BarKeysOf(c.held, 20260105), c.most), c.repeated)
+        << c.what;
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // Property tests of the K-line's bars over any span of history: random
 // held histories of every period from none to three years (across year
-// ends), answered by a server that keeps its bars by full date and time,
-// under random keys, older replies (short, full, repeating any number of
-// held bars, sent twice) and pushed quotes. After every event the chart
+// ends), of bars each with its own volume, days without deals (some, or
+// all for years on end) or one volume every day, answered by a server
+// that keeps its bars by full date and time, under random keys, older
+// replies (short, full, repeating the first held bars it can have gained,
+// sent twice) and pushed quotes. After every event the chart
 // holds exactly the server's bars from the oldest it sent on (each once,
 // in order, none missing where a reply covered it, and the bars the quotes
 // opened after them), says "no more" only when the server sent fewer bars
@@ -20,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "kline_history_server.h"
+#include "kline_history_scenario.h"
 #include "platform/virtual_keys.h"
 #include "sharecode/mythread.h"
 #include "zeb/charts/kline/his_tech_obj.h"
@@ -29,20 +31,6 @@ namespace charts_test {
 namespace {
 
 using namespace std::chrono;
-
-// The held history: its period, the days it spans (back from its newest
-// day, which lies near a year's end), the days the server has before it.
-struct Scenario {
-  int period = 60;
-  int heldDays = 0;
-  int olderDays = 0;
-  int newestShift = 0;  // days from 1 January 2026
-};
-
-std::ostream& operator<<(std::ostream& os, const Scenario& s) {
-  return os << "period " << s.period << ", " << s.heldDays << " days held, " << s.olderDays
-            << " older, newest day 2026-01-01 + " << s.newestShift;
-}
 
 enum class EventKind { kKey, kAnswer, kResend, kTick };
 
@@ -64,15 +52,6 @@ std::ostream& operator<<(std::ostream& os, const Event& e) {
   return os;
 }
 
-rc::Gen<Scenario> Scenarios() {
-  return rc::gen::build<Scenario>(
-      rc::gen::set(&Scenario::period, rc::gen::element(kPeriod5, kPeriod15, kPeriod30, kPeriod60,
-                                                       kPeriodDay, kPeriodWeek, kPeriodMonth)),
-      rc::gen::set(&Scenario::heldDays, rc::gen::inRange(0, 1100)),
-      rc::gen::set(&Scenario::olderDays, rc::gen::inRange(0, 400)),
-      rc::gen::set(&Scenario::newestShift, rc::gen::inRange(-20, 20)));
-}
-
 rc::Gen<Event> Events() {
   using rc::gen::inRange;
   const auto kind = [](EventKind k) { return rc::gen::set(&Event::kind, rc::gen::just(k)); };
@@ -90,13 +69,6 @@ rc::Gen<Event> Events() {
                                         {{4, rc::gen::just(0)}, {1, inRange(1, 2000)}}))),
       rc::gen::build<Event>(kind(EventKind::kResend)),
       rc::gen::build<Event>(kind(EventKind::kTick), rc::gen::set(&Event::step, inRange(0, 40))));
-}
-
-// The last day of the history: a trading day near 1 January 2026.
-sys_days NewestDay(int shift) {
-  sys_days d = sys_days{year{2026} / January / 1} + days{shift};
-  while (!IsTradingDay(d)) d -= days{1};
-  return d;
 }
 
 // Minute of the day of a trading minute (1 the first of the morning).
@@ -121,6 +93,7 @@ class HistoryRun : public ServedChartTest {
   void Open(const Scenario& s) {
     const sys_days newest = NewestDay(s.newestShift);
     OpenChart(s.period, newest - days{s.heldDays + s.olderDays}, newest);
+    server->SetDeals(DealsOf(s.deals));
     lo = hi = server->Count();
     while (lo > 0 && server->Bar(lo - 1).day > DayNumber(newest - days{s.heldDays})) --lo;
     Reply(lo, hi);
@@ -142,7 +115,7 @@ class HistoryRun : public ServedChartTest {
   // followed by the check.
   template <typename Check>
   void Run(Check check) {
-    Open(*Scenarios());
+    Open(*Scenarios(1100, 400));
     check();
     for (const Event& e : *rc::gen::container<std::vector<Event>>(Events())) {
       Apply(e);
@@ -158,9 +131,9 @@ class HistoryRun : public ServedChartTest {
         // The server counts back from its newest bar, the trade date's
         // bars among them; it repeats what it gained since the request
         // only from its history (the quotes' bars are the chart's own).
-        const int to = std::clamp(hi + int(tickBars.size()) - AskedStart() + e.repeated, 0, hi);
-        const int from = std::max(0, to - Asked());
-        Reply(std::min(to, from + e.cut), to);
+        const auto [from, to] = server->OlderStretch(hi + int(tickBars.size()) - AskedStart(),
+                                                     Asked(), e.repeated, e.cut);
+        Reply(from, to);
         break;
       }
       case EventKind::kResend:
@@ -244,7 +217,7 @@ RC_GTEST_FIXTURE_PROP(HistoryRun, TheCursorShowsOneBar, ()) {
 }
 
 RC_GTEST_FIXTURE_PROP(HistoryRun, IntervalStatisticsTakeTheSameBarsInEitherOrder, ()) {
-  Open(*Scenarios());
+  Open(*Scenarios(1100, 400));
   const int visible = obj->End() - obj->First();
   RC_PRE(visible > 0);
   const int a = *rc::gen::inRange(0, visible), b = *rc::gen::inRange(0, visible);

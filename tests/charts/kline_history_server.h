@@ -1,6 +1,9 @@
 // A quote server's history of one item for the chart tests, kept by full
 // date and time: every bar of one period over the weekdays (1 January
-// closed) between two days, with the date word each bar travels with. It
+// closed) between two days, with the date word each bar travels with, and
+// what it traded: each bar its own volume, or on the days a rule picks no
+// deal at all (a quiet collectible's normal day) or one volume and amount
+// that recur a year on. It
 // answers the chart's history requests as the server does (the bars that
 // end the given count back from its newest, as many as asked, fewer where
 // its history ends), and can answer as a server that gained bars since
@@ -11,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +46,40 @@ inline int32_t DayNumber(std::chrono::sys_days d) {
   return int(ymd.year()) * 10000 + int(unsigned(ymd.month())) * 100 + int(unsigned(ymd.day()));
 }
 
+// What a day's bars traded.
+enum class DayDeals {
+  kOwn,        // each bar its own volume
+  kNone,       // no deal: volume 0, amount 0, the price standing
+  kOneVolume,  // the same volume and amount on every such day
+};
+
+// What the days of a whole history traded: each bar its own volume; about
+// two days in five without deals; none at all (a quiet collectible, for
+// years on end); one volume and amount every day.
+enum class HistoryDeals { kOwn, kSomeQuiet, kQuiet, kOneVolume };
+inline std::function<DayDeals(int32_t)> DealsOf(HistoryDeals deals) {
+  switch (deals) {
+    case HistoryDeals::kSomeQuiet:
+      return [](int32_t day) {
+        const uint32_t hash = uint32_t(day) * 2654435761u;
+        return (hash >> 16) % 5 < 2 ? DayDeals::kNone : DayDeals::kOwn;
+      };
+    case HistoryDeals::kQuiet: return [](int32_t) { return DayDeals::kNone; };
+    case HistoryDeals::kOneVolume: return [](int32_t) { return DayDeals::kOneVolume; };
+    case HistoryDeals::kOwn: break;
+  }
+  return [](int32_t) { return DayDeals::kOwn; };
+}
+inline const char* NameOf(HistoryDeals deals) {
+  switch (deals) {
+    case HistoryDeals::kSomeQuiet: return "some days without deals";
+    case HistoryDeals::kQuiet: return "no deals";
+    case HistoryDeals::kOneVolume: return "one volume";
+    case HistoryDeals::kOwn: break;
+  }
+  return "each bar its own volume";
+}
+
 // The sessions the store's market table and the server's bars share.
 constexpr int kMorningOpen = 570, kMorningClose = 690, kNoonOpen = 780, kNoonClose = 900;
 
@@ -71,6 +109,12 @@ class HistoryServer {
   }
 
   int Period() const { return period_; }
+  // The most bars it gains on a chart that missed quotes: a trading day's
+  // (its sessions' bars, and the one under way).
+  int DayBars() const {
+    if (!IsMinutePeriod(period_)) return 1;
+    return (kMorningClose - kMorningOpen + kNoonClose - kNoonOpen) / period_ + 1;
+  }
   int Count() const { return int(bars_.size()); }
   const ServedBar& Bar(int i) const { return bars_[size_t(i)]; }
   // The store's trade date: a day, week or month bar's newest bar is the
@@ -86,15 +130,40 @@ class HistoryServer {
     return DayNumber(d);
   }
 
+  // What each day traded (every bar its own volume when no rule is set).
+  void SetDeals(std::function<DayDeals(int32_t day)> deals) { deals_ = std::move(deals); }
+  DayDeals DealsOf(int i) const { return deals_ ? deals_(Bar(i).day) : DayDeals::kOwn; }
+
   // The bar as it travels, its prices following its index.
   SHistoryRecord Record(int i) const {
     const uint32_t c = 10000 + 37 * uint32_t(i % 17) + 3 * uint32_t(i % 101);
+    switch (DealsOf(i)) {
+      case DayDeals::kNone: return Rec(Bar(i).word, c, c, c, c, 0, 0);
+      case DayDeals::kOneVolume: return Rec(Bar(i).word, c - 40, c + 60, c - 80, c, 100, 1000000);
+      case DayDeals::kOwn: break;
+    }
     return Rec(Bar(i).word, c - 40, c + 60, c - 80, c, 1000 + uint32_t(i % 5000));
   }
   std::vector<SHistoryRecord> Records(int from, int to) const {
     std::vector<SHistoryRecord> out;
     for (int i = std::max(0, from); i < std::min(to, Count()); ++i) out.push_back(Record(i));
     return out;
+  }
+  // The bars [from, to) it answers a request for the wanted bars before
+  // the chart's held ones with, counting back from its newest bar (first:
+  // its bar the chart's first held one is), having gained bars on the
+  // chart since and stopping cut bars short of the oldest asked (its
+  // history begins there). It gains at most a trading day's bars on the
+  // chart (the quotes the chart missed); more only where its reply still
+  // reaches the bars before the held ones (the chart fell further behind).
+  std::pair<int, int> OlderStretch(int first, int wanted, int gained, int cut) const {
+    const auto stretch = [&](int gain) {
+      const int to = std::clamp(first + gain, 0, Count());
+      const int from = std::max(0, to - wanted);
+      return std::pair{std::min(to, from + cut), to};
+    };
+    const std::pair<int, int> reply = stretch(gained);
+    return gained > DayBars() && reply.first >= first ? stretch(DayBars()) : reply;
   }
   // The bars a request asks for (the start counted back from the newest
   // bar, the number wanted), the newest of them `repeated` bars further on:
@@ -132,6 +201,7 @@ class HistoryServer {
 
   int period_;
   std::vector<ServedBar> bars_;
+  std::function<DayDeals(int32_t)> deals_;
 };
 
 // A K-line chart on a server's history: the store on the server's trade

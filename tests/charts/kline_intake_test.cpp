@@ -188,7 +188,8 @@ TEST_F(KLineIntake, HeldBarsStopAtTheirBound) {
   for (int reply = 0; reply < 3; ++reply) {
     if (reply > 0) obj->RequestKLine();
     const int from = (3 - reply - 1) * kReply;
-    ASSERT_EQ(Feed(HistoryBody(0x053D, DailyBars(kReply, from))), 1) << reply;
+    const uint16_t type = reply == 0 ? 0x053D : 0x063D;
+    ASSERT_EQ(Feed(HistoryBody(type, DailyBars(kReply, from))), 1) << reply;
   }
   EXPECT_EQ(int(obj->Raw().size()), CHisTechObj::kMaxHeldBars);
   EXPECT_EQ(obj->HistoryState(), 3);

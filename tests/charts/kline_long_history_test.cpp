@@ -78,15 +78,20 @@ TEST_F(KLineLongHistory, KeysWaitForTheOlderBarsAsked) {
 }
 
 // A server that gained more bars since the request than it was asked for
-// answers with held bars only: a year on from bars of the same words, they
-// are still the held ones, and nothing joins.
+// (fewer than a day's) answers with held bars only, a few from the first:
+// a year on from bars of the same words, they are still the held ones,
+// and nothing joins.
 TEST_F(KLineLongHistory, AReplyOfHeldBarsOnlyBringsNothing) {
   OpenChart(kPeriod60, kLast - days{800}, kLast);
   const int count = server->Count(), heldFrom = count - 1600;
   ASSERT_EQ(Send(heldFrom, count), 1);
+  // Forty bars shown from the oldest: zooming out asks for four more.
+  obj->SetRange(0, 40);
+  obj->Recompute(EChartChange::kRange);
   obj->OnKey(VK_DOWN);
   ASSERT_TRUE(obj->IsRequestPending());
-  const auto [from, to] = server->Answer(frame.requests.back().bytes, Asked() + 30);
+  ASSERT_EQ(Asked(), 4);
+  const auto [from, to] = server->Answer(frame.requests.back().bytes, Asked() + 1);
   ASSERT_GT(from, heldFrom);
   Send(from, to);
   ExpectServed(heldFrom, count);

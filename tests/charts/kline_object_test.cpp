@@ -645,12 +645,6 @@ TEST_F(KLineTest, AHandShowsOverAPaneTitle) {
   EXPECT_EQ(owner.cursor, CDrawOwner::Cursor::kArrow);
 }
 
-// An owner whose keyboard holds the Control key while control is set.
-struct ControlOwner : tables_test::RecordingOwner {
-  bool control = false;
-  bool IsKeyDown(UINT vk) const override { return control && vk == VK_CONTROL; }
-};
-
 // The chart asks its owner whether Control is held: then Up zooms the price
 // axis and leaves the bars, and Left pages instead of showing the cursor.
 TEST_F(KLineTest, ArrowsWithControlHeldAtTheOwnerZoomTheAxisAndPage) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "formula/face/FormulaFaceAccess.h"
+#include "platform/virtual_keys.h"
 #include "tables/quote_packet_bytes.h"
 #include "tables/tables_test_support.h"
 #include "zeb/charts/indicators/standard_indicators.h"
@@ -99,6 +100,12 @@ inline std::vector<SHistoryRecord> DailyBars(int n, int from = 0) {
   }
   return out;
 }
+
+// An owner whose keyboard holds the Control key while control is set.
+struct ControlOwner : tables_test::RecordingOwner {
+  bool control = false;
+  bool IsKeyDown(UINT vk) const override { return control && vk == VK_CONTROL; }
+};
 
 class ChartsTest : public tables_test::TablesTest {
  protected:

@@ -217,6 +217,16 @@ TEST_F(QuoteTrafficTest, RequestFunnel) {
   EXPECT_EQ(tradeWindow.got.size(), 1u);
 }
 
+// The link going off line or on line again is noted in the store, where
+// a chart that waits for a reply learns that it waits in vain.
+TEST_F(QuoteTrafficTest, TheLinkGoingOrComingIsNotedInTheStore) {
+  const int before = store.LinkChanges();
+  EXPECT_EQ(traffic.OnLinkState(0), 0);
+  EXPECT_EQ(store.LinkChanges(), before + 1);
+  traffic.OnLinkState(1);
+  EXPECT_EQ(store.LinkChanges(), before + 2);
+}
+
 TEST_F(QuoteTrafficTest, AlarmRequestIsCappedToOneFrame) {
   FunnelWindow funnel;
   funnel.traffic = &traffic;

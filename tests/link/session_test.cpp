@@ -49,6 +49,7 @@ class RecordingWindow : public platform::MsgTarget {
       packets.emplace_back((const char*)lParam, (size_t)wParam);
       if (onPacket) onPacket();
     }
+    if (message == WM_LINK_STATE) states.push_back((int)wParam);
     return 0;
   }
   std::vector<int> Percents() const {
@@ -63,6 +64,7 @@ class RecordingWindow : public platform::MsgTarget {
   }
   std::vector<Progress> progress;
   std::vector<std::string> packets;
+  std::vector<int> states;  // WM_LINK_STATE's, in order
   std::function<void()> onPacket;
 };
 
@@ -326,6 +328,25 @@ TEST_F(LinkSession, LostConnectionAllowsTheTimeOutPathToReconnect) {
   ASSERT_TRUE(platform::PumpUntil([&] { return server->Accepted() >= 2 && link.IsOnline() == 1; },
                                   kWaitMs));
   EXPECT_TRUE(server->WaitReceived(PKT_LOGIN, 2, kWaitMs));
+}
+
+// The client window hears when the link goes on line and off it: a new
+// connection, its loss, the next connection and going off line. The
+// replies to the requests sent before each can no longer come.
+TEST_F(LinkSession, TheClientWindowHearsTheLinkGoAndComeBack) {
+  UseQuickKeepAlive();
+  auto server = StartServer();
+  Connect(server->Port());
+  ASSERT_TRUE(LoggedIn());
+  EXPECT_EQ(client.states, std::vector<int>{1});
+  server->DropAll();
+  ASSERT_TRUE(platform::PumpUntil([&] { return server->Accepted() >= 2 && link.IsOnline() == 1; },
+                                  kWaitMs));
+  EXPECT_EQ(client.states, (std::vector<int>{1, 0, 1}));
+  link.SetOffLine();
+  link.SetOffLine();
+  EXPECT_EQ(client.states, (std::vector<int>{1, 0, 1, 0}));
+  EXPECT_TRUE(progress.states.empty());
 }
 
 // However many notices come while the initial-data request waits for its

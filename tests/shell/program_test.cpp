@@ -281,15 +281,18 @@ int CommandEnabled(CMainFrame& frame, UINT id) { return CommandState(frame, id).
 int CommandChecked(CMainFrame& frame, UINT id) { return CommandState(frame, id).second; }
 
 // The link commands follow the link: connect only while off line,
-// disconnect only while on line.
+// disconnect only while on line. Going off line reaches the store, where a
+// chart waiting for a reply learns that it waits in vain.
 void CheckLinkCommands(CMainFrame& frame) {
   CClientDataSource* link = CZEBApp::Current()->GetLink();
   ASSERT_NE(link, nullptr);
   ASSERT_TRUE(link->IsOnline());
   EXPECT_EQ(CommandEnabled(frame, cmd::kConnect), 0);
   EXPECT_EQ(CommandEnabled(frame, cmd::kDisconnect), 1);
+  const int linkChanges = CPublic::GetInstance()->LinkChanges();
   frame.SendMessage(WM_COMMAND, cmd::kDisconnect, 0);
   EXPECT_TRUE(platform::PumpUntil([&] { return !link->IsOnline(); }, 90000));
+  EXPECT_EQ(CPublic::GetInstance()->LinkChanges(), linkChanges + 1);
   EXPECT_EQ(CommandEnabled(frame, cmd::kConnect), 1);
   EXPECT_EQ(CommandEnabled(frame, cmd::kDisconnect), 0);
 }

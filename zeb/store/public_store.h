@@ -87,6 +87,11 @@ class CPublic {
   // negative length or missing data.
   int SendRequest(const void* data, int len, int kind);
   static int GetRequestTag() { return 1; }
+  // The quote link was lost or made again: no reply to a request sent
+  // before can come any more. Counted, so that whoever waits for one can
+  // tell that it waits in vain.
+  void NoteLinkChange() { ++m_nLinkChanges; }
+  int LinkChanges() const { return m_nLinkChanges; }
 
   // ---- Code remapping of the chart view ----
   int RemapCode(SCodeInfo& key);
@@ -174,6 +179,7 @@ class CPublic {
   int m_nQuoteUpdateInterval = 3000;
 
   HWND m_hMainWnd = nullptr;
+  int m_nLinkChanges = 0;
   std::function<uint16_t(int)> m_blockKindResolver;
 
   // code -> first record over the markets in order (FindStock), and

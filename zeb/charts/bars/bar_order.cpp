@@ -21,34 +21,25 @@ int32_t NewestYear(int32_t date, int32_t tradeDate) {
   return MonthDay(date) > tradeDate % 10000 + 1 ? year - 1 : year;
 }
 
-// A run of values scanned for in a sequence (prefix function over the run,
-// then the sequence through it): linear, however many values repeat. found:
-// the whole run occurs in the sequence; endState: how long a start of the
-// run the sequence ends with.
-struct SScan {
-  bool found = false;
-  size_t endState = 0;
-};
-template <typename T>
-SScan ScanFor(const std::vector<T>& run, const std::vector<T>& sequence) {
-  SScan scan;
+// How long a start of run the sequence ends with (the prefix function
+// over the run, then the sequence through it): linear, however many
+// values repeat.
+size_t EndsWithStartOf(const std::vector<int32_t>& run, const std::vector<int32_t>& sequence) {
   const size_t m = run.size();
-  if (m == 0) return scan;
+  if (m == 0) return 0;
   std::vector<size_t> fallback(m, 0);
   for (size_t i = 1, k = 0; i < m; ++i) {
-    while (k > 0 && !(run[i] == run[k])) k = fallback[k - 1];
+    while (k > 0 && run[i] != run[k]) k = fallback[k - 1];
     if (run[i] == run[k]) ++k;
     fallback[i] = k;
   }
   size_t matched = 0;
-  for (const T& value : sequence) {
+  for (const int32_t value : sequence) {
     if (matched == m) matched = fallback[m - 1];
-    while (matched > 0 && !(value == run[matched])) matched = fallback[matched - 1];
+    while (matched > 0 && value != run[matched]) matched = fallback[matched - 1];
     if (value == run[matched]) ++matched;
-    scan.found = scan.found || matched == m;
   }
-  scan.endState = matched;
-  return scan;
+  return matched;
 }
 
 }  // namespace
@@ -96,22 +87,24 @@ BarKey NextBarKey(BarKey previous, int32_t date) {
   return BarKeyOf(date, year);
 }
 
-size_t RepeatedAtHeldStart(const std::vector<int32_t>& dates, const std::vector<BarKey>& held) {
-  // The longest stretch of the held bars' first date words that ends the
-  // reply.
-  const size_t m = std::min(dates.size(), held.size());
-  std::vector<int32_t> first(m), words(dates.size());
-  for (size_t i = 0; i < m; ++i) first[i] = Masked(DateOfBarKey(held[i]));
+size_t RepeatedFirstHeld(const std::vector<int32_t>& dates, const std::vector<BarKey>& held,
+                         size_t most) {
+  const size_t n = dates.size();
+  std::vector<int32_t> words(n), first(std::min(held.size(), std::max(n, most)));
   std::transform(dates.begin(), dates.end(), words.begin(), Masked);
-  return ScanFor(first, words).endState;
+  for (size_t i = 0; i < first.size(); ++i) first[i] = Masked(DateOfBarKey(held[i]));
+  // A reply wholly among the first held bars: a server that gained more
+  // bars since than it was asked for, no more than it can have gained.
+  for (size_t k = std::min(most, first.size()); k > n && n > 0; --k)
+    if (std::equal(words.begin(), words.end(), first.begin() + (k - n))) return k;
+  // Else the reply runs on into the held bars from the first: it ends with
+  // a start of them, however long (the longest).
+  first.resize(std::min(n, first.size()));
+  return EndsWithStartOf(first, words);
 }
 
-bool RepeatsHeldRun(const std::vector<BarIdentity>& older, const std::vector<BarIdentity>& held) {
-  return !older.empty() && ScanFor(older, held).found;
-}
-
-std::vector<BarKey> OlderBarKeys(const std::vector<int32_t>& dates,
-                                 const std::vector<BarKey>& held) {
+std::vector<BarKey> OlderBarKeys(const std::vector<int32_t>& dates, const std::vector<BarKey>& held,
+                                 size_t most) {
   // The reply's own order, its newest bar in year 0.
   std::vector<BarKey> keys = BarKeysOf(dates, 0);
   if (keys.empty() || held.empty() || !IsMinuteDate(dates.back())) return keys;
@@ -120,7 +113,7 @@ std::vector<BarKey> OlderBarKeys(const std::vector<int32_t>& dates,
   // bar but those it gained since: the reply's newest bars then are the
   // first held ones. Otherwise its newest bar lies just before the first
   // held bar, in that bar's year or the one before.
-  const size_t repeated = RepeatedAtHeldStart(dates, held);
+  const size_t repeated = RepeatedFirstHeld(dates, held, most);
   BarKey at = held[repeated > 0 ? repeated - 1 : 0];
   if (repeated == 0) {
     at = BarKey{YearOfBarKey(held.front())} * kYear + newest;

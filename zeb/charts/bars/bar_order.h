@@ -35,31 +35,28 @@ std::vector<BarKey> BarKeysOf(const SHistoryUnit* bars, int count, int32_t trade
 // The key of a bar that follows the bar of key previous.
 BarKey NextBarKey(BarKey previous, int32_t date);
 
-// How many of the held bars (keys held, ascending) a history reply
-// (date words, oldest first) repeats at its end: the longest run of the
-// first held bars' date words that the reply ends with, 0 when none.
-size_t RepeatedAtHeldStart(const std::vector<int32_t>& dates, const std::vector<BarKey>& held);
-
-// What tells one bar from another of the same date word a year apart:
-// its date word, volume and amount, which a server sends alike each time.
-struct BarIdentity {
-  int32_t date = 0;
-  uint32_t volume = 0;
-  uint32_t amount = 0;
-  bool operator==(const BarIdentity&) const = default;
-};
-// Whether older bars (a history reply, oldest first) are all held bars
-// already, a run of them alike in every identity: a server that gained
-// more bars since it was asked than it was asked for sends such a reply.
-bool RepeatsHeldRun(const std::vector<BarIdentity>& older, const std::vector<BarIdentity>& held);
+// How many of the first held bars (keys held, ascending) a history reply
+// of older bars (date words, oldest first) repeats at its newest end: k
+// when its newest bar is held bar k - 1 and its bars before that, as far
+// as they lie among the held ones, are the held bars before (by date
+// word); 0 when its newest bar comes before the first held one. A server
+// that gained bars since it was asked counts back from its own newest
+// bar, so its reply runs on into the first held bars, never into a run of
+// bars further on: a reply that ends with a start of the held bars
+// repeats them (the longest such start), and one that lies wholly among
+// them is looked for among the first `most` only (as many as the server
+// can have gained).
+size_t RepeatedFirstHeld(const std::vector<int32_t>& dates, const std::vector<BarKey>& held,
+                         size_t most);
 
 // The keys of older bars (a history reply to a request for the bars before
 // the first held bar, oldest first) as they join the held bars of keys held
-// (ascending, not empty): the reply's newest bars take the keys of the held
-// bars it repeats (RepeatedAtHeldStart); repeating none, its newest bar lies
-// just before the first held bar. Day lines keep their dates.
-std::vector<BarKey> OlderBarKeys(const std::vector<int32_t>& dates,
-                                 const std::vector<BarKey>& held);
+// (ascending, not empty): the reply's newest bars take the keys of the first
+// held bars it repeats (RepeatedFirstHeld, among the first `most`);
+// repeating none, its newest bar lies just before the first held bar. Day
+// lines keep their dates.
+std::vector<BarKey> OlderBarKeys(const std::vector<int32_t>& dates, const std::vector<BarKey>& held,
+                                 size_t most);
 
 // The index of the first key not below key (keys.size() when none is).
 int FirstBarFrom(const std::vector<BarKey>& keys, BarKey key);

@@ -22,22 +22,6 @@ constexpr int kMinutesPerDay = 1440;
 
 bool Missing(float v) { return v < 0.001f; }
 
-std::vector<BarIdentity> IdentitiesOf(const std::vector<SHistoryRecord>& records) {
-  std::vector<BarIdentity> out;
-  out.reserve(records.size());
-  for (const SHistoryRecord& r : records)
-    out.push_back(
-        BarIdentity{static_cast<int32_t>(r.date), r.volume, static_cast<uint32_t>(r.amount)});
-  return out;
-}
-
-std::vector<BarIdentity> IdentitiesOf(const std::vector<SHistoryUnit>& bars) {
-  std::vector<BarIdentity> out;
-  out.reserve(bars.size());
-  for (const SHistoryUnit& b : bars) out.push_back(BarIdentity{b.nDate, b.nVolume, b.nAmount});
-  return out;
-}
-
 }  // namespace
 
 int PeriodOfCommand(UINT id) {
@@ -108,8 +92,12 @@ void CHisTechObj::SetStock(SStockInfo* item) {
 
 void CHisTechObj::SetDayPeriod() {
   Changed(EChartChange::kSeries);
-  m_nPeriod = kDayPeriod;
   m_nCheckedPeriod = kline_cmd::kDayPeriod;
+  if (m_nPeriod == kDayPeriod) return;
+  // The bars held and those asked for are another line's: they go, as
+  // at a period command, so that no day line shows them or takes them.
+  m_nPeriod = kDayPeriod;
+  SetStock(nullptr);
 }
 
 void CHisTechObj::SetPeriod(int period) {
@@ -124,11 +112,14 @@ void CHisTechObj::SetPeriod(int period) {
 void CHisTechObj::RequestKLine() {
   if (!m_item) return;
   m_bRequestPending = true;
+  m_nRequestType =
+      static_cast<uint16_t>((m_raw.empty() ? PKT_HIS_KLINE : PKT_HIS_KLINE_MORE) + m_nPeriod);
+  m_requestItem = m_item->GetKey();
+  m_nRequestLink = m_store->LinkChanges();
   uint8_t r[kKLineRequestSize] = {};
   using quotelink::WriteU16;
   using quotelink::WriteU32;
-  WriteU16(r,
-           static_cast<uint16_t>((m_raw.empty() ? PKT_HIS_KLINE : PKT_HIS_KLINE_MORE) + m_nPeriod));
+  WriteU16(r, m_nRequestType);
   WriteU16(r + 2, m_item->market);
   WriteU16(r + 4, static_cast<uint16_t>(CPublic::GetRequestTag()));
   WriteU16(r + 6, 3);
@@ -137,6 +128,22 @@ void CHisTechObj::RequestKLine() {
   WriteU32(r + 20, static_cast<uint32_t>(m_raw.size()));
   WriteU32(r + 26, static_cast<uint32_t>(std::max(0, m_nBarsWanted)));
   m_store->SendRequest(r, sizeof r, 1);
+}
+
+bool CHisTechObj::IsRequestPending() const {
+  return m_bRequestPending && m_nRequestLink == m_store->LinkChanges();
+}
+
+bool CHisTechObj::AnswersRequest(uint16_t type, const SHistoryPacket* reply) const {
+  // A request the link lost waits for nothing: whatever comes in after
+  // the news is not taken for its reply (the next key asks again).
+  if (!IsRequestPending() || (type & 0xFF) != (m_nRequestType & 0xFF)) return false;
+  const uint16_t group = PacketGroup(type);
+  if (group != PacketGroup(m_nRequestType) && group != PKT_HIS_KLINE_EXT) return false;
+  // A body the reader refused, or an empty one naming no item, answers by
+  // its type alone.
+  if (!reply || (reply->code.IsEmpty() && reply->records.empty())) return true;
+  return reply->code == m_requestItem;
 }
 
 void CHisTechObj::RequestDayTrace(int date) {
@@ -176,9 +183,20 @@ int CHisTechObj::OnPacket(const CChartPacket& packet) {
     case PKT_HIS_KLINE:
     case PKT_HIS_KLINE_MORE:
     case PKT_HIS_KLINE_EXT: {
-      if (m_nHistoryState == 1) m_nHistoryState = 2;
       if (packet.Head().tag != CPublic::GetRequestTag()) return 0;
-      return OnHistory(packet.History());
+      // One reply per request, and only its own: a late reply of another
+      // item, line or kind, a server repeating its answer or sending
+      // history unasked would otherwise be taken for the bars asked (and
+      // the request's own reply refused after it). Such a reply changes
+      // nothing; the request waits on.
+      const SHistoryPacket* reply = packet.History();
+      if (!AnswersRequest(packet.Head().type, reply)) {
+        TraceRefused(m_replyUnasked, "a history reply no request waits for");
+        // Another item's reply is read, and left (1).
+        return reply && !reply->records.empty() && !(reply->code == m_item->GetKey()) ? 1 : 0;
+      }
+      if (m_nHistoryState == 1) m_nHistoryState = 2;
+      return OnHistory(reply);
     }
     case PKT_PUSH_TICK: return OnTick(packet.Push());
     case PKT_EXRIGHTS: {
@@ -203,15 +221,6 @@ int CHisTechObj::OnPacket(const CChartPacket& packet) {
 }
 
 int CHisTechObj::OnHistory(const SHistoryPacket* read) {
-  // Another item's late reply answers nothing asked of this one.
-  if (read && read->hasData != 0 && !read->records.empty() && !(read->code == m_item->GetKey()))
-    return 1;
-  // One reply per request: a server repeating its answer, or sending
-  // history unasked, would otherwise prepend it again and again.
-  if (!m_bRequestPending) {
-    TraceRefused(m_replyUnasked, "a history reply no request waits for");
-    return 0;
-  }
   m_bRequestPending = false;
   if (!read) return 0;
   const SHistoryPacket& reply = *read;
@@ -226,15 +235,17 @@ int CHisTechObj::OnHistory(const SHistoryPacket* read) {
   // (by their order keys, so minute bars compare across the year's end)
   // are left out, so no bar is held twice; of week and month lines also
   // those of the first held bar's week or month, unless that bar is the
-  // only one held (today's bar, folded into its week below). A reply that
-  // is a run of held bars, each alike (a server that gained more bars
-  // than were asked for since), brings nothing.
+  // only one held (today's bar, folded into its week below). A server
+  // repeats held bars only where it counts from: the first held bars, as
+  // many as it can have gained since. Bars alike to held ones elsewhere
+  // (days without deals, one volume a year on) are older bars.
   if (held > 0) {
     const std::vector<BarKey> heldKeys = BarKeysOf(m_raw.data(), held, m_store->GetTradeDate());
     std::vector<int32_t> dates;
     dates.reserve(reply.records.size());
     for (const SHistoryRecord& r : reply.records) dates.push_back(static_cast<int32_t>(r.date));
-    const std::vector<BarKey> keys = OlderBarKeys(dates, heldKeys);
+    const std::vector<BarKey> keys =
+        OlderBarKeys(dates, heldKeys, static_cast<size_t>(MostBarsGained()));
     const uint32_t firstHeld = static_cast<uint32_t>(m_raw[0].nDate) & kDateMask;
     auto overlaps = [&](int i) {
       if (keys[static_cast<size_t>(i)] >= heldKeys.front()) return true;
@@ -245,7 +256,6 @@ int CHisTechObj::OnHistory(const SHistoryPacket* read) {
       return false;
     };
     while (n > 0 && overlaps(n - 1)) --n;
-    if (n > 0 && RepeatsHeldRun(IdentitiesOf(reply.records), IdentitiesOf(m_raw))) n = 0;
   }
   // Held bars are bounded: the newest of the reply that fit are taken,
   // and no older history is asked for after that.
@@ -330,6 +340,15 @@ int CHisTechObj::OnHistory(const SHistoryPacket* read) {
   if (m_nFirst < 0) m_nFirst = 0;
   Recompute();
   return 1;
+}
+
+int CHisTechObj::MostBarsGained() const {
+  if (!IsMinutePeriod(m_nPeriod)) return 1;
+  int minutes = 0;
+  for (const SPhase& phase : m_store->GetPhases()) minutes += std::max(0, phase.end - phase.begin);
+  if (minutes == 0) minutes = kMinutesPerDay;
+  // The bars of the day's sessions, the one under way at either end.
+  return minutes / m_nPeriod + 2;
 }
 
 void CHisTechObj::RepairBar(int k) {

@@ -49,8 +49,9 @@ void CHisTechObj::ZoomOut() {
 bool CHisTechObj::RequestOlder(int wanted, int scrollMode) {
   // One request at a time: its reply is measured against the count it
   // asked for (fewer means the server has no more), and a second one's
-  // reply would find no request waiting.
-  if (m_bRequestPending) return false;
+  // reply would find no request waiting. One whose reply cannot come any
+  // more (the link changed since) waits for nothing: it is asked again.
+  if (IsRequestPending()) return false;
   m_nBarsWanted = wanted;
   m_nScrollMode = scrollMode;
   RequestKLine();
@@ -174,7 +175,13 @@ int CHisTechObj::OnKey(UINT key) {
     }
     default: break;
   }
-  if (m_raw.empty()) return 1;
+  if (m_raw.empty()) {
+    // No bars because the first request's reply cannot come any more: the
+    // chart's own keys ask for them again.
+    if (stepsCursor || key == VK_UP || key == VK_DOWN)
+      if (m_bRequestPending && !IsRequestPending()) RequestKLine();
+    return 1;
+  }
   switch (key) {
     case VK_END:
       m_bCursorShown = true;
@@ -570,7 +577,7 @@ int CHisTechObj::OnMouseMove(int x, int y) {
 
 int CHisTechObj::OnLButtonDblClk(int x, int y) {
   Changed(EChartChange::kOverlay);
-  if (m_bRequestPending || m_raw.empty()) return 0;
+  if (IsRequestPending() || m_raw.empty()) return 0;
   for (size_t i = 0; i < m_panes.size(); ++i) {
     const int hit = m_panes[i]->HitTestTitle(x, y);
     if (hit == 0) continue;

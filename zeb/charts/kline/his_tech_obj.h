@@ -129,6 +129,8 @@ class CHisTechObj : public CBaseDrawObj {
   void Recompute(CChartChanges what = EChartChange::kSeries | EChartChange::kRange);
   // What changed since the last paint or the last TakeRepaint.
   CChartChanges Unpainted() const { return m_unpainted; }
+  // Day lines; from another period the series goes (as at a period
+  // command) and the caller asks anew.
   void SetDayPeriod();
   int IsDayPeriod() const { return m_nPeriod == kDayPeriod ? 1 : 0; }
   void SetPeriod(int period);
@@ -213,7 +215,11 @@ class CHisTechObj : public CBaseDrawObj {
   const std::vector<SExRightsRecord>& ExRights() const { return m_exRights; }
   const InfoTitleMap& Titles() const { return m_titles; }
   int CheckedPeriodCommand() const { return m_nCheckedPeriod; }
-  bool IsRequestPending() const { return m_bRequestPending; }
+  // A history request waits for its reply: sent, not answered, and its
+  // reply can still come (the link was neither lost nor made again since).
+  bool IsRequestPending() const;
+  // The chart holds bars of its period or waits for them.
+  bool HasSeries() const { return !m_raw.empty() || IsRequestPending(); }
   int IntervalState() const { return m_nIntervalState; }
   bool IsCursorShown() const { return m_bCursorShown; }
   // The information table is drawn while a cursor shown on a bar has the
@@ -234,6 +240,11 @@ class CHisTechObj : public CBaseDrawObj {
   static int CandleWidthFor(float* barWidth);
 
  private:
+  // Whether a history reply (its type, and its item when the body could be
+  // read) answers the request that waits: the same item, the same period
+  // (the type's low byte) and the same kind, first bars or older ones (an
+  // extended reply answers either).
+  bool AnswersRequest(uint16_t type, const SHistoryPacket* reply) const;
   // Null: a body the reader refused.
   int OnHistory(const SHistoryPacket* reply);
   int OnMinutes(const SMinuteTracePacket* body);
@@ -311,6 +322,12 @@ class CHisTechObj : public CBaseDrawObj {
   void MeasureTickTitles();
   // A DC of its own for laying texts out without drawing them.
   CDC* MeasuringDC();
+  // How many bars the server can have more than the chart of its newest
+  // ones: the chart keeps up with it through the trade date's quotes and
+  // minutes, and falls behind by at most that day's bars (quotes it
+  // missed, a bar opened while a request was on its way). A day line, or
+  // one trading day of minute bars.
+  int MostBarsGained() const;
   void RepairBar(int k);
   void SetBarGeometry();
   void ComputeXPositions();
@@ -320,7 +337,7 @@ class CHisTechObj : public CBaseDrawObj {
   int MinFirst() const { return LargestPaneNeed(); }
   bool MayHaveOlder() const { return m_nHistoryState != 3; }
   // Asks for older bars (that many, the scroll mode their reply keeps)
-  // unless a history request is still unanswered; true when asked.
+  // unless a history request still waits for its reply; true when asked.
   bool RequestOlder(int wanted, int scrollMode);
   void ZoomIn();
   void ZoomOut();
@@ -401,6 +418,11 @@ class CHisTechObj : public CBaseDrawObj {
   bool m_bCursorShown = false;
   bool m_bMouseIn = false;
   bool m_bRequestPending = false;
+  // What the history request that waits asked: its type (kind and period),
+  // its item, and the store's count of link changes when it went out.
+  uint16_t m_nRequestType = 0;
+  SCodeInfo m_requestItem{};
+  int m_nRequestLink = 0;
   CTraceBudget m_tickOutside, m_tickEarlier, m_replyUnasked, m_barsOverCap;
   int m_nExRightsMode = kExRightsNone;
   std::vector<std::unique_ptr<CTechCreator>> m_panes;

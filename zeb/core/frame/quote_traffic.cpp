@@ -158,6 +158,11 @@ LRESULT CQuoteTraffic::OnQuoteRequest(WPARAM kind, const void* data) {
   }
 }
 
+LRESULT CQuoteTraffic::OnLinkState(WPARAM) {
+  m_store.NoteLinkChange();
+  return 0;
+}
+
 int CQuoteTraffic::SendAlarmRequest() {
   const std::vector<SPreAlrmUnit>& alarms = m_store.GetAlarmList();
   const int count = std::min(int(alarms.size()), kMaxCodesPerRequest);

@@ -52,6 +52,9 @@ class CQuoteTraffic {
   LRESULT OnQuotePacket(const void* body, int length);
   // WM_QUOTE_REQUEST (wParam the kind, lParam the data).
   LRESULT OnQuoteRequest(WPARAM kind, const void* data);
+  // WM_LINK_STATE: the link went on line or off it; the store notes that
+  // no reply to a request sent before can come any more.
+  LRESULT OnLinkState(WPARAM online);
   // Builds and sends the alarm-list request; the number of items asked for.
   int SendAlarmRequest();
   // Offers the notice and the update (flag 1) or starts the updater at once

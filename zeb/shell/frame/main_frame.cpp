@@ -9,6 +9,7 @@
 #include "zeb/controls/toolbar_xp.h"
 #include "formula/face/FormulaFace.h"
 #include "link/client_data_source.h"
+#include "link/link_messages.h"
 #include "platform/gbk.h"
 #include "platform/idle_work.h"
 #include "platform/input.h"
@@ -281,6 +282,7 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_QUOTE_PACKET: return OnQuotePacket(wParam, lParam);
     case WM_QUOTE_REQUEST: return OnQuoteRequest(wParam, lParam);
+    case WM_LINK_STATE: return m_traffic.OnLinkState(wParam);
     case WM_REFRESH_TIMER: return OnRefreshTimer();
     case WM_SWITCH_VIEW: return OnSwitchView(wParam);
     case WM_TRADE_HIDE: return OnTradeHide(wParam);

@@ -311,7 +311,9 @@ void CAnalisysObj::SetKind(int kind) {
       m_nPage = kPageTechnical;
       m_hisTech.SetActive(1);
       if (IsVisited(kPageTechnical)) {
-        if (m_hisTech.IsDayPeriod()) break;
+        // Day lines held or on their way stay; any other line (one that the
+        // deal pages reset to day lines too) gives way to day lines asked anew.
+        if (m_hisTech.IsDayPeriod() && m_hisTech.HasSeries()) break;
         m_hisTech.SetDayPeriod();
       } else if (previous != kPageTechnical) {
         m_hisTech.SetDayPeriod();
