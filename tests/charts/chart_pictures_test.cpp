@@ -538,6 +538,51 @@ TEST_F(ChartsTest, TheFactoryMatchesNamesWithoutCaseButKLineCallsNeedTheExactNam
   EXPECT_EQ(exact.GetPic()->GetFlags(), 6);
 }
 
+// A pane made while the formula store is not loaded yet (the main frame
+// makes its chart view first) looks its indicator up once the store is
+// there: the title gets the parameters and the pane its bar need. Found
+// once, it is not looked up again.
+TEST_F(ChartsTest, APaneMadeBeforeTheStoreFindsItsIndicatorOnceTheStoreIsThere) {
+  struct Case {
+    const char* pane;
+    const char* title;
+    int need;
+  } cases[] = {{"KLINEMA", "MA(5,10,20,60)", 60},
+               {"VOL", "VOL(5,10)", 10},
+               {"MACD", "MACD(12,26,9)", 26},
+               {"KDJ", "KDJ(9,3,3)", 9}};
+  for (const Case& c : cases) {
+    CTechCreator pane;
+    {
+      CScopedFormulaAccess noStore{nullptr};
+      pane.CreatePic(c.pane);
+    }
+    auto title = [&pane] {
+      auto* kline = dynamic_cast<CTechAnalysisKLine*>(pane.GetPic());
+      return kline ? kline->MovingAverage()->GetTitle() : pane.GetPic()->GetTitle();
+    };
+    const std::string bare = title();
+    EXPECT_EQ(bare.find('('), std::string::npos) << c.pane << " " << bare;
+    EXPECT_TRUE(pane.GetPic()->SelectIndicator()) << c.pane;
+    EXPECT_EQ(title(), c.title);
+    EXPECT_EQ(pane.GetMaxParam(), c.need) << c.pane;
+    EXPECT_FALSE(pane.GetPic()->SelectIndicator()) << c.pane;
+  }
+}
+
+// A picture that found its indicator when it was made keeps what it has
+// computed since: its drawing styles are not reset.
+TEST_F(ChartsTest, APictureThatFoundItsIndicatorKeepsItsComputedOutputs) {
+  CTechAnalysisVol pic("VOL");
+  pic.SetRect(80, 0, 900, 200);
+  Bars bars(Units({10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21}));
+  bars.Give(pic);
+  ASSERT_EQ(pic.GetStyle(0), kStyleColorSticks);
+  EXPECT_FALSE(pic.SelectIndicator());
+  EXPECT_EQ(pic.GetStyle(0), kStyleColorSticks);
+  EXPECT_EQ(pic.GetTitle(), "VOL(5,10)");
+}
+
 // A change of the newest bar alone (a pushed tick) taken by a pane leaves
 // its picture as a fresh preparation of the changed bars leaves it: the
 // same outputs, value range, rows and candles. A change inside the range

@@ -82,10 +82,6 @@ QImage AfterAColourChange(bool whileTheListShows) {
 }
 
 TEST(ChartFrameSchemeTest, AColourChangeWhileTheListShowsReachesTheChartView) {
-  // The first frame of a process makes its chart's panes before the frame
-  // loads the formula store, and titles them without their parameters:
-  // both pictures compared come from frames made after one.
-  { CChartFrameRun first{640, 480}; }
   const QImage changedWhileHidden = AfterAColourChange(true);
   const QImage changedWhileShown = AfterAColourChange(false);
   ASSERT_FALSE(changedWhileShown.isNull());

@@ -184,6 +184,9 @@ class CHisTechObj : public CBaseDrawObj {
   void LoadPanes();  // from "INDEX/INDEX.DEX" under the program folder
   void SavePanes() const;
   void SetPaneNames(const std::vector<std::string>& names);
+  // The formula store is loaded: the panes look up the indicators it did
+  // not hold when they were made (SelectIndicator).
+  void SelectIndicators();
   int GetPaneCount() const { return static_cast<int>(m_panes.size()); }
   CTechCreator& Pane(int i) { return *m_panes[static_cast<size_t>(i)]; }
   void SetPaneFile(const std::string& path) { m_strPaneFile = path; }

@@ -73,6 +73,13 @@ void CHisTechObj::SetPaneNames(const std::vector<std::string>& names) {
   GiveKLineData();
 }
 
+void CHisTechObj::SelectIndicators() {
+  bool found = false;
+  for (const auto& pane : m_panes)
+    if (CTechAnalysisBasePic* pic = pane->GetPic()) found = pic->SelectIndicator() || found;
+  if (found) Changed(EChartChange::kSeries);
+}
+
 void CHisTechObj::GiveKLineData() {
   if (m_panes.empty()) return;
   m_panes[0]->SetFlags(m_nDisplayBits);

@@ -50,17 +50,28 @@ int StyleOf(int property) {
 }  // namespace
 
 CTechAnalysisSelf::CTechAnalysisSelf(const std::string& name) : m_strName(name) {
+  m_bSelected = Select();
+  SetFormulaName(name);
+}
+
+bool CTechAnalysisSelf::Select() {
   CFormulaAccess& face = FormulaAccess();
   face.RegisterDataIO(&NoDataIO);
-  if (face.Calc(0, m_strName.c_str(), nullptr, 0)) {
-    const int outputs = face.GetOutVarSize();
-    const std::string names = OutputNames(face, outputs);
-    const int params = face.GetRegParSize();
-    SetOutputInfo(names, params, outputs);
-    for (int i = 0; i < params; ++i)
-      m_params[static_cast<size_t>(i)] = static_cast<int>(face.GetRegParFloat(i));
-  }
-  SetFormulaName(name);
+  if (!face.Calc(0, m_strName.c_str(), nullptr, 0)) return false;
+  const int outputs = face.GetOutVarSize();
+  const std::string names = OutputNames(face, outputs);
+  const int params = face.GetRegParSize();
+  SetOutputInfo(names, params, outputs);
+  for (int i = 0; i < params; ++i)
+    m_params[static_cast<size_t>(i)] = static_cast<int>(face.GetRegParFloat(i));
+  return true;
+}
+
+bool CTechAnalysisSelf::SelectIndicator() {
+  if (m_bSelected || !Select()) return false;
+  m_bSelected = true;
+  BuildTitle();
+  return true;
 }
 
 void CTechAnalysisSelf::Compute() {

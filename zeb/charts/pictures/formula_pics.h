@@ -14,6 +14,7 @@ class CTechAnalysisSelf : public CTechAnalysisBasePic {
   explicit CTechAnalysisSelf(const std::string& name);
   int SetData(const SKLineRange* range) override;
   void Compute() override;
+  bool SelectIndicator() override;
   const std::string& GetFormulaName() const { return m_strName; }
 
   // The formula library takes at most this many bars per calculation (its
@@ -23,7 +24,12 @@ class CTechAnalysisSelf : public CTechAnalysisBasePic {
   static constexpr float kDivisorLimit = 1000000.0f;
 
  private:
+  // The formula's outputs and parameters from the store; false when it is
+  // not there (or does not compile).
+  bool Select();
+
   std::string m_strName;
+  bool m_bSelected = false;
   // The output values before the last computation's, kept for the next.
   std::vector<std::vector<float>> m_spareValues;
 };

@@ -151,6 +151,8 @@ void CTechAnalysisKLine::SetExRightsHighlight(int on) {
 
 int CTechAnalysisKLine::GetMaxParam() const { return m_pMA ? m_pMA->GetMaxParam() : 0; }
 
+bool CTechAnalysisKLine::SelectIndicator() { return m_pMA && m_pMA->SelectIndicator(); }
+
 void CTechAnalysisKLine::Zoom(bool widen) {
   if (widen) m_fScale *= 1.1f;
   else if (m_fScale > 1.0f) m_fScale = m_fScale * 10.0f / 11.0f;

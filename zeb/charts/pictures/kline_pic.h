@@ -28,6 +28,7 @@ class CTechAnalysisKLine : public CTechAnalysisBasePic {
   void SetInfoMarks(const InfoTitleMap* marks) override;
   void SetCaption(const std::string& caption, int unused) override;
   int GetMaxParam() const override;
+  bool SelectIndicator() override;
   int OnLButtonDown(int x, int y) override;
   int HitTestLine(int x, int y) override;
   int HitTestTitle(int x, int y) override;

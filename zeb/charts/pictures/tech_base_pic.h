@@ -74,6 +74,11 @@ class CTechAnalysisBasePic : public CBasePic {
   virtual void DrawColorSticks(CChartPainter& p, int width, const int* rows, int n, COLORREF up,
                                COLORREF down);
   virtual void Compute() {}
+  // Looks the picture's indicators up in the formula store again when they
+  // were not there as the picture was made (the main frame makes its chart
+  // view before it loads the store): their outputs, parameters and the
+  // title. True when one was found now; one found before is kept as it is.
+  virtual bool SelectIndicator() { return false; }
   virtual void CalcRange();
   virtual void DrawTitle(CChartPainter& p);
   // Every title the picture shows in its title row (an overlay's too).

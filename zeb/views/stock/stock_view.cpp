@@ -42,6 +42,9 @@ void CStockView::OnInitialUpdate() {
   // frame need not fill the background under the view first.
   if (QWidget* widget = GetWidget()) widget->setAttribute(Qt::WA_OpaquePaintEvent);
   m_analysis.InitTabs();
+  // The main frame loads the formula store after it makes its views: the
+  // K-line panes made with this view find their indicators only now.
+  m_analysis.HisTech().SelectIndicators();
   m_panel.InitParts();
   StartRefreshTimer(kChartRefreshTimer);
 }
