@@ -88,13 +88,14 @@ void AddSeries(MarketTableBlock& block, int32_t codeBase, const char* gbkKind, c
 std::vector<MarketTablePhase> DemoMarketPhases() { return {{570, 690}, {780, 900}}; }
 
 std::vector<MarketTableBlock> DemoMarketBlocks(int32_t date) {
-  // Each item sits in the market its code maps to (code / 1000: 602
-  // stamps, 701 coins, 903 phone cards, 605 postal covers and cards, 100
-  // the indexes of the collectibles), and is named as what that market's
-  // tab lists. Names are GBK bytes.
+  // Each good sits in the market its code maps to (code / 1000: 602
+  // stamps, 701 coins, 903 phone cards, 605 postal covers and cards), and
+  // is named as what that market's tab lists; the indexes (the
+  // collectibles' ones have codes 100xxx) sit in the index markets, whose
+  // ids have the low four bits 1, so the program knows them as indexes.
+  // Names are GBK bytes.
   std::vector<MarketTableBlock> blocks = {
-      {4097, {Item("\xD7\xDB\xBA\xCF\xD6\xB8\xCA\xFD", 1, 1000000, 0, 0)}},       // 综合指数
-      {4113, {Item("\xB3\xC9\xB7\xDD\xD6\xB8\xCA\xFD", 399001, 2000000, 0, 0)}},  // 成份指数
+      {4097, {Item("\xD7\xDB\xBA\xCF\xD6\xB8\xCA\xFD", 1, 1000000, 0, 0)}},  // 综合指数
       {4114,
        {Item("\xB8\xFD\xD7\xD3\xCA\xF3\xC6\xB1", 602001, 12340, 800000,
              1500),  // 庚子鼠票
@@ -111,7 +112,10 @@ std::vector<MarketTableBlock> DemoMarketBlocks(int32_t date) {
       {4115,
        {Item("\xC9\xFA\xD0\xA4\xB5\xE7\xBB\xB0\xBF\xA8", 903001, 3210, 900000,
              300)}},  // 生肖电话卡
-      {4116, {Item("\xD3\xCA\xC6\xB1\xD6\xB8\xCA\xFD", 100001, 150000, 12000, 14000)}},  // 邮票指数
+      // After the goods, so a list of every market shows the goods first.
+      {4113,
+       {Item("\xB3\xC9\xB7\xDD\xD6\xB8\xCA\xFD", 399001, 2000000, 0, 0),   // 成份指数
+        Item("\xD3\xCA\xC6\xB1\xD6\xB8\xCA\xFD", 100001, 150000, 0, 0)}},  // 邮票指数
   };
   const char* const none = "";
   const char* const index = "\xD6\xB8\xCA\xFD";  // 指数
@@ -121,7 +125,7 @@ std::vector<MarketTableBlock> DemoMarketBlocks(int32_t date) {
       case 4117: AddSeries(block, 701000, "\xB1\xD2", none, 40000); break;  // 币
       case 4115: AddSeries(block, 903000, "\xBF\xA8", none, 5000); break;   // 卡
       case 4119: AddSeries(block, 605000, "\xB7\xE2", none, 3000); break;   // 封
-      case 4116: AddSeries(block, 100000, none, index, 120000); break;
+      case 4113: AddSeries(block, 100000, none, index, 120000); break;
       default: break;
     }
     if (!IsIndexMarket(block.market))

@@ -1,8 +1,10 @@
 // The demo market that the quote-server simulator serves and the tests load:
-// two index markets, the five markets of the quote list's tabs (stamps,
-// coins, phone cards, postal covers and cards, and the collectibles'
-// indexes), each holding only goods whose code maps to it and named as
-// its kind, one empty market block, and the day 09:30-11:30, 13:00-15:00.
+// two index markets (ids with the low four bits 1, as the program knows
+// indexes: the whole-market index in 4097, the constituents' index and the
+// collectibles' indexes in 4113), the four goods markets of the quote
+// list's tabs (stamps, coins, phone cards, postal covers and cards), each
+// holding only goods whose code maps to it and named as its kind, one empty
+// market block, and the day 09:30-11:30, 13:00-15:00.
 // Each good's reference volume is the average of its last five days'
 // volumes before the market day (demo_history.h), its circulating pieces
 // make a day's turnover a few percent and its limits are its previous close

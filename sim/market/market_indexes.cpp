@@ -13,7 +13,6 @@ namespace sim {
 
 namespace {
 
-constexpr uint16_t kCollectibleIndexMarket = 4116;
 constexpr int32_t kConstituentIndex = 399001;
 constexpr int32_t kStampIndex = 100001;
 constexpr int32_t kStampMarketCodes = 602;
@@ -44,7 +43,8 @@ bool EquallyWeighted(int32_t index) {
 }  // namespace
 
 bool IsIndexMarket(uint16_t market) {
-  return (market & 0xF) == 1 || market == kCollectibleIndexMarket;
+  // The program's rule: an index market's id has the low four bits 1.
+  return (market & 0xF) == 1;
 }
 
 static std::vector<IndexComposition> ComposeIndexesAnew(const std::vector<IndexedItem>& items,

@@ -21,7 +21,9 @@ constexpr int kHistoryDays = 750;  // about three years of trading days
 // An index's value on its base day, in thousandths.
 constexpr double kIndexBaseValue = 1000000.0;
 
-// The whole-market indexes and the collectibles' index market.
+// Whether a market lists indexes: its id has the low four bits 1 (4097,
+// 4113), the rule the program knows indexes by, so every simulator and the
+// program agree on which items are indexes.
 bool IsIndexMarket(uint16_t market);
 
 // An item of a market as the indexes see it.

@@ -93,10 +93,11 @@ TEST(ProgramRunTest, LogsInToTheSimulatorsAndShowsTheMainFrame) {
   EXPECT_GE(r.singleQuoteRequests, 1u);
   EXPECT_GE(r.tradePriceRequests, 1u);  // the held codes' prices
   // The main frame was pictured on each market tab, showing that market's
-  // rows only.
+  // rows only; the 指数 tab's market holds none (the indexes are in the
+  // index markets, listed under 全部藏品).
   ASSERT_EQ(r.marketTabs.size(), 6u);
   for (const SMarketTabPicture& tab : r.marketTabs) {
-    EXPECT_FALSE(tab.shown.empty()) << tab.picture;
+    EXPECT_EQ(tab.shown.empty(), tab.market == 4116) << tab.picture;
     for (const SCodeInfo& code : tab.shown)
       if (tab.market != 0x3000) {
         EXPECT_EQ(code.market, tab.market) << tab.picture << " " << code.code;
@@ -233,6 +234,13 @@ void CheckLiveQuoteList(CMainFrame& frame) {
     const RECT r = tabs.GetTab(i)->rect;
     list->SendMessage(WM_LBUTTONDOWN, 0,
                       MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    // The 指数 tab's market holds nothing: the indexes are in the index
+    // markets, listed under 全部藏品.
+    if (CPublic::GetInstance()->GetStockCount(market) == 0) {
+      EXPECT_EQ(market, 4116);
+      EXPECT_EQ(table.GetRowCount(), 0) << "tab " << i;
+      continue;
+    }
     EXPECT_TRUE(refreshUntil([&] {
       const auto& shown = table.GetDisplayList();
       return table.GetRowCount() > 0 && (market == 0x3000 || shown.front().market == market);

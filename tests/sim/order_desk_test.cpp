@@ -19,6 +19,8 @@
 #include "sim/exchange/desk_server.h"
 #include "sim/exchange/order_desk.h"
 #include "sim/market/deal_model.h"
+#include "sim/market/demo_market.h"
+#include "sim/market/market_indexes.h"
 #include "sim/market/market_book.h"
 #include "sim/market/market_table_builder.h"
 #include "sim/quote-server/chart_feeds.h"
@@ -26,6 +28,8 @@
 #include "sim/quote-server/quote_replies.h"
 #include "sim/quote-server/quote_server.h"
 #include "sim/trade_sim_client.h"
+#include "trade_sim_account.h"
+#include "zeb/store/public_store.h"
 #include "zeb/tables/packets/chart_packets.h"
 
 namespace {
@@ -343,6 +347,39 @@ TEST(OrderDeskAtTheLimits, NoLevelAndNoDealLiesOutsideTheDaysLimits) {
     }
   EXPECT_TRUE(up);
   EXPECT_TRUE(down);
+}
+
+// The program knows an index by its market (the low four bits 1); every
+// simulator treats the items of the demo market the same way: an index
+// the walk values from its members, the trade simulator does not list and
+// the desk refuses; a good of any other market the walk deals, the trade
+// simulator lists and the desk fills.
+TEST(IndexRule, TheProgramAndEverySimulatorAgreeOnWhichItemsAreIndexes) {
+  const std::string table = BuildDemoMarketTable(sim::kDemoTradeDate);
+  CPublic store;
+  ASSERT_EQ(store.ParseMarketTable(table.data(), int(table.size())), 0);
+  sim::MarketWalk walk(4);
+  ASSERT_TRUE(walk.Load(table, 10 * kHour));
+  sim::OrderDesk desk(walk);
+  size_t indexes = 0, goods = 0;
+  for (const CMarketInfo& market : store.GetMarkets())
+    for (const SStockInfo& item : market.stocks) {
+      const SCodeInfo key = item.GetKey();
+      SCOPED_TRACE(std::to_string(key.market) + " " + std::to_string(key.code));
+      const bool index = CPublic::IsIndexMarket(&key);
+      EXPECT_EQ(sim::IsIndexMarket(key.market), index);
+      EXPECT_EQ(walk.IndexOf(key.code, nullptr, nullptr), index);
+      EXPECT_EQ(CTradeSimAccount::FindProduct(std::to_string(key.code)) == nullptr, index);
+      std::vector<sim::ExchangeFill> fills;
+      std::string reason;
+      const bool taken = desk.Place({"i" + std::to_string(key.code), key.code, true, 0, 1, false},
+                                    &fills, &reason);
+      EXPECT_EQ(taken, !index) << reason;
+      EXPECT_EQ(fills.size(), index ? 0u : 1u);
+      (index ? indexes : goods) += 1;
+    }
+  EXPECT_GT(indexes, 2u);
+  EXPECT_GT(goods, 100u);
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ class Client {
   int fd_;
 };
 
-const std::vector<SCodeInfo> kPage = {{4116, 100001}, {4116, 100100}, {4116, 100101}};
+const std::vector<SCodeInfo> kPage = {{4113, 100001}, {4113, 100100}, {4113, 100101}};
 
 // The records the quote-list layout carries for the walk's items.
 std::vector<SQuoteUnit> QuotesOf(const std::vector<sim::WalkItem>& items) {
@@ -138,7 +138,7 @@ TEST(QuoteSimLists, RepliesInTheDocumentedLayout) {
   EXPECT_EQ(reply, tables_test::QuoteListBody(PKT_REPORT, 9, expected));
 
   // A count past the codes sent answers the codes there are.
-  ASSERT_TRUE(client.AskQuotes(4116, 1, kPage, 40));
+  ASSERT_TRUE(client.AskQuotes(4113, 1, kPage, 40));
   const std::string bounded = client.Read();
   ASSERT_TRUE(ReadQuotePacket(bounded.data(), bounded.size(), &packet));
   EXPECT_EQ(packet.records.size(), 3u);
@@ -159,7 +159,7 @@ TEST(QuoteSimLists, TradingWindowPricesAndAlarmQuotesInTheQuoteListLayout) {
   const std::string reply = client.Read();
   EXPECT_EQ(reply, tables_test::QuoteListBody(PKT_TRADE_QUOTES, 4, QuotesOf(items)));
 
-  const std::vector<SCodeInfo> alarms = {{4114, 602001}, {4116, 100001}, {4117, 701001}};
+  const std::vector<SCodeInfo> alarms = {{4114, 602001}, {4113, 100001}, {4117, 701001}};
   const std::vector<uint8_t> alarm =
       BuildCodeRequest(PKT_ALARM_QUOTES, 0x3000, 6, alarms.data(), 3);
   ASSERT_TRUE(client.Send(Text(alarm)));
@@ -270,12 +270,12 @@ TEST(QuoteSimLists, PricesMoveWithTheSeededWalk) {
 TEST(QuoteSimLists, PushesGoToClientsShowingAMarketList) {
   auto server = StartQuoteSim();
   Client market(server->Port()), favourites(server->Port());
-  ASSERT_TRUE(market.AskQuotes(4116, 1, kPage));
+  ASSERT_TRUE(market.AskQuotes(4113, 1, kPage));
   ASSERT_FALSE(market.Read().empty());
   ASSERT_TRUE(favourites.AskQuotes(0x21FF, 1, kPage));
   ASSERT_FALSE(favourites.Read().empty());
 
-  const size_t total = server->Market().CountMarket(4116);
+  const size_t total = server->Market().CountMarket(4113);
   SQuotePacket packet;
   const uint16_t kinds[] = {PKT_REPORT_PUSH, PKT_REPORT_PUSH_ALT, PKT_REPORT_GROUPED,
                             PKT_REPORT_PUSH};

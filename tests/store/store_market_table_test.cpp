@@ -82,8 +82,9 @@ TEST_F(StoreTest, DemoMarketLoadsEveryMarketWithItems) {
   EXPECT_EQ(store.GetTradeDate(), sim::kDemoTradeDate);
   std::vector<uint16_t> ids;
   for (const CMarketInfo& m : store.GetMarkets()) ids.push_back(m.market);
-  // The empty block names no market and is skipped.
-  EXPECT_EQ(ids, (std::vector<uint16_t>{4097, 4113, 4114, 4119, 4117, 4115, 4116}));
+  // The empty block names no market and is skipped; the indexes are in the
+  // two index markets, the collectibles' ones after the goods.
+  EXPECT_EQ(ids, (std::vector<uint16_t>{4097, 4114, 4119, 4117, 4115, 4113}));
   EXPECT_EQ(store.GetStockCount(kAllMarkets), 10 + 5 * sim::kSeriesLength);
   SCodeInfo key{0, 602001};
   ASSERT_NE(store.FindStock(&key), nullptr);
