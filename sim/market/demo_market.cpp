@@ -44,7 +44,7 @@ void WithIndexValues(std::vector<MarketTableBlock>& blocks, int32_t date) {
   std::vector<MarketTableItem*> records;
   for (MarketTableBlock& block : blocks)
     for (MarketTableItem& item : block.items) {
-      items.push_back({block.market, item.code, item.preClose, item.circulating});
+      items.push_back({block.market, item.code, item.preClose, item.circulating, item.name});
       records.push_back(&item);
     }
   const int32_t dayBefore = ShiftTradingDays(date, -1);
@@ -64,23 +64,23 @@ void WithIndexValues(std::vector<MarketTableBlock>& blocks, int32_t date) {
   }
 }
 
-// A few hundred more items so the quote list has pages to scroll: each
+// A few hundred more goods so the quote list has pages to scroll: each
 // named after a zodiac animal, the kind of its market, a theme and a serial
-// number ("鼠票精品12"; on the index market "鼠精品指数12").
-void AddSeries(MarketTableBlock& block, int32_t codeBase, const char* gbkKind, const char* gbkTail,
-               uint32_t basePrice) {
-  static const char* const kAnimals[] = {
-      "\xCA\xF3", "\xC5\xA3", "\xBB\xA2", "\xCD\xC3", "\xC1\xFA", "\xC9\xDF",  // 鼠牛虎兔龙蛇
-      "\xC2\xED", "\xD1\xF2", "\xBA\xEF", "\xBC\xA6", "\xB9\xB7", "\xD6\xED"};  // 马羊猴鸡狗猪
-  static const char* const kThemes[] = {"\xBE\xAB\xC6\xB7", "\xD5\xE4\xB2\xD8",  // 精品 珍藏
-                                        "\xBC\xCD\xC4\xEE"};                     // 纪念
+// number ("鼠票精品12").
+void AddSeries(MarketTableBlock& block, int32_t codeBase, const char* gbkKind, uint32_t basePrice) {
   for (int i = 0; i < kSeriesLength; ++i) {
-    std::string name = std::string(kAnimals[i % 12]) + gbkKind + kThemes[(i / 12) % 3] + gbkTail +
-                       std::to_string(i / 36 + 1) + std::to_string(i % 10);
+    std::string name = SeriesAnimal(i) + gbkKind + SeriesTheme(i) + std::to_string(i / 36 + 1) +
+                       std::to_string(i % 10);
     uint32_t price = basePrice + (uint32_t)((i * 7919) % 97) * basePrice / 100;
     block.items.push_back(Item(name.c_str(), codeBase + 100 + i, price, 150000 + 5000 * (uint32_t)i,
                                (int16_t)(price / 10)));
   }
+}
+
+// The collectibles' themed indexes, after the stamps' index.
+void AddThemedIndexes(MarketTableBlock& block) {
+  for (const ThemedIndex& index : ThemedIndexes())
+    block.items.push_back(Item(index.name.c_str(), index.code, 0, 0, 0));
 }
 
 }  // namespace
@@ -117,15 +117,13 @@ std::vector<MarketTableBlock> DemoMarketBlocks(int32_t date) {
        {Item("\xB3\xC9\xB7\xDD\xD6\xB8\xCA\xFD", 399001, 2000000, 0, 0),   // 成份指数
         Item("\xD3\xCA\xC6\xB1\xD6\xB8\xCA\xFD", 100001, 150000, 0, 0)}},  // 邮票指数
   };
-  const char* const none = "";
-  const char* const index = "\xD6\xB8\xCA\xFD";  // 指数
   for (MarketTableBlock& block : blocks) {
     switch (block.market) {
-      case 4114: AddSeries(block, 602000, "\xC6\xB1", none, 8000); break;   // 票
-      case 4117: AddSeries(block, 701000, "\xB1\xD2", none, 40000); break;  // 币
-      case 4115: AddSeries(block, 903000, "\xBF\xA8", none, 5000); break;   // 卡
-      case 4119: AddSeries(block, 605000, "\xB7\xE2", none, 3000); break;   // 封
-      case 4113: AddSeries(block, 100000, none, index, 120000); break;
+      case 4114: AddSeries(block, 602000, "\xC6\xB1", 8000); break;   // 票
+      case 4117: AddSeries(block, 701000, "\xB1\xD2", 40000); break;  // 币
+      case 4115: AddSeries(block, 903000, "\xBF\xA8", 5000); break;   // 卡
+      case 4119: AddSeries(block, 605000, "\xB7\xE2", 3000); break;   // 封
+      case 4113: AddThemedIndexes(block); break;
       default: break;
     }
     if (!IsIndexMarket(block.market))

@@ -11,6 +11,7 @@
 // these, so its quote, its minutes and its day bars are its members'.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace sim {
@@ -32,7 +33,25 @@ struct IndexedItem {
   int32_t code = 0;
   uint32_t preClose = 0;    // thousandths
   int32_t circulating = 0;  // pieces today
+  std::string name;         // GBK
 };
+
+// The words the goods of a series are named by (GBK): the zodiac animal
+// and the theme of its n-th good.
+const std::string& SeriesAnimal(int n);
+const std::string& SeriesTheme(int n);
+
+// The collectibles' themed indexes, equally weighted: one per zodiac
+// animal ("生肖鼠指数": the goods whose names have 鼠, the named ones
+// among them), one per theme ("精品指数": every good of the theme) and one
+// per theme and kind ("精品票指数": the theme's stamps). Each holds the
+// goods whose names have every animal, theme and kind word its name has,
+// so no two hold the same goods.
+struct ThemedIndex {
+  int32_t code = 0;  // 100100 on
+  std::string name;  // GBK
+};
+std::vector<ThemedIndex> ThemedIndexes();
 
 // One index and its members (positions in the item list it was composed
 // from): its value on a day is the sum of each member's price times its

@@ -111,7 +111,7 @@ bool MarketWalk::Load(const std::string& table, int64_t startSecond) {
   const int32_t date = (int32_t)ReadU32(p + 4);
   std::vector<IndexedItem> indexed;
   for (const WalkItem& item : items)
-    indexed.push_back({item.market, item.code, item.preClose, item.circulating});
+    indexed.push_back({item.market, item.code, item.preClose, item.circulating, item.name});
   std::vector<IndexComposition> indexes =
       IsValidDate(date) ? ComposeIndexes(indexed, date) : std::vector<IndexComposition>{};
   std::lock_guard<std::mutex> lock(mutex_);

@@ -7,12 +7,14 @@
 // from the members' own figures, not against the simulator's weights.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "platform/gbk.h"
 #include "sim/market/demo_history.h"
 #include "sim/market/demo_market.h"
 #include "sim/market/market_indexes.h"
@@ -88,9 +90,44 @@ TEST_F(MarketIndexes, MembersAreTheGoodsOfEachIndex) {
   for (const sim::WalkItem& m : Members(kStamps)) EXPECT_EQ(m.code / 1000, 602);
   EXPECT_GT(Members(kConstituents).size(), 40u);
   EXPECT_LT(Members(kConstituents).size(), goods);
-  // A themed index: the goods of its animal and theme in every market.
-  for (const sim::WalkItem& m : Members(kThemed)) EXPECT_EQ((m.code % 1000 - 100) % 36, 5);
-  EXPECT_GE(Members(kThemed).size(), 4u);
+}
+
+// No two indexes hold the same goods, and a themed index's name says which
+// it holds: the goods whose names have each zodiac animal, theme and kind
+// its own name has.
+TEST_F(MarketIndexes, EveryIndexHoldsGoodsOfItsOwnAndItsNameSaysWhich) {
+  const std::vector<std::string> words = {"鼠",   "牛", "虎", "兔", "龙", "蛇",   "马",
+                                          "羊",   "猴", "鸡", "狗", "猪", "精品", "珍藏",
+                                          "纪念", "票", "币", "卡", "封"};
+  std::map<std::vector<int32_t>, int32_t> holders;
+  size_t themed = 0;
+  for (const auto& [code, item] : table) {
+    if (!walk.IndexOf(code, nullptr, nullptr)) continue;
+    SCOPED_TRACE(std::to_string(code) + " " + platform::GbkToUtf8(item.name));
+    std::vector<int32_t> members;
+    for (const sim::WalkItem& m : Members(code)) members.push_back(m.code);
+    std::sort(members.begin(), members.end());
+    ASSERT_FALSE(members.empty());
+    const auto [held, fresh] = holders.emplace(members, code);
+    EXPECT_TRUE(fresh) << "the goods of " << held->second;
+    if (code / 1000 != 100 || code % 1000 < 100) continue;
+    ++themed;
+    const std::string name = platform::GbkToUtf8(item.name);
+    std::vector<std::string> says;
+    for (const std::string& w : words)
+      if (name.find(w) != std::string::npos) says.push_back(w);
+    EXPECT_FALSE(says.empty());
+    std::vector<int32_t> named;
+    for (const auto& [good, info] : table) {
+      if (walk.IndexOf(good, nullptr, nullptr)) continue;
+      const std::string goodName = platform::GbkToUtf8(info.name);
+      if (std::all_of(says.begin(), says.end(),
+                      [&](const std::string& w) { return goodName.find(w) != std::string::npos; }))
+        named.push_back(good);
+    }
+    EXPECT_EQ(members, named);
+  }
+  EXPECT_GE(themed, 20u);
 }
 
 TEST_F(MarketIndexes, AnIndexIsItsMembersFormulaAtEveryMinute) {
