@@ -5,6 +5,7 @@
 // through the day.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "sim/market/demo_market.h"
@@ -16,7 +17,9 @@
 #include "zeb/tables/packets/quote_packets.h"
 #include "zeb/tables/panel/stat_table.h"
 #include "zeb/tables/report/report_columns.h"
+#include "zeb/store/amount_units.h"
 #include "zeb/tables/report/report_format.h"
+#include "zeb/tables/report/stat_info.h"
 
 namespace {
 
@@ -69,6 +72,30 @@ TEST_F(ListAndPanel, OrderRatioAndAverageAgreeForEveryItem) {
     }
   }
   EXPECT_GT(ratios, 600u);
+}
+
+// The 全部藏品 list's strip counts each good once: an index row carries
+// its members' figures, so the indexes are left out.
+TEST_F(ListAndPanel, TheStatisticsStripCountsEveryGoodOnce) {
+  walk.AdvanceTo(11 * 3600);
+  const std::vector<sim::WalkItem> items = walk.Snapshot();
+  uint64_t volume = 0;
+  double amount = 0;
+  for (const sim::WalkItem& item : items) {
+    if (walk.IndexOf(item.code, nullptr, nullptr)) continue;
+    volume += item.volume;
+    amount += CurrencyOfRecordAmount(sim::RecordAmount(item.amount));
+  }
+  const std::string reply = sim::BuildQuoteList(PKT_REPORT, 1, items, 0);
+  SQuotePacket packet;
+  ASSERT_TRUE(ReadQuotePacket(reply.data(), reply.size(), &packet));
+  CStatInfo strip(&store);
+  ASSERT_EQ(strip.Update(packet.head, &packet, 1), 1);
+  char sums[2][48];
+  std::snprintf(sums[0], sizeof sums[0], "%llu", (unsigned long long)volume);
+  std::snprintf(sums[1], sizeof sums[1], "%.2f", amount);
+  EXPECT_EQ(strip.GetFigures()[0].second, sums[0]);
+  EXPECT_EQ(strip.GetFigures()[2].second, sums[1]);
 }
 
 }  // namespace
