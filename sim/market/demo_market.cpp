@@ -52,9 +52,16 @@ void WithIndexValues(std::vector<MarketTableBlock>& blocks, int32_t date) {
     MarketTableItem& item = *records[index.item];
     item.preClose =
         IndexValue(index, dayBefore, [&](size_t i) { return records[index.members[i]]->preClose; });
-    uint64_t fiveDays = 0;
+    // The units it dealt in its last five days, as its day bars have them.
+    std::vector<std::vector<SimBar>> memberDays;
     for (size_t m : index.members)
-      fiveDays += FiveDayVolume(records[m]->code, records[m]->preClose, date);
+      memberDays.push_back(PastDays(records[m]->code, records[m]->preClose, date, kReferenceDays));
+    uint64_t fiveDays = 0;
+    for (size_t d = 0; d < size_t(kReferenceDays) && !memberDays.empty(); ++d)
+      fiveDays +=
+          IndexPastDayOf(index, int32_t(memberDays[0][d].date), [&](size_t i) -> const SimBar& {
+            return memberDays[i][d];
+          }).units;
     item.refVolume =
         uint32_t(std::min<uint64_t>(RoundedQuotient(fiveDays, kReferenceDays), UINT32_MAX));
     item.limitUp = item.limitDown = 0;
@@ -119,10 +126,10 @@ std::vector<MarketTableBlock> DemoMarketBlocks(int32_t date) {
   };
   for (MarketTableBlock& block : blocks) {
     switch (block.market) {
-      case 4114: AddSeries(block, 602000, "\xC6\xB1", 8000); break;   // 票
-      case 4117: AddSeries(block, 701000, "\xB1\xD2", 40000); break;  // 币
-      case 4115: AddSeries(block, 903000, "\xBF\xA8", 5000); break;   // 卡
-      case 4119: AddSeries(block, 605000, "\xB7\xE2", 3000); break;   // 封
+      case 4114: AddSeries(block, 602000, "\xC6\xB1", 2000); break;  // 票
+      case 4117: AddSeries(block, 701000, "\xB1\xD2", 3000); break;  // 币
+      case 4115: AddSeries(block, 903000, "\xBF\xA8", 1500); break;  // 卡
+      case 4119: AddSeries(block, 605000, "\xB7\xE2", 1000); break;  // 封
       case 4113: AddThemedIndexes(block); break;
       default: break;
     }

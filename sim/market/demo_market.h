@@ -10,8 +10,8 @@
 // make a day's turnover a few percent and its limits are its previous close
 // plus and less 10% to the cent. Every item of the index markets is an
 // index of goods (market_indexes.h): its previous close is its members'
-// value, its reference volume their five days' average, and it has no
-// limits and no pieces of its own.
+// value, its reference volume the average of the units it dealt in its
+// last five days, and it has no limits and no pieces of its own.
 #pragma once
 #include <string>
 #include <vector>

@@ -2,8 +2,10 @@
 #include "sim/market/market_indexes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <mutex>
+#include <random>
 #include <string>
 #include <utility>
 
@@ -118,6 +120,30 @@ static std::vector<IndexComposition> ComposeIndexesAnew(const std::vector<Indexe
       index.weights.push_back(kIndexBaseValue * share * pieces(g));
     }
     out.push_back(std::move(index));
+  }
+  return out;
+}
+
+std::vector<uint32_t> IndexMinuteUnits(int32_t code, uint32_t date, uint32_t units) {
+  constexpr int kMinutes = 240;
+  std::mt19937 rng((uint32_t(code) ^ date) * 2246822519u + 3);
+  std::uniform_real_distribution<double> draw(0.5, 1.5);
+  std::vector<double> weights(kMinutes);
+  double sum = 0;
+  for (int m = 0; m < kMinutes; ++m) {
+    const int fromEdge = std::min(m, kMinutes - 1 - m);
+    weights[size_t(m)] = draw(rng) * (1.0 + 2.0 * std::exp(-fromEdge / 15.0));
+    sum += weights[size_t(m)];
+  }
+  // Each minute the units the running share has reached, so they add up.
+  std::vector<uint32_t> out(kMinutes);
+  double running = 0;
+  uint64_t given = 0;
+  for (size_t m = 0; m < out.size(); ++m) {
+    running += weights[m];
+    const uint64_t upTo = m + 1 == out.size() ? units : uint64_t(double(units) * running / sum);
+    out[m] = uint32_t(std::max(upTo, given) - given);
+    given = std::max(upTo, given);
   }
   return out;
 }

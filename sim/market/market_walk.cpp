@@ -16,9 +16,6 @@ namespace {
 // Prices move in whole cents (10 thousandths), as the lists print them.
 constexpr int64_t kCent = 10;
 
-// The most a deal moves the price, as a share of the previous close.
-constexpr double kMaxMove = 0.0012;
-
 int64_t RoundToCent(int64_t price) { return (price + kCent / 2) / kCent * kCent; }
 
 // The record's order ratio comes from the five levels the board shows.
@@ -37,9 +34,9 @@ void SetBook(WalkItem& item, bool dealAtAsk, uint32_t bidVolume, uint32_t askVol
   RateBook(item);
 }
 
-// A deal (or an index's move) in its minute's bar.
+// A deal (or an index's move, with or without units) in its minute's bar.
 void AddToMinute(WalkMinute& bar, uint32_t price, uint64_t volume, uint64_t amount) {
-  if (bar.volume == 0) bar.open = bar.high = bar.low = price;
+  if (bar.open == 0) bar.open = bar.high = bar.low = price;
   bar.high = std::max(bar.high, price);
   bar.low = std::min(bar.low, price);
   bar.close = price;
@@ -128,6 +125,8 @@ bool MarketWalk::Load(const std::string& table, int64_t startSecond) {
   items_ = std::move(items);
   deals_.assign(items_.size(), {});
   minutes_.assign(items_.size(), {});
+  flowVolume_.assign(items_.size(), 0);
+  bigDealsToday_ = 0;
   bigDeals_.clear();
   serial_ = 0;
   // The day so far, dealt by the same steps as the live walk.
@@ -189,30 +188,36 @@ void MarketWalk::ValueIndexes(uint16_t minute) {
     MemberSums& sums = memberSums_[k];
     if (!sums.moved) continue;
     sums.moved = false;
+    const uint64_t money = sums.amount - sums.amountValued;
+    const uint64_t buy = sums.activeBuy - sums.buyValued, sell = sums.activeSell - sums.sellValued;
+    sums.amountValued = sums.amount;
+    sums.buyValued = sums.activeBuy;
+    sums.sellValued = sums.activeSell;
+    if (money == 0) continue;  // no member dealt: no figure moved
     const IndexComposition& index = indexes_[k];
     WalkItem& item = items_[index.item];
-    const uint64_t volume = sums.volume, amount = sums.amount;
-    const uint64_t buy = sums.activeBuy, sell = sums.activeSell;
-    if (volume == item.volume) continue;  // no member dealt: no figure moved
     const uint32_t value =
         IndexValue(index, date_, [&](size_t i) { return items_[index.members[i]].price; });
-    const uint64_t dealt = volume - item.volume, dealtAmount = amount - item.amount;
-    if (item.volume == 0) item.open = item.high = item.low = value;
+    const uint64_t made = sums.turnover.Deal(money, value);
+    if (!sums.valued) item.open = item.high = item.low = value;
+    sums.valued = true;
     item.price = value;
     item.high = std::max(item.high, value);
     item.low = std::min(item.low, value);
-    item.volume = volume;
-    item.amount = amount;
-    item.lastDeal = (uint32_t)std::min<uint64_t>(dealt, UINT32_MAX);
-    item.activeBuy = buy;
-    item.activeSell = sell;
-    AddToMinute(minutes_[index.item][std::min<size_t>(minute, kPoints - 1)], value, dealt,
-                dealtAmount);
+    item.volume = sums.turnover.units;
+    item.amount = sums.turnover.amount;
+    if (made > 0) item.lastDeal = (uint32_t)std::min<uint64_t>(made, UINT32_MAX);
+    // The units taken at the ask as the members' pieces were.
+    const uint64_t bought = buy + sell ? (made * buy + (buy + sell) / 2) / (buy + sell) : 0;
+    item.activeBuy += bought;
+    item.activeSell += made - bought;
+    AddToMinute(minutes_[index.item][std::min<size_t>(minute, kPoints - 1)], value, made,
+                made * value);
     std::vector<WalkDeal>& day = deals_[index.item];
     if (day.empty() || day.back().minute != minute) day.push_back(WalkDeal{minute, value, 0, 0, 0});
     day.back().price = value;
     day.back().volume =
-        (uint32_t)std::min<uint64_t>(uint64_t{day.back().volume} + dealt, UINT32_MAX);
+        (uint32_t)std::min<uint64_t>(uint64_t{day.back().volume} + made, UINT32_MAX);
   }
 }
 
@@ -234,15 +239,19 @@ void MarketWalk::StepItem(size_t index, uint16_t minute, uint32_t lots) {
   // A deal moves the price by a fraction of the previous close, in whole
   // cents: a fraction of a cent counts as one that often, so a cheap item
   // moves on average as a dear one does (a day of deals wanders some 3%).
-  std::uniform_real_distribution<double> move(-kMaxMove, kMaxMove);
   std::uniform_real_distribution<double> fraction(0.0, 1.0);
   std::uniform_int_distribution<int> deal(1, kDealLots);
   std::uniform_int_distribution<int> side(0, 1);
   std::uniform_int_distribution<int> book(1, 500);
   // Now and then a big deal, for the big-order lists.
   std::uniform_int_distribution<int> big(1, kBigDealOdds);
-  std::uniform_int_distribution<int> bigSize(kBigDealLotsMin, kBigDealLotsMax);
+  std::uniform_int_distribution<uint32_t> bigSize(kBigDealPiecesMin, kBigDealPiecesMax);
   WalkItem& item = items_[index];
+  std::uniform_real_distribution<double> move(-DealMove(item.preClose), DealMove(item.preClose));
+  // The item's own deals of the day have reached their most: none today.
+  const uint32_t cap = DayFlowCap(item.preClose);
+  if (flowVolume_[index] >= cap) return;
+  const uint32_t flowLeft = uint32_t(cap - flowVolume_[index]);
   const double cents = item.preClose * move(rng_) / kCent;
   const double whole = std::floor(cents);
   const int64_t step = (int64_t)whole + (fraction(rng_) < cents - whole ? 1 : 0);
@@ -251,12 +260,16 @@ void MarketWalk::StepItem(size_t index, uint16_t minute, uint32_t lots) {
   price = std::clamp<int64_t>(price, LimitDown(item.preClose), LimitUp(item.preClose));
   SetLastLocked(item, (uint32_t)price);
   const int drawn = deal(rng_);
-  item.lastDeal = DealPieces(lots ? lots : (uint32_t)drawn, item.price);
+  item.lastDeal = std::min(DealPieces(lots ? lots : (uint32_t)drawn, item.price), flowLeft);
+  flowVolume_[index] += item.lastDeal;
   const bool atAsk = side(rng_) == 1;
   const uint32_t bidVolume = (uint32_t)book(rng_);
   SetBook(item, atAsk, bidVolume, (uint32_t)book(rng_));
-  if (lots == 0 && minute >= kBigDealsFromMinute && big(dealRng_) == 1)
-    item.lastDeal += DealPieces((uint32_t)bigSize(dealRng_), item.price);
+  if (lots == 0 && minute >= kBigDealsFromMinute && bigDealsToday_ < kMostBigDealsADay &&
+      DealsBig(item.preClose) && big(dealRng_) == 1) {
+    item.lastDeal += bigSize(dealRng_);
+    ++bigDealsToday_;
+  }
   BookLastDealLocked(index, minute, atAsk);
 }
 
@@ -275,7 +288,6 @@ void MarketWalk::BookLastDealLocked(size_t index, uint16_t minute, bool atAsk) {
   (atAsk ? item.activeBuy : item.activeSell) += item.lastDeal;
   for (size_t k : indexesOf_[index]) {
     MemberSums& sums = memberSums_[k];
-    sums.volume += item.lastDeal;
     sums.amount += (uint64_t)item.lastDeal * item.price;
     (atAsk ? sums.activeBuy : sums.activeSell) += item.lastDeal;
     sums.moved = true;

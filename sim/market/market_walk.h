@@ -10,8 +10,9 @@
 // live steps go on, so the market at a given second is the same whenever
 // the walk started: a second walk of the same seed, table and time (the
 // trade simulator's) knows the same prices. The items of the index markets
-// do not walk: each takes its members' value (market_indexes.h), volume
-// and amount after every second, and has no book.
+// do not walk: each takes its members' value (market_indexes.h) after
+// every second, deals the units of itself their money makes (its volume
+// and amount), and has no book.
 // Thread-safe: the walk thread steps it while clients are answered.
 #pragma once
 #include <array>
@@ -96,7 +97,8 @@ struct OutsideDeal {
   bool atAsk = true;
 };
 
-// The deals of one minute of an item (volume 0: none yet).
+// The deals of one minute of an item (open 0: none yet; an index moves in
+// a minute without units as well).
 struct WalkMinute {
   uint32_t open = 0, high = 0, low = 0, close = 0;  // thousandths
   uint64_t volume = 0;
@@ -115,7 +117,8 @@ class MarketWalk {
   // open to the given second; false when the body is malformed.
   bool Load(const std::string& marketTable, int64_t startSecond = kDemoStartSecond);
   // One second of the market passes: inside a session about one item in
-  // eight deals (dear items fewer, see TradeOdds), with a move of at most
+  // forty deals (dear items fewer, see TradeOdds; none whose own deals of
+  // the day have reached DayFlowCap), with a move of at most
   // 0.12% of the previous close, kept within its limits (LimitUp, LimitDown), at the bid or
   // the ask; at 09:30:00 every item makes its opening deal; the others keep
   // every figure.
@@ -169,9 +172,9 @@ class MarketWalk {
   void AdvanceLocked(int64_t second);
   // One deal of one item of this many lots (0: an ordinary deal's).
   void StepItem(size_t index, uint16_t minute, uint32_t lots);
-  // The indexes whose members dealt take their new value, volume and
-  // amount; an index's deals of a minute are one record of the minute's
-  // volume at its last value.
+  // The indexes whose members dealt take their new value and deal the
+  // units their members' money makes (IndexTurnover); an index's deals of
+  // a minute are one record of the minute's units at its last value.
   void ValueIndexes(uint16_t minute);
   // The item's last price is price: the day's open, high and low follow.
   void SetLastLocked(WalkItem& item, uint32_t price);
@@ -189,15 +192,22 @@ class MarketWalk {
   std::vector<WalkBigDeal> bigDeals_;                     // the latest, oldest first
   std::vector<IndexComposition> indexes_;
   std::vector<std::vector<size_t>> indexesOf_;  // per item: the indexes holding it
-  // Per index: its members' day figures summed as they deal, and whether
-  // one dealt since the index was valued.
+  // Per index: its members' day figures summed as they deal, those when
+  // the index was last valued, what it dealt of them, and whether one dealt
+  // since the index was valued.
   struct MemberSums {
-    uint64_t volume = 0, amount = 0, activeBuy = 0, activeSell = 0;
-    bool moved = false;
+    uint64_t amount = 0, activeBuy = 0, activeSell = 0;
+    uint64_t amountValued = 0, buyValued = 0, sellValued = 0;
+    IndexTurnover turnover;
+    bool moved = false, valued = false;
   };
   std::vector<MemberSums> memberSums_;
   std::vector<uint8_t> isIndex_;  // per item
-  int32_t date_ = 0;              // the market day of the table
+  // Per item: the pieces of its own deals today (DayFlowCap); the market's
+  // big lots today (kMostBigDealsADay).
+  std::vector<uint64_t> flowVolume_;
+  int bigDealsToday_ = 0;
+  int32_t date_ = 0;  // the market day of the table
   uint64_t serial_ = 0;
   int64_t second_ = 0;
 };

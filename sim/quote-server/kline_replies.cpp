@@ -53,17 +53,6 @@ int EndOfBar(int bar, int period) {
 
 uint32_t HhMm(int minuteOfDay) { return uint32_t(minuteOfDay / 60 * 100 + minuteOfDay % 60); }
 
-// An index bar's volume and amount: its members' bars at one position
-// summed, the volume held to the field's range.
-void SumMembersAt(const std::vector<std::vector<SimBar>>& members, size_t at, SimBar* bar) {
-  uint64_t volume = 0;
-  for (const std::vector<SimBar>& member : members) {
-    volume += member[at].volume;
-    bar->amount = AddBarAmounts(bar->amount, member[at].amount);
-  }
-  bar->volume = uint32_t(std::min<uint64_t>(volume, UINT32_MAX));
-}
-
 }  // namespace
 
 // An item's past days, oldest first: its own seeded days, or an index's
@@ -84,6 +73,7 @@ struct ItemPast {
       members.push_back(PastMinutes(memberCodes[m], memberDays[m][day]));
     std::vector<SimBar> out(members.empty() ? 0 : members[0].size());
     const int32_t date = int32_t(memberDays.empty() ? 0 : memberDays[0][day].date);
+    const std::vector<uint32_t> units = IndexMinuteUnits(code, uint32_t(date), days[day].volume);
     for (size_t i = 0; i < out.size(); ++i) {
       // The index is known at the minute's ends, where its members' opens
       // and closes are: its high and low are the values it had, not the
@@ -94,13 +84,16 @@ struct ItemPast {
       b.close = IndexValue(index, date, [&](size_t m) { return members[m][i].close; });
       b.high = std::max(b.open, b.close);
       b.low = std::min(b.open, b.close);
-      SumMembersAt(members, i, &b);
+      // The minute's units, each at its close.
+      b.volume = i < units.size() ? units[i] : 0;
+      b.amount = BarAmount(uint64_t(b.volume) * b.close);
     }
     return out;
   }
   // The index's past day of this position: open, high, low and close
   // those of its minutes (the values it had at their ends, the open's
-  // among them), volume and amount its members' sums.
+  // among them), volume the units its members' money made (IndexPastDayOf)
+  // and amount those units at the closes of the minutes they are shared to.
   SimBar IndexDay(size_t day) const {
     SimBar out;
     if (memberDays.empty()) return out;
@@ -108,15 +101,21 @@ struct ItemPast {
     std::vector<std::vector<uint32_t>> closes;
     for (size_t m = 0; m < memberCodes.size(); ++m)
       closes.push_back(PastMinuteCloses(memberCodes[m], memberDays[m][day]));
+    const IndexPastDay past =
+        IndexPastDayOf(index, date, [&](size_t m) -> const SimBar& { return memberDays[m][day]; });
+    const std::vector<uint32_t> units = IndexMinuteUnits(code, uint32_t(date), past.units);
     out.date = uint32_t(date);
-    out.open = IndexValue(index, date, [&](size_t m) { return memberDays[m][day].open; });
+    out.open = past.open;
     out.high = out.low = out.open;
+    uint64_t amount = 0;  // thousandths
     for (size_t i = 0; i < closes[0].size(); ++i) {
       out.close = IndexValue(index, date, [&](size_t m) { return closes[m][i]; });
       out.high = std::max(out.high, out.close);
       out.low = std::min(out.low, out.close);
+      amount += uint64_t(i < units.size() ? units[i] : 0) * out.close;
     }
-    SumMembersAt(memberDays, day, &out);
+    out.volume = past.units;
+    out.amount = BarAmount(amount);
     return out;
   }
 };
@@ -124,20 +123,32 @@ struct ItemPast {
 namespace {
 
 // The bars of a period folded from a day's minutes (dated mmddhhmm), each
-// dated by its end.
-std::vector<SimBar> FoldMinutes(const std::vector<SimBar>& minutes, uint32_t date, int period) {
+// dated by its end. With dealt given (today's minutes), a minute that did
+// not deal only stands at the price before it: a bar is made of the
+// minutes that dealt, and one without any stands at the price before it.
+std::vector<SimBar> FoldMinutes(const std::vector<SimBar>& minutes, uint32_t date, int period,
+                                const std::vector<uint8_t>* dealt = nullptr) {
   std::vector<SimBar> out;
   int current = -1;
-  for (const SimBar& m : minutes) {
+  bool barDealt = false;
+  for (size_t i = 0; i < minutes.size(); ++i) {
+    const SimBar& m = minutes[i];
+    const bool minuteDealt = !dealt || (i < dealt->size() && (*dealt)[i]);
     const int minuteOfDay = int(m.date % 10000 / 100 * 60 + m.date % 100);
     const int bar = (std::max(TradingMinuteOf(minuteOfDay), 1) - 1) / period;
     if (bar != current) {
       current = bar;
+      barDealt = minuteDealt;
       out.push_back(m);
       out.back().date = date % 10000 * 10000 + HhMm(EndOfBar(bar, period));
       continue;
     }
+    if (!minuteDealt) continue;
     SimBar& into = out.back();
+    if (!barDealt) {
+      barDealt = true;
+      into.open = into.high = into.low = m.open;
+    }
     into.high = std::max(into.high, m.high);
     into.low = std::min(into.low, m.low);
     into.close = m.close;
@@ -194,20 +205,22 @@ std::vector<SimBar> KLineReplies::Daily(const WalkItem& item) const {
   return bars;
 }
 
-std::vector<SimBar> KLineReplies::Today(const WalkItem& item) const {
+std::vector<SimBar> KLineReplies::Today(const WalkItem& item, std::vector<uint8_t>* dealt) const {
   std::vector<WalkMinute> minutes;
   if (!walk_.Minutes(item.code, nullptr, &minutes)) return {};
   std::vector<SimBar> out(minutes.size());
+  if (dealt) dealt->assign(minutes.size(), 0);
   uint32_t price = item.preClose;
   for (size_t i = 0; i < minutes.size(); ++i) {
     const WalkMinute& m = minutes[i];
     SimBar& b = out[i];
     b.date = (tradeDate_ % 10000) * 10000 + HhMm(MinuteOfDay(int(i)));
     // A minute without deals stands at the price before it.
-    if (m.volume == 0) {
+    if (m.open == 0) {
       b.open = b.high = b.low = b.close = price;
       continue;
     }
+    if (dealt) (*dealt)[i] = 1;
     b.open = m.open;
     b.high = m.high;
     b.low = m.low;
@@ -232,7 +245,9 @@ std::vector<SimBar> KLineReplies::MinuteStretch(const WalkItem& item, int period
   if (period <= 0 || 240 % period != 0) return {};
   const std::shared_ptr<const ItemPast> pastOf = PastOf(item);
   const ItemPast& past = *pastOf;
-  const std::vector<SimBar> today = FoldMinutes(Today(item), tradeDate_, period);
+  std::vector<uint8_t> dealt;
+  const std::vector<SimBar> minutes = Today(item, &dealt);
+  const std::vector<SimBar> today = FoldMinutes(minutes, tradeDate_, period, &dealt);
   const size_t perDay = size_t(240 / period);
   const size_t pastBars = past.days.size() * perDay;
   const size_t total = pastBars + today.size();

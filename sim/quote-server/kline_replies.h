@@ -16,8 +16,9 @@
 // the information window). A first history request (0x0500) is answered
 // with the history, then the ex-rights records and the titles. An index's
 // minutes are its value from its members' (market_indexes.h), its past
-// days' open, high, low and close those of its minutes and their volume
-// and amount its members' sums; it has no ex-rights events.
+// days' open, high, low and close those of its minutes, their volume the
+// units of itself its members' money made (IndexPastDayOf) shared over its
+// minutes, each minute's units at its close; it has no ex-rights events.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -68,7 +69,9 @@ class KLineReplies {
   bool FindItem(const std::string& request, WalkItem* out) const;
   std::shared_ptr<const ItemPast> PastOf(const WalkItem& item) const;
   std::vector<SimBar> Daily(const WalkItem& item) const;
-  std::vector<SimBar> Today(const WalkItem& item) const;
+  // Today's minutes; dealt (when given) tells which of them dealt (or, for
+  // an index, moved).
+  std::vector<SimBar> Today(const WalkItem& item, std::vector<uint8_t>* dealt = nullptr) const;
 
   const MarketWalk& walk_;
   uint32_t tradeDate_;

@@ -146,9 +146,9 @@ TEST_F(OrderDeskTest, ARestingOrderDealsWhenTheMarketTradesThroughItsPrice) {
   const uint32_t spread = item.ask - item.bid;
   const uint32_t limit = item.bid - 2 * spread;
   const double fundsBefore = std::atof(GetFieldText(client.Ask(MT_QRY_FUNDS, {}), 9312).c_str());
-  ASSERT_EQ(GetFieldText(client.Order("602002", Money(limit), "300"), 150), "1");
+  ASSERT_EQ(GetFieldText(client.Order("602002", Money(limit), "10"), 150), "1");
   EXPECT_NEAR(std::atof(GetFieldText(client.Ask(MT_QRY_FUNDS, {}), 9313).c_str()),
-              limit / 1000.0 * 300, 0.001);
+              limit / 1000.0 * 10, 0.001);
   std::string status = "1";
   int minutes = 0;
   for (; minutes < 240 && status == "1"; ++minutes) {

@@ -175,9 +175,9 @@ TEST(QuoteSimLists, SingleQuoteOfOneItemMovesWithTheMarket) {
   Client client(server->Port());
   ASSERT_TRUE(client.Connected());
   server->Market().Step();
-  const sim::WalkItem item = server->Market().Find({605001}).at(0);
+  const sim::WalkItem item = server->Market().Find({903001}).at(0);
 
-  ASSERT_TRUE(client.Send(Text(BuildSingleQuoteRequest(605001, 3))));
+  ASSERT_TRUE(client.Send(Text(BuildSingleQuoteRequest(903001, 3))));
   const std::string reply = client.Read();
   // The documented offsets, one field at a time: the item, its range and
   // last price, then ten levels from 61, asks from the fifth down to the
@@ -196,20 +196,18 @@ TEST(QuoteSimLists, SingleQuoteOfOneItemMovesWithTheMarket) {
   // The trading window's reader agrees.
   SSingleQuote quote;
   ASSERT_TRUE(ReadSingleQuote(reply.data(), static_cast<int>(reply.size()), &quote));
-  EXPECT_EQ(quote.code, 605001u);
+  EXPECT_EQ(quote.code, 903001u);
   EXPECT_EQ(quote.last, item.price);
   EXPECT_EQ(quote.price[4], item.ask);  // 卖①
   EXPECT_EQ(quote.price[5], item.bid);  // 买①
   for (int i = 1; i < 10; ++i) EXPECT_LT(quote.price[i], quote.price[i - 1]) << i;
 
   // As the market moves, so does the quote.
-  std::string moved;
-  for (int step = 0; step < 50 && (moved.empty() || moved.substr(28, 4) == reply.substr(28, 4));
-       ++step) {
+  for (int step = 0; step < 3000 && server->Market().Find({903001}).at(0).price == item.price;
+       ++step)
     server->Market().Step();
-    ASSERT_TRUE(client.Send(Text(BuildSingleQuoteRequest(605001, 3))));
-    moved = client.Read();
-  }
+  ASSERT_TRUE(client.Send(Text(BuildSingleQuoteRequest(903001, 3))));
+  const std::string moved = client.Read();
   EXPECT_NE(moved.substr(28, 4), reply.substr(28, 4));
 
   // An item the market does not list gets no answer: the next body is the
@@ -232,26 +230,43 @@ TEST(QuoteSimLists, PricesMoveWithTheSeededWalk) {
   const std::string one = sim::BuildQuoteList(0x0200, 1, a->Market().Snapshot(), 0);
   EXPECT_EQ(one,
             sim::BuildQuoteList(0x0200, 1, b->Market().Snapshot(), 0));  // same seed, same market
-  a->Market().Step();
-  const std::vector<sim::WalkItem> moved = a->Market().Snapshot();
+  // A few more seconds of one of them, until a good's price moved.
   const std::vector<sim::WalkItem> before = b->Market().Snapshot();
+  std::vector<sim::WalkItem> moved = before;
+  auto movedGoods = [&] {
+    for (size_t i = 0; i < moved.size(); ++i)
+      if (!sim::IsIndexMarket(moved[i].market) && moved[i].price != before[i].price) return true;
+    return false;
+  };
+  for (int step = 0; step < 8 && !movedGoods(); ++step) {
+    a->Market().Step();
+    moved = a->Market().Snapshot();
+  }
   int changed = 0, traded = 0;
   for (size_t i = 0; i < moved.size(); ++i) {
-    changed += moved[i].price != before[i].price;
-    // An item without a deal in the step keeps every figure, so a quote
-    // list marks only the items that traded.
+    const bool index = sim::IsIndexMarket(moved[i].market);
+    changed += !index && moved[i].price != before[i].price;
+    // A good without a deal in the steps keeps every figure, so a quote
+    // list marks only the goods that traded; an index moves with its
+    // members before their money makes a unit of it.
     if (moved[i].volume == before[i].volume) {
+      sim::WalkItem kept = before[i];
+      if (index) {
+        kept.price = moved[i].price;
+        kept.high = moved[i].high;
+        kept.low = moved[i].low;
+      }
       EXPECT_EQ(sim::BuildQuoteList(0x0200, 1, {moved[i]}, 0),
-                sim::BuildQuoteList(0x0200, 1, {before[i]}, 0))
+                sim::BuildQuoteList(0x0200, 1, {kept}, 0))
           << i;
     } else {
-      ++traded;
+      traded += !index;
     }
     // Inside the day's range; a good within 10% of the previous close, a
     // deal at the bid or the ask; an index without a book.
     EXPECT_LE(moved[i].low, moved[i].price);
     EXPECT_GE(moved[i].high, moved[i].price);
-    if (sim::IsIndexMarket(moved[i].market)) {
+    if (index) {
       EXPECT_EQ(moved[i].bid + moved[i].ask + moved[i].bidVolume + moved[i].askVolume, 0u);
       EXPECT_EQ(moved[i].orderRatio, 0);
     } else {
@@ -261,7 +276,7 @@ TEST(QuoteSimLists, PricesMoveWithTheSeededWalk) {
     }
     EXPECT_GE(moved[i].volume, before[i].volume);
   }
-  // Some items trade in a step, most do not.
+  // Some goods trade in a few seconds, most do not.
   EXPECT_GT(changed, 0);
   EXPECT_LE(changed, traded);
   EXPECT_LT(traded, static_cast<int>(moved.size()) / 4);
