@@ -115,12 +115,14 @@ TEST_F(ListAndPanel, AnIndexsAverageIsAValueItHad) {
     }
   }
   EXPECT_GT(indexes, 60u);
-  // The bars of the whole-market index and a themed one: each bar's
-  // amount over its volume lies in its range.
-  for (int32_t code : {1, 100100}) {
+  // The bars of the stamps' index and a themed one: each bar's amount over
+  // its volume lies in its range (the days, the months, and the 5-minute
+  // bars of the last days).
+  for (int32_t code : {100001, 100100}) {
     const sim::WalkItem item = walk.Find({code}).at(0);
     for (int period : {61, 63, 5}) {
-      const std::vector<sim::SimBar> bars = replies.Bars(item, period);
+      const std::vector<sim::SimBar> bars =
+          period == 5 ? replies.MinuteStretch(item, period, 0, 300) : replies.Bars(item, period);
       ASSERT_FALSE(bars.empty());
       for (size_t i = bars.size() > 300 ? bars.size() - 300 : 0; i < bars.size(); ++i) {
         const sim::SimBar& b = bars[i];

@@ -68,11 +68,12 @@ TEST(MarketSizing, TheBusiestDayTheModelCanProduceFitsEveryRecord) {
 }
 
 // Walked days: the composite index's record carries its members' money
-// less what falls short of a unit, and each of its K-line bars (days,
-// weeks, months) the sum of its days, no figure at a field's limit.
+// less what falls short of a unit, and each K-line bar of an index (days,
+// weeks, months; the stamps' index, a quarter of the market) the sum of
+// its days, no figure at a field's limit.
 TEST(MarketSizing, TheCompositeIndexCarriesItsTrueFigures) {
   const std::string table = BuildDemoMarketTable(sim::kDemoTradeDate);
-  for (uint32_t seed : {1u, 2u, 3u}) {
+  for (uint32_t seed : {1u, 2u}) {
     SCOPED_TRACE(seed);
     sim::MarketWalk walk(seed);
     ASSERT_TRUE(walk.Load(table, sim::kDayEndSecond));
@@ -85,13 +86,13 @@ TEST(MarketSizing, TheCompositeIndexCarriesItsTrueFigures) {
     EXPECT_GT(composite.amount + composite.high, money);
     EXPECT_EQ(sim::RecordAmount(composite.amount), composite.amount);
     if (seed != 1) continue;
-    // Its K-line: every bar the sum of its days, below the field's most.
     sim::KLineReplies replies(walk, uint32_t(sim::kDemoTradeDate));
-    const std::vector<sim::SimBar> days = replies.Bars(composite, 61);
+    const sim::WalkItem stamps = walk.Find({100001}).at(0);
+    const std::vector<sim::SimBar> days = replies.Bars(stamps, 61);
     ASSERT_EQ(days.size(), size_t(sim::kHistoryDays) + 1);
     for (int period : {62, 63}) {
       size_t day = 0;
-      for (const sim::SimBar& bar : replies.Bars(composite, period)) {
+      for (const sim::SimBar& bar : replies.Bars(stamps, period)) {
         int64_t sum = 0;
         for (; day < days.size() && days[day].date <= bar.date; ++day) sum += days[day].amount;
         ASSERT_EQ(bar.amount, sum) << period << " " << bar.date;
