@@ -100,9 +100,10 @@ std::vector<MarketTableBlock> DemoMarketBlocks(int32_t date) {
   // is named as what that market's tab lists; the indexes (the
   // collectibles' ones have codes 100xxx) sit in the index markets, whose
   // ids have the low four bits 1, so the program knows them as indexes.
-  // Names are GBK bytes.
+  // Names are GBK bytes; an index's figures follow from its members
+  // (WithIndexValues).
   std::vector<MarketTableBlock> blocks = {
-      {4097, {Item("\xD7\xDB\xBA\xCF\xD6\xB8\xCA\xFD", 1, 1000000, 0, 0)}},  // 综合指数
+      {4097, {Item("\xD7\xDB\xBA\xCF\xD6\xB8\xCA\xFD", 1, 0, 0, 0)}},  // 综合指数
       {4114,
        {Item("\xB8\xFD\xD7\xD3\xCA\xF3\xC6\xB1", 602001, 12340, 800000,
              1500),  // 庚子鼠票
@@ -121,8 +122,8 @@ std::vector<MarketTableBlock> DemoMarketBlocks(int32_t date) {
              300)}},  // 生肖电话卡
       // After the goods, so a list of every market shows the goods first.
       {4113,
-       {Item("\xB3\xC9\xB7\xDD\xD6\xB8\xCA\xFD", 399001, 2000000, 0, 0),   // 成份指数
-        Item("\xD3\xCA\xC6\xB1\xD6\xB8\xCA\xFD", 100001, 150000, 0, 0)}},  // 邮票指数
+       {Item("\xB3\xC9\xB7\xDD\xD6\xB8\xCA\xFD", 399001, 0, 0, 0),    // 成份指数
+        Item("\xD3\xCA\xC6\xB1\xD6\xB8\xCA\xFD", 100001, 0, 0, 0)}},  // 邮票指数
   };
   for (MarketTableBlock& block : blocks) {
     switch (block.market) {

@@ -118,10 +118,10 @@ class MarketWalk {
   bool Load(const std::string& marketTable, int64_t startSecond = kDemoStartSecond);
   // One second of the market passes: inside a session about one item in
   // forty deals (dear items fewer, see TradeOdds; none whose own deals of
-  // the day have reached DayFlowCap), with a move of at most
-  // 0.12% of the previous close, kept within its limits (LimitUp, LimitDown), at the bid or
-  // the ask; at 09:30:00 every item makes its opening deal; the others keep
-  // every figure.
+  // the day have reached DayFlowCap), with a move of at most DealMove of
+  // the previous close, kept within its limits (LimitUp, LimitDown), at the
+  // bid or the ask; at 09:30:00 every item makes its opening deal; the
+  // others keep every figure.
   void Step();
   // Steps until the market's second is the one given (none when it is
   // there already); the seconds outside the sessions pass at once.
