@@ -25,8 +25,10 @@
 
 namespace {
 
+// The whole market's index in 4097, the constituents' and the stamps'
+// in 4113.
 constexpr int32_t kIndexCodes[] = {1, 399001, 100001};
-constexpr uint16_t kIndexMarkets[] = {4097, 4113, 4116};
+constexpr uint16_t kIndexMarkets[] = {4097, 4113, 4113};
 
 struct Request {
   size_t item = 0;  // of the market's items, indexes first
@@ -76,7 +78,9 @@ std::string Table(const Case& c) {
     sim::MarketTableItem index;
     index.code = kIndexCodes[i];
     index.preClose = 1000000;
-    blocks.push_back({kIndexMarkets[i], {index}});
+    if (blocks.empty() || blocks.back().market != kIndexMarkets[i])
+      blocks.push_back({kIndexMarkets[i], {}});
+    blocks.back().items.push_back(index);
   }
   std::map<uint16_t, std::vector<sim::MarketTableItem>> goods;
   for (const auto& [code, preClose, pieces] : c.goods) {
