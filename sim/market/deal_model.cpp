@@ -24,6 +24,8 @@ constexpr uint32_t kFlowCapDeals = 6;
 // volume up to 1.4 times the expected, at an average price up to about
 // 1.08 times its close, which its volume is drawn against).
 constexpr double kBusiestPastDay = 1.6;
+// A day deals a piece at least at each of its open, high, low and close.
+constexpr int kDayPrices = 4;
 
 // The mean pieces of deals of every lot count from first to last alike.
 double MeanPieces(uint32_t first, uint32_t last, uint32_t price) {
@@ -80,8 +82,8 @@ uint64_t MostLiveDayAmount(const std::vector<uint32_t>& preCloses) {
 }
 
 uint64_t MostPastDayAmount(uint32_t preClose) {
-  return uint64_t(
-      std::ceil(kBusiestPastDay * ExpectedDayVolume(preClose) * std::max(preClose, 10u)));
+  const double volume = std::max(ExpectedDayVolume(preClose), double(kDayPrices));
+  return uint64_t(std::ceil(kBusiestPastDay * volume * std::max(preClose, 10u)));
 }
 
 uint32_t LimitUp(uint32_t preClose) {

@@ -73,8 +73,9 @@ uint32_t DayFlowCap(uint32_t preClose);
 // dearest price they take.
 uint64_t MostLiveDayAmount(const std::vector<uint32_t>& preCloses);
 // The most a past day of a good can amount to (thousandths): the history
-// draws a day's volume up to 1.4 times the expected one, at an average
-// price less than a tenth above the close it is drawn against.
+// draws a day's volume up to 1.4 times the expected one (and a piece at
+// least at each of its four prices), at an average price less than a
+// tenth above the close it is drawn against.
 uint64_t MostPastDayAmount(uint32_t preClose);
 // The price limits of a day: the previous close plus and less 10%,
 // rounded to the cent (thousandths), as the market table gives them and
