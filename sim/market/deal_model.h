@@ -70,7 +70,9 @@ uint32_t DayFlowCap(uint32_t preClose);
 // The most a live day of a market of goods of these previous closes can
 // amount to (thousandths): every good's own deals at their cap at its
 // limit-up price, and the day's big lots at the largest size and the
-// dearest price they take.
+// dearest price they take. Makers' orders deal only when a taker takes
+// them, so the takers' pieces are the market's; the user's own orders come
+// on top.
 uint64_t MostLiveDayAmount(const std::vector<uint32_t>& preCloses);
 // The most a past day of a good can amount to (thousandths): the history
 // draws a day's volume up to 1.4 times the expected one (and a piece at

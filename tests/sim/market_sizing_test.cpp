@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <vector>
 
 #include "sim/market/deal_model.h"
@@ -17,6 +18,7 @@
 #include "sim/market/demo_market.h"
 #include "sim/market/market_calendar.h"
 #include "sim/market/market_indexes.h"
+#include "sim/market/market_table_builder.h"
 #include "sim/market/market_walk.h"
 #include "sim/quote-server/kline_replies.h"
 
@@ -65,6 +67,63 @@ TEST(MarketSizing, TheBusiestDayTheModelCanProduceFitsEveryRecord) {
     EXPECT_LE(kMonthDays * past, kBarMost);
     EXPECT_LE((kMonthDays - 1) * past + live, kBarMost);
   }
+}
+
+// What the market's own flow dealt in a walked day, checked against the
+// premises of the busiest day: each good's own takers (the opening deal's
+// and the ordinary ones, whatever resting orders they met) dealt at most
+// its DayFlowCap; the big lots, kBigDealPiecesMin to kBigDealPiecesMax
+// pieces of goods up to kBigDealPrice each, number at most
+// kMostBigDealsADay; the market's money at most MostLiveDayAmount. The
+// count of big lots returned.
+size_t CheckTheDayAgainstItsMost(const sim::MarketWalk& walk) {
+  std::map<int32_t, uint64_t> big;  // pieces of big lots, per good
+  size_t lots = 0;
+  for (const sim::WalkBigDeal& deal : walk.BigDeals(0x3000, sim::kBigDealPieces, 0)) {
+    EXPECT_GE(deal.deal.volume, sim::kBigDealPiecesMin) << deal.code;
+    EXPECT_LE(deal.deal.volume, sim::kBigDealPiecesMax) << deal.code;
+    big[deal.code] += deal.deal.volume;
+    ++lots;
+  }
+  EXPECT_LE(lots, size_t(sim::kMostBigDealsADay));
+  std::vector<uint32_t> preCloses;
+  uint64_t money = 0;
+  for (const sim::WalkItem& item : walk.Snapshot()) {
+    if (sim::IsIndexMarket(item.market)) continue;
+    preCloses.push_back(item.preClose);
+    money += item.amount;
+    if (big.count(item.code)) EXPECT_LE(item.preClose, sim::kBigDealPrice) << item.code;
+    EXPECT_LE(item.volume - big[item.code], sim::DayFlowCap(item.preClose)) << item.code;
+  }
+  EXPECT_LE(money, sim::MostLiveDayAmount(preCloses));
+  return lots;
+}
+
+TEST(MarketSizing, TheWalkDealsNoMoreThanTheBusiestDayAllows) {
+  // The demo market's day.
+  for (uint32_t seed : {3u, 4u}) {
+    SCOPED_TRACE(seed);
+    sim::MarketWalk walk(seed);
+    ASSERT_TRUE(walk.Load(BuildDemoMarketTable(sim::kDemoTradeDate), sim::kDayEndSecond));
+    EXPECT_GT(CheckTheDayAgainstItsMost(walk), 0u);
+  }
+  // A market of more cheap goods than the demo's, whose big lots would
+  // come more often than the day allows: they stop at its most.
+  sim::MarketTableBlock crowded{4114, {}};
+  for (int i = 0; i < 700; ++i) {
+    sim::MarketTableItem good;
+    good.code = 702000 + i;
+    good.preClose = 1000 + uint32_t(i % 120) * 10;
+    good.limitUp = sim::LimitUp(good.preClose);
+    good.limitDown = sim::LimitDown(good.preClose);
+    good.circulating = 100000;
+    crowded.items.push_back(good);
+  }
+  sim::MarketWalk walk(5);
+  ASSERT_TRUE(
+      walk.Load(sim::BuildMarketTable(sim::kDemoTradeDate, 1, sim::DemoMarketPhases(), {crowded}),
+                sim::kDayEndSecond));
+  EXPECT_EQ(CheckTheDayAgainstItsMost(walk), size_t(sim::kMostBigDealsADay));
 }
 
 // Walked days: the composite index's record carries its members' money
