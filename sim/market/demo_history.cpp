@@ -102,9 +102,19 @@ std::vector<SimBar> PastDays(int32_t code, uint32_t preClose, int32_t marketDate
       b.low = std::max(b.low, std::min({LimitDown(Thousandths(before)), b.open, b.close}));
     }
     // Dearer days trade fewer pieces of about the same amount, at an
-    // average price about the middle of the day's range.
-    b.volume = std::max<uint32_t>(1, uint32_t(dayVolume * busy(rng) * lastClose / close));
-    b.amount = BarAmountOf((b.open + b.high + b.low + b.close + 2) / 4, b.volume);
+    // average price about the middle of the day's range; a day deals a
+    // piece at least at each of its prices (its open, high, low and
+    // close), and one of no more pieces than that is worth just those.
+    uint32_t prices[] = {b.open, b.high, b.low, b.close};
+    std::sort(std::begin(prices), std::end(prices));
+    const auto distinct = std::unique(std::begin(prices), std::end(prices));
+    const uint32_t least = uint32_t(distinct - std::begin(prices));
+    b.volume = std::max(least, uint32_t(dayVolume * busy(rng) * lastClose / close));
+    uint64_t each = 0;
+    for (auto p = std::begin(prices); p != distinct; ++p) each += *p;
+    b.amount = b.volume == least
+                   ? BarAmount(each)
+                   : BarAmountOf((b.open + b.high + b.low + b.close + 2) / 4, b.volume);
     close = before;
   }
   return bars;

@@ -44,7 +44,7 @@ void WithIndexValues(std::vector<MarketTableBlock>& blocks, int32_t date) {
   std::vector<MarketTableItem*> records;
   for (MarketTableBlock& block : blocks)
     for (MarketTableItem& item : block.items) {
-      items.push_back({block.market, item.code, item.preClose, item.circulating});
+      items.push_back({block.market, item.code, item.preClose, item.circulating, item.name});
       records.push_back(&item);
     }
   const int32_t dayBefore = ShiftTradingDays(date, -1);
@@ -52,9 +52,16 @@ void WithIndexValues(std::vector<MarketTableBlock>& blocks, int32_t date) {
     MarketTableItem& item = *records[index.item];
     item.preClose =
         IndexValue(index, dayBefore, [&](size_t i) { return records[index.members[i]]->preClose; });
-    uint64_t fiveDays = 0;
+    // The units it dealt in its last five days, as its day bars have them.
+    std::vector<std::vector<SimBar>> memberDays;
     for (size_t m : index.members)
-      fiveDays += FiveDayVolume(records[m]->code, records[m]->preClose, date);
+      memberDays.push_back(PastDays(records[m]->code, records[m]->preClose, date, kReferenceDays));
+    uint64_t fiveDays = 0;
+    for (size_t d = 0; d < size_t(kReferenceDays) && !memberDays.empty(); ++d)
+      fiveDays +=
+          IndexPastDayOf(index, int32_t(memberDays[0][d].date), [&](size_t i) -> const SimBar& {
+            return memberDays[i][d];
+          }).units;
     item.refVolume =
         uint32_t(std::min<uint64_t>(RoundedQuotient(fiveDays, kReferenceDays), UINT32_MAX));
     item.limitUp = item.limitDown = 0;
@@ -64,23 +71,23 @@ void WithIndexValues(std::vector<MarketTableBlock>& blocks, int32_t date) {
   }
 }
 
-// A few hundred more items so the quote list has pages to scroll: each
+// A few hundred more goods so the quote list has pages to scroll: each
 // named after a zodiac animal, the kind of its market, a theme and a serial
-// number ("鼠票精品12"; on the index market "鼠精品指数12").
-void AddSeries(MarketTableBlock& block, int32_t codeBase, const char* gbkKind, const char* gbkTail,
-               uint32_t basePrice) {
-  static const char* const kAnimals[] = {
-      "\xCA\xF3", "\xC5\xA3", "\xBB\xA2", "\xCD\xC3", "\xC1\xFA", "\xC9\xDF",  // 鼠牛虎兔龙蛇
-      "\xC2\xED", "\xD1\xF2", "\xBA\xEF", "\xBC\xA6", "\xB9\xB7", "\xD6\xED"};  // 马羊猴鸡狗猪
-  static const char* const kThemes[] = {"\xBE\xAB\xC6\xB7", "\xD5\xE4\xB2\xD8",  // 精品 珍藏
-                                        "\xBC\xCD\xC4\xEE"};                     // 纪念
+// number ("鼠票精品12").
+void AddSeries(MarketTableBlock& block, int32_t codeBase, const char* gbkKind, uint32_t basePrice) {
   for (int i = 0; i < kSeriesLength; ++i) {
-    std::string name = std::string(kAnimals[i % 12]) + gbkKind + kThemes[(i / 12) % 3] + gbkTail +
-                       std::to_string(i / 36 + 1) + std::to_string(i % 10);
+    std::string name = SeriesAnimal(i) + gbkKind + SeriesTheme(i) + std::to_string(i / 36 + 1) +
+                       std::to_string(i % 10);
     uint32_t price = basePrice + (uint32_t)((i * 7919) % 97) * basePrice / 100;
     block.items.push_back(Item(name.c_str(), codeBase + 100 + i, price, 150000 + 5000 * (uint32_t)i,
                                (int16_t)(price / 10)));
   }
+}
+
+// The collectibles' themed indexes, after the stamps' index.
+void AddThemedIndexes(MarketTableBlock& block) {
+  for (const ThemedIndex& index : ThemedIndexes())
+    block.items.push_back(Item(index.name.c_str(), index.code, 0, 0, 0));
 }
 
 }  // namespace
@@ -88,13 +95,15 @@ void AddSeries(MarketTableBlock& block, int32_t codeBase, const char* gbkKind, c
 std::vector<MarketTablePhase> DemoMarketPhases() { return {{570, 690}, {780, 900}}; }
 
 std::vector<MarketTableBlock> DemoMarketBlocks(int32_t date) {
-  // Each item sits in the market its code maps to (code / 1000: 602
-  // stamps, 701 coins, 903 phone cards, 605 postal covers and cards, 100
-  // the indexes of the collectibles), and is named as what that market's
-  // tab lists. Names are GBK bytes.
+  // Each good sits in the market its code maps to (code / 1000: 602
+  // stamps, 701 coins, 903 phone cards, 605 postal covers and cards), and
+  // is named as what that market's tab lists; the indexes (the
+  // collectibles' ones have codes 100xxx) sit in the index markets, whose
+  // ids have the low four bits 1, so the program knows them as indexes.
+  // Names are GBK bytes; an index's figures follow from its members
+  // (WithIndexValues).
   std::vector<MarketTableBlock> blocks = {
-      {4097, {Item("\xD7\xDB\xBA\xCF\xD6\xB8\xCA\xFD", 1, 1000000, 0, 0)}},       // 综合指数
-      {4113, {Item("\xB3\xC9\xB7\xDD\xD6\xB8\xCA\xFD", 399001, 2000000, 0, 0)}},  // 成份指数
+      {4097, {Item("\xD7\xDB\xBA\xCF\xD6\xB8\xCA\xFD", 1, 0, 0, 0)}},  // 综合指数
       {4114,
        {Item("\xB8\xFD\xD7\xD3\xCA\xF3\xC6\xB1", 602001, 12340, 800000,
              1500),  // 庚子鼠票
@@ -111,17 +120,18 @@ std::vector<MarketTableBlock> DemoMarketBlocks(int32_t date) {
       {4115,
        {Item("\xC9\xFA\xD0\xA4\xB5\xE7\xBB\xB0\xBF\xA8", 903001, 3210, 900000,
              300)}},  // 生肖电话卡
-      {4116, {Item("\xD3\xCA\xC6\xB1\xD6\xB8\xCA\xFD", 100001, 150000, 12000, 14000)}},  // 邮票指数
+      // After the goods, so a list of every market shows the goods first.
+      {4113,
+       {Item("\xB3\xC9\xB7\xDD\xD6\xB8\xCA\xFD", 399001, 0, 0, 0),    // 成份指数
+        Item("\xD3\xCA\xC6\xB1\xD6\xB8\xCA\xFD", 100001, 0, 0, 0)}},  // 邮票指数
   };
-  const char* const none = "";
-  const char* const index = "\xD6\xB8\xCA\xFD";  // 指数
   for (MarketTableBlock& block : blocks) {
     switch (block.market) {
-      case 4114: AddSeries(block, 602000, "\xC6\xB1", none, 8000); break;   // 票
-      case 4117: AddSeries(block, 701000, "\xB1\xD2", none, 40000); break;  // 币
-      case 4115: AddSeries(block, 903000, "\xBF\xA8", none, 5000); break;   // 卡
-      case 4119: AddSeries(block, 605000, "\xB7\xE2", none, 3000); break;   // 封
-      case 4116: AddSeries(block, 100000, none, index, 120000); break;
+      case 4114: AddSeries(block, 602000, "\xC6\xB1", 2000); break;  // 票
+      case 4117: AddSeries(block, 701000, "\xB1\xD2", 3000); break;  // 币
+      case 4115: AddSeries(block, 903000, "\xBF\xA8", 1500); break;  // 卡
+      case 4119: AddSeries(block, 605000, "\xB7\xE2", 1000); break;  // 封
+      case 4113: AddThemedIndexes(block); break;
       default: break;
     }
     if (!IsIndexMarket(block.market))

@@ -1,15 +1,17 @@
 // The demo market that the quote-server simulator serves and the tests load:
-// two index markets, the five markets of the quote list's tabs (stamps,
-// coins, phone cards, postal covers and cards, and the collectibles'
-// indexes), each holding only goods whose code maps to it and named as
-// its kind, one empty market block, and the day 09:30-11:30, 13:00-15:00.
+// two index markets (ids with the low four bits 1, as the program knows
+// indexes: the whole-market index in 4097, the constituents' index and the
+// collectibles' indexes in 4113), the four goods markets of the quote
+// list's tabs (stamps, coins, phone cards, postal covers and cards), each
+// holding only goods whose code maps to it and named as its kind, one empty
+// market block, and the day 09:30-11:30, 13:00-15:00.
 // Each good's reference volume is the average of its last five days'
 // volumes before the market day (demo_history.h), its circulating pieces
 // make a day's turnover a few percent and its limits are its previous close
 // plus and less 10% to the cent. Every item of the index markets is an
 // index of goods (market_indexes.h): its previous close is its members'
-// value, its reference volume their five days' average, and it has no
-// limits and no pieces of its own.
+// value, its reference volume the average of the units it dealt in its
+// last five days, and it has no limits and no pieces of its own.
 #pragma once
 #include <string>
 #include <vector>

@@ -65,7 +65,17 @@ uint32_t OrderBook::Cancel(BookOwner owner) {
     if (it == side.end()) continue;
     const uint32_t left = it->volume;
     (bids ? bidDepth_ : askDepth_) -= left;
-    side.erase(it);
+    const auto after = side.erase(it);
+    // The market's orders it stood between, now next in the queue, are as
+    // one again.
+    if (after != side.begin() && after != side.end()) {
+      BookEntry& before = *(after - 1);
+      if (before.owner == kMarketOwner && after->owner == kMarketOwner &&
+          before.price == after->price) {
+        before.volume += after->volume;
+        side.erase(after);
+      }
+    }
     return left;
   }
   return 0;

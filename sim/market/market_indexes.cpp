@@ -2,8 +2,10 @@
 #include "sim/market/market_indexes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <mutex>
+#include <random>
 #include <string>
 #include <utility>
 
@@ -13,38 +15,72 @@ namespace sim {
 
 namespace {
 
-constexpr uint16_t kCollectibleIndexMarket = 4116;
+// The words the goods are named by (GBK).
+const std::vector<std::string> kAnimals = {
+    "\xCA\xF3", "\xC5\xA3", "\xBB\xA2", "\xCD\xC3", "\xC1\xFA", "\xC9\xDF",   // 鼠牛虎兔龙蛇
+    "\xC2\xED", "\xD1\xF2", "\xBA\xEF", "\xBC\xA6", "\xB9\xB7", "\xD6\xED"};  // 马羊猴鸡狗猪
+const std::vector<std::string> kThemes = {"\xBE\xAB\xC6\xB7", "\xD5\xE4\xB2\xD8",  // 精品 珍藏
+                                          "\xBC\xCD\xC4\xEE"};                     // 纪念
+const std::vector<std::string> kKinds = {"\xC6\xB1", "\xB1\xD2", "\xBF\xA8",       // 票 币 卡
+                                         "\xB7\xE2"};                              // 封
+const std::string kIndexWord = "\xD6\xB8\xCA\xFD";                                 // 指数
+const std::string kZodiacWord = "\xC9\xFA\xD0\xA4";                                // 生肖
+
 constexpr int32_t kConstituentIndex = 399001;
 constexpr int32_t kStampIndex = 100001;
 constexpr int32_t kStampMarketCodes = 602;
-// The themed indexes and the goods of a series: the n-th of a series has
-// code base + 100 + n, its animal n % 12 and its theme n / 12 % 3.
+// The goods of a series and the themed indexes: the n-th of a series has
+// code base + 100 + n.
 constexpr int32_t kSeriesFirst = 100;
-constexpr int32_t kSeriesThemes = 36;
 // The constituents: the named goods and the first twelve of each series.
 constexpr int32_t kConstituentsBelow = kSeriesFirst + 12;
 
-bool IsSeries(int32_t code) { return code % 1000 >= kSeriesFirst; }
-int32_t SeriesTheme(int32_t code) { return (code % 1000 - kSeriesFirst) % kSeriesThemes; }
-
-// Whether a good belongs to an index; an index of another code is made of
-// every good.
-bool IsMember(int32_t index, int32_t good) {
-  if (index == kConstituentIndex) return good % 1000 < kConstituentsBelow;
-  if (index == kStampIndex) return good / 1000 == kStampMarketCodes;
-  if (index / 1000 == kStampIndex / 1000 && IsSeries(index))
-    return IsSeries(good) && SeriesTheme(good) == SeriesTheme(index);
-  return true;
+bool IsThemed(int32_t index) {
+  return index / 1000 == kStampIndex / 1000 && index % 1000 >= kSeriesFirst;
 }
 
-bool EquallyWeighted(int32_t index) {
-  return index / 1000 == kStampIndex / 1000 && IsSeries(index);
+// GBK: a character of two bytes starts with a byte of 0x81 and above.
+bool HasWord(const std::string& name, const std::string& word) {
+  for (size_t at = 0; at + word.size() <= name.size();
+       at += (unsigned char)name[at] >= 0x81 && at + 1 < name.size() ? 2 : 1)
+    if (name.compare(at, word.size(), word) == 0) return true;
+  return false;
+}
+
+// Whether a good belongs to an index; an index of another code is made of
+// every good. A themed index holds the goods whose names have every word
+// of the goods' vocabulary its own name has.
+bool IsMember(const IndexedItem& index, const IndexedItem& good) {
+  if (index.code == kConstituentIndex) return good.code % 1000 < kConstituentsBelow;
+  if (index.code == kStampIndex) return good.code / 1000 == kStampMarketCodes;
+  if (!IsThemed(index.code)) return true;
+  for (const std::vector<std::string>* words : {&kAnimals, &kThemes, &kKinds})
+    for (const std::string& word : *words)
+      if (HasWord(index.name, word) && !HasWord(good.name, word)) return false;
+  return true;
 }
 
 }  // namespace
 
 bool IsIndexMarket(uint16_t market) {
-  return (market & 0xF) == 1 || market == kCollectibleIndexMarket;
+  // The program's rule: an index market's id has the low four bits 1.
+  return (market & 0xF) == 1;
+}
+
+const std::string& SeriesAnimal(int n) { return kAnimals[size_t(n) % kAnimals.size()]; }
+const std::string& SeriesTheme(int n) { return kThemes[size_t(n) / 12 % kThemes.size()]; }
+
+std::vector<ThemedIndex> ThemedIndexes() {
+  std::vector<ThemedIndex> out;
+  const auto add = [&](const std::string& words) {
+    out.push_back(
+        {kStampIndex / 1000 * 1000 + kSeriesFirst + int32_t(out.size()), words + kIndexWord});
+  };
+  for (const std::string& animal : kAnimals) add(kZodiacWord + animal);
+  for (const std::string& theme : kThemes) add(theme);
+  for (const std::string& kind : kKinds)
+    for (const std::string& theme : kThemes) add(theme + kind);
+  return out;
 }
 
 static std::vector<IndexComposition> ComposeIndexesAnew(const std::vector<IndexedItem>& items,
@@ -64,7 +100,7 @@ static std::vector<IndexComposition> ComposeIndexesAnew(const std::vector<Indexe
     IndexComposition index = shape;
     index.item = i;
     for (size_t g = 0; g < items.size(); ++g) {
-      if (IsIndexMarket(items[g].market) || !IsMember(items[i].code, items[g].code)) continue;
+      if (IsIndexMarket(items[g].market) || !IsMember(items[i], items[g])) continue;
       if (base[g] == 0) {
         const std::vector<SimBar> days =
             PastDays(items[g].code, items[g].preClose, marketDate, kHistoryDays);
@@ -80,10 +116,34 @@ static std::vector<IndexComposition> ComposeIndexesAnew(const std::vector<Indexe
     for (size_t g : index.members) {
       const double cap = base[g] * pieces(g) / shape.bonusFactor;
       const double share =
-          EquallyWeighted(items[i].code) ? 1.0 / double(index.members.size()) / cap : 1.0 / baseCap;
+          IsThemed(items[i].code) ? 1.0 / double(index.members.size()) / cap : 1.0 / baseCap;
       index.weights.push_back(kIndexBaseValue * share * pieces(g));
     }
     out.push_back(std::move(index));
+  }
+  return out;
+}
+
+std::vector<uint32_t> IndexMinuteUnits(int32_t code, uint32_t date, uint32_t units) {
+  constexpr int kMinutes = 240;
+  std::mt19937 rng((uint32_t(code) ^ date) * 2246822519u + 3);
+  std::uniform_real_distribution<double> draw(0.5, 1.5);
+  std::vector<double> weights(kMinutes);
+  double sum = 0;
+  for (int m = 0; m < kMinutes; ++m) {
+    const int fromEdge = std::min(m, kMinutes - 1 - m);
+    weights[size_t(m)] = draw(rng) * (1.0 + 2.0 * std::exp(-fromEdge / 15.0));
+    sum += weights[size_t(m)];
+  }
+  // Each minute the units the running share has reached, so they add up.
+  std::vector<uint32_t> out(kMinutes);
+  double running = 0;
+  uint64_t given = 0;
+  for (size_t m = 0; m < out.size(); ++m) {
+    running += weights[m];
+    const uint64_t upTo = m + 1 == out.size() ? units : uint64_t(double(units) * running / sum);
+    out[m] = uint32_t(std::max(upTo, given) - given);
+    given = std::max(upTo, given);
   }
   return out;
 }
@@ -99,6 +159,7 @@ std::vector<IndexComposition> ComposeIndexes(const std::vector<IndexedItem>& ite
     key.append(reinterpret_cast<const char*>(&item.code), sizeof item.code);
     key.append(reinterpret_cast<const char*>(&item.preClose), sizeof item.preClose);
     key.append(reinterpret_cast<const char*>(&item.circulating), sizeof item.circulating);
+    key.append(item.name).push_back('\0');
   }
   static std::mutex mutex;
   static std::deque<std::pair<std::string, std::vector<IndexComposition>>> kept;

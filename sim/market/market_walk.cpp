@@ -15,9 +15,6 @@ namespace {
 // Prices move in whole cents (10 thousandths), as the lists print them.
 constexpr int64_t kCent = kPriceCent;
 
-// The most the lean moves at a taker, as a share of the previous close.
-constexpr double kMaxMove = 0.0012;
-
 // Each side of an item's book holds about this share of what the item is
 // expected to trade in a day, at least kLeastDepthDeals ordinary deals.
 constexpr double kBookDayShare = 0.03;
@@ -42,9 +39,9 @@ int64_t RoundToCent(int64_t price) { return (price + kCent / 2) / kCent * kCent;
 // second of the walk costs).
 double Unit(std::mt19937& rng) { return rng() * (1.0 / 4294967296.0); }
 
-// A deal (or an index's move) in its minute's bar.
+// A deal (or an index's move, with or without units) in its minute's bar.
 void AddToMinute(WalkMinute& bar, uint32_t price, uint64_t volume, uint64_t amount) {
-  if (bar.volume == 0) bar.open = bar.high = bar.low = price;
+  if (bar.open == 0) bar.open = bar.high = bar.low = price;
   bar.high = std::max(bar.high, price);
   bar.low = std::min(bar.low, price);
   bar.close = price;
@@ -116,7 +113,7 @@ bool MarketWalk::Load(const std::string& table, int64_t startSecond) {
   const int32_t date = (int32_t)ReadU32(p + 4);
   std::vector<IndexedItem> indexed;
   for (const WalkItem& item : items)
-    indexed.push_back({item.market, item.code, item.preClose, item.circulating});
+    indexed.push_back({item.market, item.code, item.preClose, item.circulating, item.name});
   std::vector<IndexComposition> indexes =
       IsValidDate(date) ? ComposeIndexes(indexed, date) : std::vector<IndexComposition>{};
   std::lock_guard<std::mutex> lock(mutex_);
@@ -145,9 +142,11 @@ bool MarketWalk::Load(const std::string& table, int64_t startSecond) {
     const double ordinary = DealPieces((kDealLots + 1) / 2, preClose);
     flow.depth = (uint32_t)std::max(ExpectedDayVolume(preClose) * kBookDayShare,
                                     kLeastDepthDeals * ordinary);
-    flow.orderSize = std::max<uint32_t>(1, flow.depth / kOrdersASide);
+    flow.orderSize = double(flow.depth) / kOrdersASide;
   }
   outsideFills_.clear();
+  flowVolume_.assign(items_.size(), 0);
+  bigDealsToday_ = 0;
   bigDeals_.clear();
   serial_ = 0;
   // The day so far, dealt by the same steps as the live walk.
@@ -195,6 +194,8 @@ void MarketWalk::StepLocked() {
   } else {
     for (size_t i = 0; i < items_.size(); ++i) {
       if (isIndex_[i]) continue;
+      // A big order that rested a second meets its big taker.
+      if (flows_[i].bigPieces > 0) TakeBigLocked(i, minute);
       // One draw a second decides what comes: a taker, a maker, or nothing
       // (every figure stays).
       std::uniform_int_distribution<int> slot(0, kSlotsPerOdds * flows_[i].odds - 1);
@@ -213,32 +214,38 @@ void MarketWalk::ValueIndexes(uint16_t minute) {
     MemberSums& sums = memberSums_[k];
     if (!sums.moved) continue;
     sums.moved = false;
+    const uint64_t money = sums.amount - sums.amountValued;
+    const uint64_t buy = sums.activeBuy - sums.buyValued, sell = sums.activeSell - sums.sellValued;
+    sums.amountValued = sums.amount;
+    sums.buyValued = sums.activeBuy;
+    sums.sellValued = sums.activeSell;
+    if (money == 0) continue;  // no member dealt: no figure moved
     const IndexComposition& index = indexes_[k];
     WalkItem& item = items_[index.item];
-    const uint64_t volume = sums.volume, amount = sums.amount;
-    const uint64_t buy = sums.activeBuy, sell = sums.activeSell;
-    if (volume == item.volume) continue;  // no member dealt: no figure moved
     const uint32_t value =
         IndexValue(index, date_, [&](size_t i) { return items_[index.members[i]].price; });
-    const uint64_t dealt = volume - item.volume, dealtAmount = amount - item.amount;
-    if (item.volume == 0) item.open = item.high = item.low = value;
+    const uint64_t made = sums.turnover.Deal(money, value);
+    if (!sums.valued) item.open = item.high = item.low = value;
+    sums.valued = true;
     item.price = value;
     item.high = std::max(item.high, value);
     item.low = std::min(item.low, value);
-    item.volume = volume;
-    item.amount = amount;
-    item.lastDeal = (uint32_t)std::min<uint64_t>(dealt, UINT32_MAX);
-    item.activeBuy = buy;
-    item.activeSell = sell;
-    AddToMinute(minutes_[index.item][std::min<size_t>(minute, kPoints - 1)], value, dealt,
-                dealtAmount);
+    item.volume = sums.turnover.units;
+    item.amount = sums.turnover.amount;
+    if (made > 0) item.lastDeal = (uint32_t)std::min<uint64_t>(made, UINT32_MAX);
+    // The units taken at the ask as the members' pieces were.
+    const uint64_t bought = buy + sell ? (made * buy + (buy + sell) / 2) / (buy + sell) : 0;
+    item.activeBuy += bought;
+    item.activeSell += made - bought;
+    AddToMinute(minutes_[index.item][std::min<size_t>(minute, kPoints - 1)], value, made,
+                made * value);
     std::vector<WalkDeal>& day = deals_[index.item];
     if (day.empty() || day.back().minute != minute)
       day.push_back(WalkDeal{minute, value, 0, 0, 0, 0});
     day.back().second = DealSecondLocked();
     day.back().price = value;
     day.back().volume =
-        (uint32_t)std::min<uint64_t>(uint64_t{day.back().volume} + dealt, UINT32_MAX);
+        (uint32_t)std::min<uint64_t>(uint64_t{day.back().volume} + made, UINT32_MAX);
   }
 }
 
@@ -257,12 +264,13 @@ uint16_t MarketWalk::ClockMinuteLocked() const {
 }
 
 void MarketWalk::MoveLeanLocked(size_t index) {
-  // The lean moves by a fraction of the previous close, in whole cents: a
-  // fraction of a cent counts as one that often, so a cheap item moves on
-  // average as a dear one does (a day of takers wanders some 3%).
+  // The lean moves by a fraction of the previous close (at most DealMove),
+  // in whole cents: a fraction of a cent counts as one that often, so a
+  // cheap item moves on average as a dear one does, and one that meets
+  // fewer takers further at each (a day of takers wanders some 3%).
   const WalkItem& item = items_[index];
   ItemFlow& flow = flows_[index];
-  const double cents = item.preClose * kMaxMove * (2 * Unit(rng_) - 1) / kCent;
+  const double cents = item.preClose * DealMove(item.preClose) * (2 * Unit(rng_) - 1) / kCent;
   const double whole = std::floor(cents);
   const int64_t step = (int64_t)whole + (Unit(rng_) < cents - whole ? 1 : 0);
   // Within the day's limits, which it may reach.
@@ -275,35 +283,45 @@ void MarketWalk::OpenItem(size_t index, uint16_t minute, uint32_t lots) {
   // price, and what met there is the opening deal, at that one price.
   MoveLeanLocked(index);
   ItemFlow& flow = flows_[index];
-  for (uint32_t k = 0; k < kOrdersASide; ++k) {
-    QuoteLocked(index, true, 1 + int(k) % kQuoteSteps, flow.orderSize);
-    QuoteLocked(index, false, 1 + int(k) % kQuoteSteps, flow.orderSize);
-  }
+  const OrderBook& book = books_[index];
+  // Each side as deep as its makers keep it: a thin item's few orders of
+  // one piece, a busy one's twelve.
+  const uint32_t size = std::max<uint32_t>(1, uint32_t(std::lround(flow.orderSize)));
+  for (uint32_t k = 0; k < kOrdersASide; ++k)
+    for (bool buy : {true, false})
+      if (book.Depth(buy) < flow.depth) QuoteLocked(index, buy, 1 + int(k) % kQuoteSteps, size);
   std::uniform_int_distribution<int> side(0, 1);
   const bool buy = side(rng_) == 1;
-  const uint32_t pieces = DealPieces(lots, (uint32_t)flow.lean);
+  const uint32_t pieces = std::min(DealPieces(lots, (uint32_t)flow.lean), FlowLeftLocked(index));
   QuoteLocked(index, !buy, 0, pieces);
-  DealLocked(index, minute, buy, (uint32_t)flow.lean, pieces, kMarketOwner, nullptr);
+  const uint32_t left =
+      DealLocked(index, minute, buy, (uint32_t)flow.lean, pieces, kMarketOwner, nullptr);
+  flowVolume_[index] += pieces - left;
   RefreshBookLocked(index);
+}
+
+uint32_t MarketWalk::FlowLeftLocked(size_t index) const {
+  const uint64_t cap = DayFlowCap(items_[index].preClose);
+  return uint32_t(cap - std::min(cap, flowVolume_[index]));
 }
 
 void MarketWalk::TakeItem(size_t index, uint16_t minute) {
   std::uniform_int_distribution<int> deal(1, kDealLots);
   // Now and then a big deal, for the big-order lists.
   std::uniform_int_distribution<int> big(1, kBigDealOdds);
-  std::uniform_int_distribution<int> bigSize(kBigDealLotsMin, kBigDealLotsMax);
-  MoveLeanLocked(index);
+  std::uniform_int_distribution<uint32_t> bigSize(kBigDealPiecesMin, kBigDealPiecesMax);
   ItemFlow& flow = flows_[index];
   OrderBook& book = books_[index];
-  const uint32_t up = LimitUp(items_[index].preClose), down = LimitDown(items_[index].preClose);
-  // A big order that has rested meets its big taker first, which takes up
-  // to two quote steps beyond it and leaves nothing resting.
-  if (flow.bigPieces > 0) {
-    const int64_t reach = int64_t{flow.bigPrice} + (flow.bigBuy ? 2 : -2) * int64_t{flow.step};
-    const uint32_t bigLimit = (uint32_t)std::clamp<int64_t>(reach, down, up);
-    DealLocked(index, minute, flow.bigBuy, bigLimit, flow.bigPieces, kMarketOwner, nullptr);
-    flow.bigPieces = 0;
+  const uint32_t preClose = items_[index].preClose;
+  const uint32_t up = LimitUp(preClose), down = LimitDown(preClose);
+  // The takers of the item's own flow have dealt their most of the day
+  // (DayFlowCap): none comes today, and the lean rests.
+  const uint32_t flowLeft = FlowLeftLocked(index);
+  if (flowLeft == 0) {
+    RefreshBookLocked(index);
+    return;
   }
+  MoveLeanLocked(index);
   const uint32_t lean = (uint32_t)flow.lean;
   // Takers come from the side the lean lies on: buyers while it is at or
   // above the best ask, sellers while it is at or below the best bid,
@@ -313,17 +331,21 @@ void MarketWalk::TakeItem(size_t index, uint16_t minute) {
                         : bid && lean <= bid ? 1 - kLeaningSide
                                              : 0.5;
   const bool buy = Unit(rng_) < buying;
-  const uint32_t pieces = DealPieces((uint32_t)deal(rng_), lean);
+  const uint32_t pieces = std::min(DealPieces((uint32_t)deal(rng_), lean), flowLeft);
   // As far as the lean, or the best price of the other side when that is
   // further; what that does not fill rests there.
   const uint32_t limit =
       buy ? std::min(std::max(lean, ask), up) : std::max(bid ? std::min(lean, bid) : lean, down);
   const uint32_t left = DealLocked(index, minute, buy, limit, pieces, kMarketOwner, nullptr);
+  flowVolume_[index] += pieces - left;
   book.Rest(buy, limit, left, kMarketOwner);
-  if (minute >= kBigDealsFromMinute && big(dealRng_) == 1) {
+  // A cheap item's big lot, while the market has dealt fewer than its most
+  // of the day (kMostBigDealsADay).
+  if (minute >= kBigDealsFromMinute && bigDealsToday_ < kMostBigDealsADay && DealsBig(preClose) &&
+      big(dealRng_) == 1) {
     // A big order rests at the best price of the other side, for a big
-    // taker on this one at the item's next taker.
-    const uint32_t bigPieces = DealPieces((uint32_t)bigSize(dealRng_), lean);
+    // taker on this one the next second (TakeBigLocked).
+    const uint32_t bigPieces = bigSize(dealRng_);
     // At the back of the best level of the other side, or a cent off this
     // side's best where the other side is empty.
     int64_t price = book.Best(!buy);
@@ -337,15 +359,27 @@ void MarketWalk::TakeItem(size_t index, uint16_t minute) {
       flow.bigPieces = bigPieces;
       flow.bigPrice = (uint32_t)price;
       flow.bigBuy = buy;
+      ++bigDealsToday_;
     }
   }
   RefreshBookLocked(index);
 }
 
+void MarketWalk::TakeBigLocked(size_t index, uint16_t minute) {
+  // The big taker takes up to two quote steps beyond the big order and
+  // leaves nothing resting: a big lot, besides the item's own flow.
+  ItemFlow& flow = flows_[index];
+  const uint32_t preClose = items_[index].preClose;
+  const int64_t reach = int64_t{flow.bigPrice} + (flow.bigBuy ? 2 : -2) * int64_t{flow.step};
+  const uint32_t limit =
+      (uint32_t)std::clamp<int64_t>(reach, LimitDown(preClose), LimitUp(preClose));
+  DealLocked(index, minute, flow.bigBuy, limit, flow.bigPieces, kMarketOwner, nullptr);
+  flow.bigPieces = 0;
+  RefreshBookLocked(index);
+}
+
 void MarketWalk::QuoteItem(size_t index) {
   std::uniform_int_distribution<int> steps(0, kQuoteSteps - 1);
-  std::uniform_int_distribution<uint32_t> size(flows_[index].orderSize / 2,
-                                               flows_[index].orderSize * 3 / 2);
   std::uniform_int_distribution<int> side(0, 1);
   const ItemFlow& flow = flows_[index];
   OrderBook& book = books_[index];
@@ -355,7 +389,9 @@ void MarketWalk::QuoteItem(size_t index) {
   // A side that holds all its makers keep withdraws its furthest orders,
   // which the lean has most likely left behind, and quotes them anew.
   if (book.Depth(buy) >= flow.depth) book.CancelWorst(buy);
-  QuoteLocked(index, buy, steps(rng_), std::max<uint32_t>(1, size(rng_)));
+  // Half to one and a half times the makers' order, at least a piece.
+  const double size = flow.orderSize * (0.5 + Unit(rng_));
+  QuoteLocked(index, buy, steps(rng_), std::max<uint32_t>(1, uint32_t(std::lround(size))));
   RefreshBookLocked(index);
 }
 
@@ -431,7 +467,6 @@ void MarketWalk::BookLastDealLocked(size_t index, uint16_t minute, bool atAsk, u
   (atAsk ? item.activeBuy : item.activeSell) += item.lastDeal;
   for (size_t k : indexesOf_[index]) {
     MemberSums& sums = memberSums_[k];
-    sums.volume += item.lastDeal;
     sums.amount += (uint64_t)item.lastDeal * item.price;
     (atAsk ? sums.activeBuy : sums.activeSell) += item.lastDeal;
     sums.moved = true;

@@ -19,8 +19,9 @@
 // whenever the walk started: a second walk of the same seed, table and
 // time (the trade simulator's) knows the same prices, as long as no order
 // came from outside. The items of the index markets do not walk: each
-// takes its members' value (market_indexes.h), volume and amount after
-// every second, and has no book.
+// takes its members' value (market_indexes.h) after every second, deals
+// the units of itself their money makes (its volume and amount), and has
+// no book.
 // Thread-safe: the walk thread steps it while clients are answered.
 #pragma once
 #include <array>
@@ -124,7 +125,8 @@ struct OutsidePlaced {
   std::vector<OutsideFill> fills;  // dealt at once
 };
 
-// The deals of one minute of an item (volume 0: none yet).
+// The deals of one minute of an item (open 0: none yet; an index moves in
+// a minute without units as well).
 struct WalkMinute {
   uint32_t open = 0, high = 0, low = 0, close = 0;  // thousandths
   uint64_t volume = 0;
@@ -146,10 +148,11 @@ class MarketWalk {
   // open to the given second; false when the body is malformed.
   bool Load(const std::string& marketTable, int64_t startSecond = kDemoStartSecond);
   // One second of the market passes: inside a session each item may meet
-  // an order of the market's own flow (about one in eight seconds a taker,
-  // dear items fewer, see TradeOdds; more often a maker's quote or its
-  // withdrawal); at 09:30:00 every item's book is stood and makes its
-  // opening deal; outside the sessions nothing moves.
+  // an order of the market's own flow (about one in forty seconds a taker,
+  // dear items fewer, see TradeOdds, none once its takers of the day have
+  // dealt DayFlowCap; more often a maker's quote or its withdrawal); at
+  // 09:30:00 every item's book is stood and makes its opening deal;
+  // outside the sessions nothing moves.
   void Step();
   // Steps until the market's second is the one given (none when it is
   // there already); the seconds outside the sessions pass at once.
@@ -210,11 +213,11 @@ class MarketWalk {
   void AdvanceLocked(int64_t second);
   // How the market's own flow trades an item.
   struct ItemFlow {
-    int64_t lean = 0;        // the price its flow leans to, whole cents
-    uint32_t depth = 0;      // pieces its makers keep on each side
-    uint32_t orderSize = 0;  // a maker's order, on average
-    uint32_t step = 0;       // between the prices makers quote (QuoteStep)
-    int odds = 1;            // one taker in this many seconds (TradeOdds)
+    int64_t lean = 0;      // the price its flow leans to, whole cents
+    uint32_t depth = 0;    // pieces its makers keep on each side
+    double orderSize = 1;  // a maker's order, on average (at least a piece is quoted)
+    uint32_t step = 0;     // between the prices makers quote (QuoteStep)
+    int odds = 1;          // one taker in this many seconds (TradeOdds)
     // A big order resting for a big taker to come, on the taker's side.
     uint32_t bigPieces = 0;
     uint32_t bigPrice = 0;
@@ -226,8 +229,10 @@ class MarketWalk {
   // 09:30:00: the book stood around the opening price and the opening
   // deal of this many lots made at it.
   void OpenItem(size_t index, uint16_t minute, uint32_t lots);
-  // A taker of the market's flow, and the big one it may bring.
+  // A taker of the market's flow, and the big order it may bring.
   void TakeItem(size_t index, uint16_t minute);
+  // The big taker of the big order resting since the second before.
+  void TakeBigLocked(size_t index, uint16_t minute);
   // A maker's quote of the market's flow, or its withdrawal.
   void QuoteItem(size_t index);
   // An order of owner deals against the item's book while the prices reach
@@ -244,9 +249,13 @@ class MarketWalk {
   // when read rather than at every change of the book, which comes far
   // more often.
   static WalkItem Quoted(const WalkItem& item);
-  // The indexes whose members dealt take their new value, volume and
-  // amount; an index's deals of a minute are one record of the minute's
-  // volume at its last value.
+  // The pieces the takers of the item's own flow (the opening deal's and
+  // the ordinary ones, not the big lots nor the outside orders) may still
+  // deal today: DayFlowCap less what they dealt.
+  uint32_t FlowLeftLocked(size_t index) const;
+  // The indexes whose members dealt take their new value and deal the
+  // units their members' money makes (IndexTurnover); an index's deals of
+  // a minute are one record of the minute's units at its last value.
   void ValueIndexes(uint16_t minute);
   // The item's last price is price: the day's open, high and low follow.
   void SetLastLocked(WalkItem& item, uint32_t price);
@@ -269,15 +278,22 @@ class MarketWalk {
   std::vector<WalkBigDeal> bigDeals_;                     // the latest, oldest first
   std::vector<IndexComposition> indexes_;
   std::vector<std::vector<size_t>> indexesOf_;  // per item: the indexes holding it
-  // Per index: its members' day figures summed as they deal, and whether
-  // one dealt since the index was valued.
+  // Per index: its members' day figures summed as they deal, those when
+  // the index was last valued, what it dealt of them, and whether one dealt
+  // since the index was valued.
   struct MemberSums {
-    uint64_t volume = 0, amount = 0, activeBuy = 0, activeSell = 0;
-    bool moved = false;
+    uint64_t amount = 0, activeBuy = 0, activeSell = 0;
+    uint64_t amountValued = 0, buyValued = 0, sellValued = 0;
+    IndexTurnover turnover;
+    bool moved = false, valued = false;
   };
   std::vector<MemberSums> memberSums_;
   std::vector<uint8_t> isIndex_;  // per item
-  int32_t date_ = 0;              // the market day of the table
+  // Per item: the pieces of its own deals today (DayFlowCap); the market's
+  // big lots today (kMostBigDealsADay).
+  std::vector<uint64_t> flowVolume_;
+  int bigDealsToday_ = 0;
+  int32_t date_ = 0;  // the market day of the table
   uint64_t serial_ = 0;
   int64_t second_ = 0;
 };

@@ -130,8 +130,12 @@ Worth WorthOf(const SimBar& m) {
   return {(p.sum + spare * m.low) / 10, (p.sum + spare * m.high) / 10};
 }
 
-// A day too thin to spread: everything dealt in its first minute, the
-// others standing at the close.
+// A day too thin to spread (or whose amount its minutes cannot make):
+// everything dealt in its first minute, the others standing at the close.
+// Where the close is the day's high or low and the first minute has pieces
+// enough, that minute closes at a price inside the range and the close's
+// piece is dealt in the last minute, so the price does not stand against
+// the high or low through the day.
 void DealtAtOnce(const SimBar& day, std::vector<SimBar>& out) {
   for (SimBar& m : out) {
     m.open = m.high = m.low = m.close = day.close;
@@ -144,6 +148,23 @@ void DealtAtOnce(const SimBar& day, std::vector<SimBar>& out) {
   first.low = day.low;
   first.volume = day.volume;
   first.amount = day.amount;
+  if ((day.close != day.high && day.close != day.low) || day.high - day.low < 2 * kTick) return;
+  SimBar split = first;
+  split.close = day.open > day.low && day.open < day.high
+                    ? day.open
+                    : (day.low + (day.high - day.low) / 2) / kTick * kTick;
+  split.volume = day.volume - 1;
+  split.amount = day.amount - int32_t(day.close / kTick);
+  const Worth worth = split.volume > 0 ? WorthOf(split) : Worth{1, 0};
+  if (split.volume < uint32_t(DistinctPrices(split).count) || split.amount < worth.least ||
+      split.amount > worth.most)
+    return;
+  first = split;
+  for (size_t m = 1; m + 1 < out.size(); ++m)
+    out[m].open = out[m].high = out[m].low = out[m].close = split.close;
+  SimBar& last = out.back();
+  last.volume = 1;
+  last.amount = int32_t(day.close / kTick);
 }
 
 class DayMaker {
@@ -172,6 +193,7 @@ class DayMaker {
     lift_.reserve(dealing_.size());
     closes_.reserve(dealing_.size());
     PlaceExtremes();
+    FollowPinned();
     WalkPath();
     // The path raised or lowered until its minutes, each about the middle
     // of its open and close, are worth about the day's amount (a few
@@ -245,6 +267,37 @@ class DayMaker {
     lowAt_ = place();
     for (int tries = 0; lowAt_ == highAt_ && tries < 8; ++tries) lowAt_ = place();
     if (lowAt_ == highAt_) lowAt_ = highAt_ + 1 <= n - 2 ? highAt_ + 1 : highAt_ - 1;
+  }
+
+  // A minute that closes at the day's high or low (where the day reaches
+  // them, or a first minute of one deal at an open there) is followed by
+  // one that deals, which moves off it: a thin day's price does not stand
+  // against its high or low through the minutes it does not deal. Each
+  // such minute takes a piece from the busiest minute that can spare one
+  // (a first minute at an open there keeps two).
+  void FollowPinned() {
+    const bool openPinned = day_.open == day_.high || day_.open == day_.low;
+    std::vector<int> pinned = {dealing_[size_t(highAt_)], dealing_[size_t(lowAt_)]};
+    if (volumes_[0] == 1 && openPinned) pinned.push_back(0);
+    for (int m : pinned) {
+      const size_t next = size_t(m) + 1;
+      if (next >= volumes_.size() || volumes_[next] > 0) continue;
+      const size_t none = volumes_.size();
+      size_t giver = none;
+      for (int d : dealing_) {
+        const size_t g = size_t(d);
+        if (volumes_[g] < (g == 0 && openPinned ? 3u : 2u)) continue;
+        if (giver == none || volumes_[g] > volumes_[giver]) giver = g;
+      }
+      if (giver == none) continue;
+      --volumes_[giver];
+      ++volumes_[next];
+      const auto at = std::lower_bound(dealing_.begin(), dealing_.end(), int(next));
+      const int place = int(at - dealing_.begin());
+      dealing_.insert(at, int(next));
+      if (highAt_ >= place) ++highAt_;
+      if (lowAt_ >= place) ++lowAt_;
+    }
   }
 
   // A price of the path inside the day's range: what strays past a side

@@ -37,10 +37,10 @@ std::vector<WalkBigDeal> ChartFeeds::RecentBigDeals(uint16_t market, uint32_t th
 
 void ChartFeeds::Show(Feed& feed, const WalkItem& item) {
   // The reply just sent holds the day so far: the pushes go on from there.
-  feed.sentVolume[item.code] = item.volume;
+  feed.sent[item.code] = {item.volume, item.price};
   if (std::find(feed.shown.begin(), feed.shown.end(), item.code) != feed.shown.end()) return;
   if (feed.shown.size() >= kMaxShown) {
-    feed.sentVolume.erase(feed.shown.front());
+    feed.sent.erase(feed.shown.front());
     feed.shown.erase(feed.shown.begin());
   }
   feed.shown.push_back(item.code);
@@ -109,13 +109,13 @@ std::vector<std::pair<int, std::string>> ChartFeeds::Pushes() {
       for (int32_t code : feed.shown) {
         WalkItem item;
         if (!walk_.Day(code, &item, nullptr)) continue;
-        // Only an item that dealt since its last record: a record stamped
-        // in a new bar opens the bar at its price. Its last-deal volume is
-        // what the client has not seen.
-        uint64_t& sent = feed.sentVolume[code];
-        if (item.volume <= sent) continue;
-        item.lastDeal = Clamp32(item.volume - sent);
-        sent = item.volume;
+        // Only an item that dealt or moved since its last record: a record
+        // stamped in a new bar opens the bar at its price. Its last-deal
+        // volume is what the client has not seen.
+        Feed::Sent& sent = feed.sent[code];
+        if (item.volume <= sent.volume && item.price == sent.price) continue;
+        item.lastDeal = Clamp32(item.volume - std::min(sent.volume, item.volume));
+        sent = {item.volume, item.price};
         items.push_back(item);
       }
       if (!items.empty()) out.emplace_back(connection, BuildPushTicks(items, minute));

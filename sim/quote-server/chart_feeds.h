@@ -5,9 +5,10 @@
 // item's information text of a date (0x1100) and the recent big orders of
 // a market above a threshold (0x1C00, the latest first), whose market and
 // threshold it keeps. After each walk step it pushes the records of the
-// shown items that dealt since their last record to the connection (0x0B00,
-// at the market's minute, the volume dealt since as the record's
-// increment) and, when the market has made a big order since the last list
+// shown items that dealt or moved since their last record (an index moves
+// with its members before their money makes a unit of it) to the
+// connection (0x0B00, at the market's minute, the volume dealt since as
+// the record's increment) and, when the market has made a big order since the last list
 // or push, the recent big orders again (0x1D00, the latest first, as the
 // list): the program shows the last packet's rows. Every reply carries its
 // request's tag. Everything comes from the one moving market, so lists,
@@ -45,9 +46,13 @@ class ChartFeeds {
 
  private:
   struct Feed {
-    std::vector<int32_t> shown;              // codes whose records are pushed
-    std::map<int32_t, uint64_t> sentVolume;  // of each shown code, as last sent
-    uint16_t bigMarket = 0;                  // 0: no big-order list shown
+    std::vector<int32_t> shown;  // codes whose records are pushed
+    struct Sent {
+      uint64_t volume = 0;
+      uint32_t price = 0;
+    };
+    std::map<int32_t, Sent> sent;  // of each shown code, as last sent
+    uint16_t bigMarket = 0;        // 0: no big-order list shown
     uint32_t threshold = 0;
     uint64_t bigSeen = 0;  // serial of the latest big order sent
   };

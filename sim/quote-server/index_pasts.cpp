@@ -118,8 +118,8 @@ std::map<int32_t, std::shared_ptr<const IndexPast>> IndexPasts::Build(
         }
         const uint32_t date = goods_[spec.members[0]].days[d].date;
         const std::vector<SimBar> index =
-            IndexMinutes(spec.composition, int32_t(date), memberMinutes);
-        made[i]->days[d] = IndexDay(index, date, memberDays);
+            IndexMinutes(spec.code, spec.composition, int32_t(date), memberMinutes, memberDays);
+        made[i]->days[d] = IndexDay(index, date);
         const std::vector<SimBar> fives = FoldMinutes(index, date, 5);
         for (size_t k = 0; k < fives.size() && k < size_t(kFivesPerDay); ++k) {
           const SimBar& b = fives[k];
@@ -193,12 +193,14 @@ std::vector<SimBar> IndexPasts::MinutesOn(int32_t code, uint32_t date) {
   const size_t day = size_t(on - days.begin());
   std::vector<std::vector<SimBar>> minutes;
   std::vector<const std::vector<SimBar>*> members;
+  std::vector<const SimBar*> memberDays;
   minutes.reserve(spec->members.size());
   for (size_t g : spec->members) {
     minutes.push_back(PastMinutes(goods_[g].code, goods_[g].days[day]));
     members.push_back(&minutes.back());
+    memberDays.push_back(&goods_[g].days[day]);
   }
-  return IndexMinutes(spec->composition, int32_t(date), members);
+  return IndexMinutes(spec->code, spec->composition, int32_t(date), members, memberDays);
 }
 
 size_t IndexPasts::KeptBytes() {

@@ -106,8 +106,10 @@ std::vector<SimBar> KLineReplies::Today(const WalkItem& item) const {
     const WalkMinute& m = minutes[i];
     SimBar& b = out[i];
     b.date = (tradeDate_ % 10000) * 10000 + HhMm(MinuteOfDay(int(i)));
-    // A minute without deals stands at the price before it.
-    if (m.volume == 0) {
+    // A minute in which the item neither dealt nor (an index, whose
+    // members' money may make no unit of it) moved stands at the price
+    // before it.
+    if (m.open == 0) {
       b.open = b.high = b.low = b.close = price;
       continue;
     }

@@ -16,9 +16,11 @@
 // titles (0x1E00, the entries of the information window). A first history
 // request (0x0500) is answered with the history, then the ex-rights
 // records and the titles. An index's minutes are its value from its
-// members' (market_indexes.h), its past days' open, high, low and close
-// those of its minutes and their volume and amount its members' sums; it
-// has no ex-rights events.
+// members' (market_indexes.h), their volume the units of itself its
+// members' money made (IndexPastDayOf) shared over its minutes, each
+// minute's units at its close; its past days' open, high, low and close
+// those of its minutes, their volume and amount its minutes' sums; it has
+// no ex-rights events.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -76,6 +78,8 @@ class KLineReplies {
   // The item's past days, oldest first (an index's kept).
   std::vector<SimBar> PastDaysOf(const WalkItem& item) const;
   std::vector<SimBar> Daily(const WalkItem& item) const;
+  // Today's minutes: one a point of the day; one in which the item
+  // neither dealt nor (an index) moved stands at the price before it.
   std::vector<SimBar> Today(const WalkItem& item) const;
 
   const MarketWalk& walk_;

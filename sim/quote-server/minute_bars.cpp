@@ -43,16 +43,27 @@ uint32_t BarDate(uint32_t date, int tradedMinutes) {
 std::vector<SimBar> FoldMinutes(const std::vector<SimBar>& minutes, uint32_t date, int period) {
   std::vector<SimBar> out;
   int current = -1;
-  for (const SimBar& m : minutes) {
+  bool barMoved = false;  // the bar holds a minute that dealt or moved
+  for (size_t i = 0; i < minutes.size(); ++i) {
+    const SimBar& m = minutes[i];
+    const uint32_t before = i > 0 ? minutes[i - 1].close : m.open;
+    const bool stands = m.volume == 0 && m.open == before && m.high == before && m.low == before &&
+                        m.close == before;
     const int minuteOfDay = int(m.date % 10000 / 100 * 60 + m.date % 100);
     const int bar = (std::max(TradingMinuteOf(minuteOfDay), 1) - 1) / period;
     if (bar != current) {
       current = bar;
+      barMoved = !stands;
       out.push_back(m);
       out.back().date = BarDate(date, std::min((bar + 1) * period, kDayMinutes));
       continue;
     }
+    if (stands) continue;
     SimBar& into = out.back();
+    if (!barMoved) {
+      barMoved = true;
+      into.open = into.high = into.low = m.open;
+    }
     into.high = std::max(into.high, m.high);
     into.low = std::min(into.low, m.low);
     into.close = m.close;
@@ -61,9 +72,14 @@ std::vector<SimBar> FoldMinutes(const std::vector<SimBar>& minutes, uint32_t dat
   return out;
 }
 
-std::vector<SimBar> IndexMinutes(const IndexComposition& index, int32_t date,
-                                 const std::vector<const std::vector<SimBar>*>& members) {
+std::vector<SimBar> IndexMinutes(int32_t code, const IndexComposition& index, int32_t date,
+                                 const std::vector<const std::vector<SimBar>*>& members,
+                                 const std::vector<const SimBar*>& memberDays) {
   std::vector<SimBar> out(members.empty() ? 0 : members[0]->size());
+  if (out.empty()) return out;
+  const IndexPastDay day =
+      IndexPastDayOf(index, date, [&](size_t m) -> const SimBar& { return *memberDays[m]; });
+  const std::vector<uint32_t> units = IndexMinuteUnits(code, uint32_t(date), day.units);
   for (size_t i = 0; i < out.size(); ++i) {
     SimBar& b = out[i];
     b.date = (*members[0])[i].date;
@@ -71,18 +87,13 @@ std::vector<SimBar> IndexMinutes(const IndexComposition& index, int32_t date,
     b.close = IndexValue(index, date, [&](size_t m) { return (*members[m])[i].close; });
     b.high = std::max(b.open, b.close);
     b.low = std::min(b.open, b.close);
-    uint64_t volume = 0;
-    for (const std::vector<SimBar>* member : members) {
-      volume += (*member)[i].volume;
-      b.amount = AddBarAmounts(b.amount, (*member)[i].amount);
-    }
-    b.volume = uint32_t(std::min<uint64_t>(volume, UINT32_MAX));
+    b.volume = i < units.size() ? units[i] : 0;
+    b.amount = BarAmountOf(b.close, b.volume);
   }
   return out;
 }
 
-SimBar IndexDay(const std::vector<SimBar>& minutes, uint32_t date,
-                const std::vector<const SimBar*>& memberDays) {
+SimBar IndexDay(const std::vector<SimBar>& minutes, uint32_t date) {
   SimBar out;
   out.date = date;
   if (minutes.empty()) return out;
@@ -92,13 +103,8 @@ SimBar IndexDay(const std::vector<SimBar>& minutes, uint32_t date,
   for (const SimBar& m : minutes) {
     out.high = std::max(out.high, m.high);
     out.low = std::min(out.low, m.low);
+    AddFigures(out, m.volume, m.amount);
   }
-  uint64_t volume = 0;
-  for (const SimBar* day : memberDays) {
-    volume += day->volume;
-    out.amount = AddBarAmounts(out.amount, day->amount);
-  }
-  out.volume = uint32_t(std::min<uint64_t>(volume, UINT32_MAX));
   return out;
 }
 

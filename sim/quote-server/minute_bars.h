@@ -6,7 +6,7 @@
 // minutes after the bar before it, a session's first bar also its first
 // minute (the 09:35 bar 09:30 to 09:35, the 13:05 bar 13:00 to 13:05), as
 // the program groups its own live bars. And an index's minutes made of
-// its members'.
+// its members', in units of itself.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -20,23 +20,29 @@ namespace sim {
 constexpr int kDayMinutes = 240;
 
 // The bars of a period folded from a day's minutes (dated mmddhhmm), each
-// dated by its end; date is the day (yyyymmdd).
+// dated by its end; date is the day (yyyymmdd). A minute that stands (no
+// volume, every price the close before it) adds nothing to its bar: a bar
+// opens at its first minute that dealt or moved and holds their prices
+// only, and a bar without any stands at the price before it.
 std::vector<SimBar> FoldMinutes(const std::vector<SimBar>& minutes, uint32_t date, int period);
 // The date word of the bar of a day (yyyymmdd) that ends with this many
 // of its trading minutes (1 .. 240) after 09:30.
 uint32_t BarDate(uint32_t date, int tradedMinutes);
 
 // An index's minutes of a day from its members' (each the day's 240, in
-// the order of the composition): the index is known at the minutes' ends,
-// where its members' opens and closes are, so its high and low are the
-// values it had there (not its members' highs and lows, which they reach
-// at different moments); its volume and amount are its members' sums.
-std::vector<SimBar> IndexMinutes(const IndexComposition& index, int32_t date,
-                                 const std::vector<const std::vector<SimBar>*>& members);
-// An index's day from its minutes: their open, high, low and close, and
-// its members' days' volume and amount summed (members' day bars at the
-// same position, one per member).
-SimBar IndexDay(const std::vector<SimBar>& minutes, uint32_t date,
-                const std::vector<const SimBar*>& memberDays);
+// the order of the composition) and their day bars (one per member): the
+// index is known at the minutes' ends, where its members' opens and closes
+// are, so its high and low are the values it had there (not its members'
+// highs and lows, which they reach at different moments); it deals units
+// of itself: the units its members' money of the day made (IndexPastDayOf)
+// shared over its minutes (IndexMinuteUnits), each minute's units at its
+// close, so every bar's average price is a value the index had. code is
+// the index's own.
+std::vector<SimBar> IndexMinutes(int32_t code, const IndexComposition& index, int32_t date,
+                                 const std::vector<const std::vector<SimBar>*>& members,
+                                 const std::vector<const SimBar*>& memberDays);
+// An index's day from its minutes: their open, high, low and close, their
+// units and what they cost summed.
+SimBar IndexDay(const std::vector<SimBar>& minutes, uint32_t date);
 
 }  // namespace sim

@@ -22,7 +22,8 @@ namespace {
 // stays open, partly dealt.
 constexpr long kFillLimit = 1000;
 constexpr double kCommissionRate = 0.001;
-// The minute (hhmm) the seeded purchase is dealt in: at 10:15:02.
+// The minute (hhmm) the seeded purchase is ordered in, at 10:15:00: it is
+// dealt in the first minute from there on that traded, two seconds in.
 constexpr uint32_t kSeededDealMinute = 1015;
 // However long the simulator runs, its lists stay bounded: past these an
 // order or a transfer is refused (each leaves at most three flow records).
@@ -128,7 +129,8 @@ CTradeSimAccount::CTradeSimAccount(sim::MarketClock clock, const std::string& fu
   // range with its commission, a cancelled order and a past subscription
   // with its numbers. The deposit leaves 100,000.00 after the purchase.
   const std::string d5 = day(-5), d3 = day(-3), d1 = day(-1);
-  const double paid = SeedPrice("602002", 3);
+  uint32_t dealMinute = kSeededDealMinute;
+  const double paid = SeedPrice("602002", 3, &dealMinute);
   const double amount = Cents(paid * 500);
   funds_ = 100000.00 + amount + Cents(amount * kCommissionRate);
   transfers_.push_back({NextNumber(), d5, d5 + " 09:10:00", d5 + " 09:12:00", "", 1, 1, funds_});
@@ -136,14 +138,18 @@ CTradeSimAccount::CTradeSimAccount(sim::MarketClock clock, const std::string& fu
   SSimOrder bought{NextNumber(), "602002", "0B", SimMoney(paid), d3, "10:15:00", 500, 0, "1"};
   Fill(bought, paid, 500, d3, NowTime());
   bought.status = "2";
-  deals_.back().time = "10:15:02";
+  char dealTime[16];
+  std::snprintf(dealTime, sizeof dealTime, "%02u:%02u:02", dealMinute / 100 % 100,
+                dealMinute % 100);
+  deals_.back().time = dealTime;
   orders_.push_back(bought);
   orders_.push_back({NextNumber(), "602003", "0B", "20.00", d1, "14:02:00", 200, 0, "4"});
   allotments_.push_back({"700000", GBK("往期藏品"), d1, 20000001, 20000010, 1000, 10.0, '0'});
   allotments_.push_back({"700000", GBK("往期藏品"), d1, 20000003, 20000003, 100, 10.0, '1'});
 }
 
-double CTradeSimAccount::SeedPrice(const std::string& code, int daysBefore) const {
+double CTradeSimAccount::SeedPrice(const std::string& code, int daysBefore,
+                                   uint32_t* minute) const {
   const int32_t item = std::atoi(code.c_str());
   for (const sim::MarketTableBlock& block : sim::DemoMarketBlocks(clock_.Date()))
     for (const sim::MarketTableItem& i : block.items) {
@@ -151,11 +157,19 @@ double CTradeSimAccount::SeedPrice(const std::string& code, int daysBefore) cons
       const std::vector<sim::SimBar> past =
           sim::PastDays(item, i.preClose, clock_.Date(), daysBefore);
       if (past.empty()) break;
-      // The first price of the minute it is dealt in (where that minute
-      // dealt nothing, the price it stood at): one that minute traded.
-      for (const sim::SimBar& minute : sim::PastMinutes(item, past.front()))
-        if (minute.date % 10000 == kSeededDealMinute) return minute.open / 1000.0;
-      break;
+      // The first price of the first minute from the one it is ordered in
+      // that traded (where none did, the price the order's minute stood
+      // at): one that minute traded.
+      const std::vector<sim::SimBar> minutes = sim::PastMinutes(item, past.front());
+      const auto ordered = std::find_if(minutes.begin(), minutes.end(), [](const sim::SimBar& m) {
+        return m.date % 10000 == kSeededDealMinute;
+      });
+      if (ordered == minutes.end()) break;
+      const auto dealt =
+          std::find_if(ordered, minutes.end(), [](const sim::SimBar& m) { return m.volume > 0; });
+      const sim::SimBar& in = dealt != minutes.end() ? *dealt : *ordered;
+      *minute = in.date % 10000;
+      return in.open / 1000.0;
     }
   return FindProduct(code) ? FindProduct(code)->price : 0;
 }

@@ -160,9 +160,10 @@ class CTradeSimAccount {
  private:
   std::string NextNumber();
   // A price an item traded at that many trading days before the market
-  // day in the minute the seeded purchase is dealt in, as the market's
+  // day in the minute the seeded purchase is dealt in (hhmm into minute:
+  // the first that traded from the one it is ordered in), as the market's
   // history has it.
-  double SeedPrice(const std::string& code, int daysBefore) const;
+  double SeedPrice(const std::string& code, int daysBefore, uint32_t* minute) const;
   void Book(char type, double amount, const std::string& related, const std::string& date);
   // A deal of an order on a date at a time.
   void Fill(SSimOrder& order, double price, long qty, const std::string& date,

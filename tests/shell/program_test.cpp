@@ -74,8 +74,10 @@ TEST(ProgramRunTest, LogsInToTheSimulatorsAndShowsTheMainFrame) {
   EXPECT_GE(r.tradeLogons, 1u);
   EXPECT_EQ(r.quoteLogins, 1u);
   EXPECT_GE(r.quoteInitRequests, 1u);
-  // The only boxes: the two orders' confirmations and replies (one dealt,
-  // one resting), in the order the replies came.
+  // The only boxes: the two orders' confirmations and replies (one over
+  // the last price, dealt as far as the book offers: a hundred pieces are
+  // more than a good's book holds a few percent off its price; one under
+  // it, resting), in the order the replies came.
   std::multiset<std::string> boxes;
   for (const std::string& box : r.boxes) {
     const size_t quantity = box.find("数量");
@@ -83,7 +85,7 @@ TEST(ProgramRunTest, LogsInToTheSimulatorsAndShowsTheMainFrame) {
   }
   EXPECT_EQ(boxes,
             (std::multiset<std::string>{"您 限价委托 买入 了602001 ", "您 限价委托 买入 了602001 ",
-                                        "委托成交", "委托已提交"}));
+                                        "委托部分成交", "委托已提交"}));
   // Logged in for quotes and trading: the real trading library's window in
   // its pane, an item typed into its order entry named from the store and
   // quoted by the quote simulator through the pane's request.
@@ -92,10 +94,11 @@ TEST(ProgramRunTest, LogsInToTheSimulatorsAndShowsTheMainFrame) {
   EXPECT_GE(r.singleQuoteRequests, 1u);
   EXPECT_GE(r.tradePriceRequests, 1u);  // the held codes' prices
   // The main frame was pictured on each market tab, showing that market's
-  // rows only.
+  // rows only; the 指数 tab's market holds none (the indexes are in the
+  // index markets, listed under 全部藏品).
   ASSERT_EQ(r.marketTabs.size(), 6u);
   for (const SMarketTabPicture& tab : r.marketTabs) {
-    EXPECT_FALSE(tab.shown.empty()) << tab.picture;
+    EXPECT_EQ(tab.shown.empty(), tab.market == 4116) << tab.picture;
     for (const SCodeInfo& code : tab.shown)
       if (tab.market != 0x3000) {
         EXPECT_EQ(code.market, tab.market) << tab.picture << " " << code.code;
@@ -236,6 +239,13 @@ void CheckLiveQuoteList(CMainFrame& frame) {
     const RECT r = tabs.GetTab(i)->rect;
     list->SendMessage(WM_LBUTTONDOWN, 0,
                       MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    // The 指数 tab's market holds nothing: the indexes are in the index
+    // markets, listed under 全部藏品.
+    if (CPublic::GetInstance()->GetStockCount(market) == 0) {
+      EXPECT_EQ(market, 4116);
+      EXPECT_EQ(table.GetRowCount(), 0) << "tab " << i;
+      continue;
+    }
     EXPECT_TRUE(refreshUntil([&] {
       const auto& shown = table.GetDisplayList();
       return table.GetRowCount() > 0 && (market == 0x3000 || shown.front().market == market);

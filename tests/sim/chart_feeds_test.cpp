@@ -7,7 +7,10 @@
 
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
+#include "sim/market/deal_model.h"
 #include "sim/market/demo_market.h"
 #include "sim/quote-server/chart_feeds.h"
 #include "sim/quote-server/chart_replies.h"
@@ -34,8 +37,35 @@ class ChartFeedsTest : public ::testing::Test {
     return replies.empty() ? std::string() : replies[0];
   }
 
+  // A user's lot of this many pieces of a stamp, offered a cent above the
+  // best bid (at the best ask where the spread is a cent) and taken there
+  // by a user's buy of that level: one deal of the lot (and of what stood
+  // before it), a big deal in the market's list.
+  void TakeLot(uint32_t pieces) {
+    const sim::WalkItem item = walk.Find({602002}).at(0);
+    const uint32_t inside = item.bid + sim::kPriceCent;
+    const uint32_t price = item.bid && (!item.ask || inside < item.ask) ? inside
+                           : item.ask                                   ? item.ask
+                                                                        : item.price;
+    sim::OutsidePlaced placed;
+    std::string reason;
+    ASSERT_TRUE(walk.PlaceOutside({++lots, 602002, false, sim::OrderKind::kLimit, price, pieces},
+                                  &placed, &reason))
+        << reason;
+    std::vector<sim::BookEntry> asks;
+    ASSERT_TRUE(walk.BookOf(602002, nullptr, &asks));
+    uint32_t level = 0;
+    for (const sim::BookEntry& e : asks) level += e.price == price ? e.volume : 0;
+    ASSERT_TRUE(walk.PlaceOutside({++lots, 602002, true, sim::OrderKind::kLimit, price, level},
+                                  &placed, &reason))
+        << reason;
+    ASSERT_EQ(placed.fills.size(), 1u);
+    ASSERT_GE(placed.fills[0].volume, pieces);
+  }
+
   sim::MarketWalk walk{7};
   sim::ChartFeeds feeds{walk};
+  sim::BookOwner lots = 0;  // the user's orders so far
 };
 
 TEST_F(ChartFeedsTest, DealsAndTicksAgreeWithTheMarket) {
@@ -127,19 +157,26 @@ TEST(ChartReplies, TradingMinutesSkipTheLunchBreak) {
 TEST_F(ChartFeedsTest, PushesFollowTheShownItemsAndBigOrdersTheirThreshold) {
   EXPECT_TRUE(feeds.Pushes().empty());  // nothing shown yet
   Ask(PKT_MINUTE_TRACE, kCode);
-  for (int step = 0; step < 3000; ++step) walk.Step();  // more big deals than a list holds
-  const std::string big = Ask(PKT_BIG_ORDER, 600);
+  // More big deals than a list holds, some below the threshold: a user's
+  // lots taken at the ask now and then beside the market's own.
+  constexpr uint32_t kThreshold = 500;
+  for (uint32_t i = 0; i < 3 * sim::kRecentBigOrders; ++i) {
+    for (int step = 0; step < 20; ++step) walk.Step();
+    TakeLot(420 + i);
+  }
+  const std::string big = Ask(PKT_BIG_ORDER, kThreshold);
   uint64_t seen = walk.LastSerial();
   SBigOrderPacket orders;
   ASSERT_TRUE(ReadBigOrders(big.data(), big.size(), &orders));
   // The recent ones only, the latest first.
-  ASSERT_GT(walk.BigDeals(kMarket, 600, 0).size(), sim::kRecentBigOrders);
+  ASSERT_GT(walk.BigDeals(kMarket, kThreshold, 0).size(), sim::kRecentBigOrders);
+  ASSERT_LT(walk.BigDeals(kMarket, kThreshold, 0).size(), walk.BigDeals(kMarket, 0, 0).size());
   ASSERT_EQ(orders.orders.size(), sim::kRecentBigOrders);
   EXPECT_EQ(orders.orders.front().time,
-            sim::MinuteElapsed(walk.BigDeals(kMarket, 600, 0).back().deal.minute));
+            sim::MinuteElapsed(walk.BigDeals(kMarket, kThreshold, 0).back().deal.minute));
   for (size_t i = 0; i < orders.orders.size(); ++i) {
     const SBigOrder& o = orders.orders[i];
-    EXPECT_GE(o.volume, 600u);
+    EXPECT_GE(o.volume, kThreshold);
     EXPECT_EQ(o.code.market, kMarket);
     if (i > 0) {
       EXPECT_LE(o.time, orders.orders[i - 1].time);
@@ -149,8 +186,9 @@ TEST_F(ChartFeedsTest, PushesFollowTheShownItemsAndBigOrdersTheirThreshold) {
   bool pushedRecord = false;
   for (int step = 0; step < 1000 && !(pushedRecord && pushedBig >= 2); ++step) {
     walk.Step();
-    const std::vector<sim::WalkBigDeal> fresh = walk.BigDeals(kMarket, 600, seen);
-    const std::vector<sim::WalkBigDeal> all = walk.BigDeals(kMarket, 600, 0);
+    if (step % 100 == 50) TakeLot(kThreshold + 10);
+    const std::vector<sim::WalkBigDeal> fresh = walk.BigDeals(kMarket, kThreshold, seen);
+    const std::vector<sim::WalkBigDeal> all = walk.BigDeals(kMarket, kThreshold, 0);
     seen = walk.LastSerial();
     bool bigThisStep = false;
     sim::WalkItem item;
@@ -191,9 +229,41 @@ TEST_F(ChartFeedsTest, PushesFollowTheShownItemsAndBigOrdersTheirThreshold) {
   EXPECT_TRUE(feeds.Pushes().empty());
 }
 
+// A shown index is pushed whenever it moved: with its members' deals, also
+// before their money makes a unit of it (its volume unchanged).
+TEST_F(ChartFeedsTest, AnIndexIsPushedWhenItMoves) {
+  constexpr int32_t kIndex = 100001;
+  ASSERT_EQ(feeds.Answer(1, BuildListTraceRequest(1, {{4113, kIndex}})).size(), 1u);
+  sim::WalkItem item;
+  ASSERT_TRUE(walk.Day(kIndex, &item, nullptr));
+  uint64_t volume = item.volume;
+  uint32_t price = item.price;
+  int movedAlone = 0;
+  for (int step = 0; step < 600; ++step) {
+    walk.Step();
+    ASSERT_TRUE(walk.Day(kIndex, &item, nullptr));
+    const STickRecord* pushed = nullptr;
+    SPushTickPacket push;
+    for (const auto& [connection, body] : feeds.Pushes())
+      if (ReadPushTicks(body.data(), body.size(), &push) && !push.records.empty())
+        pushed = &push.records.front();
+    ASSERT_EQ(pushed != nullptr, item.volume != volume || item.price != price) << step;
+    if (pushed) {
+      EXPECT_EQ(pushed->last, item.price);
+      EXPECT_EQ(pushed->volume, item.volume);
+      EXPECT_EQ(pushed->curVolume, item.volume - volume);
+    }
+    movedAlone += item.volume == volume && item.price != price;
+    volume = item.volume;
+    price = item.price;
+  }
+  EXPECT_GT(movedAlone, 0);
+}
+
 // Every reply carries the tag of the request it answers.
 TEST_F(ChartFeedsTest, RepliesCarryTheirRequestsTag) {
-  for (int step = 0; step < 600; ++step) walk.Step();  // a big order or more
+  walk.Step();
+  TakeLot(sim::kBigDealPieces);  // a big order
   for (const uint16_t type : {PKT_PRICE_DISTRIB, PKT_MINUTE_TRACE, PKT_BIG_ORDER, PKT_TRACE_LIST}) {
     const uint32_t word = type == PKT_BIG_ORDER ? 400 : kCode;
     for (const uint16_t tag : {1, 7, 100}) {

@@ -25,8 +25,10 @@
 
 namespace {
 
+// The whole market's index in 4097, the constituents' and the stamps'
+// in 4113.
 constexpr int32_t kIndexCodes[] = {1, 399001, 100001};
-constexpr uint16_t kIndexMarkets[] = {4097, 4113, 4116};
+constexpr uint16_t kIndexMarkets[] = {4097, 4113, 4113};
 
 struct Request {
   size_t item = 0;  // of the market's items, indexes first
@@ -76,7 +78,9 @@ std::string Table(const Case& c) {
     sim::MarketTableItem index;
     index.code = kIndexCodes[i];
     index.preClose = 1000000;
-    blocks.push_back({kIndexMarkets[i], {index}});
+    if (blocks.empty() || blocks.back().market != kIndexMarkets[i])
+      blocks.push_back({kIndexMarkets[i], {}});
+    blocks.back().items.push_back(index);
   }
   std::map<uint16_t, std::vector<sim::MarketTableItem>> goods;
   for (const auto& [code, preClose, pieces] : c.goods) {
@@ -154,10 +158,14 @@ RC_GTEST_PROP(IndexPastProperties, KeptPastsAnswerAsMinutesMadeAfresh, ()) {
   for (const Request& r : c.requests) {
     const sim::WalkItem& item = items[r.item % items.size()];
     RC_TAG(r.period);
+    // An index none of the case's goods belongs to has no past.
+    sim::IndexComposition index;
+    const bool pastless = walk.IndexOf(item.code, &index, nullptr) && index.members.empty();
+    const size_t pastDays = pastless ? 0 : days.size();
     // The bars of a day from its minutes made afresh (a past day's from
     // its members' for an index), today's last.
     const auto minutesOf = [&](size_t day) {
-      const uint32_t date = day < days.size() ? days[day].date : uint32_t(c.date);
+      const uint32_t date = day < pastDays ? days[day].date : uint32_t(c.date);
       return std::make_pair(replies.Minutes(item, date), date);
     };
     const auto barsOf = [&](size_t day) {
@@ -168,10 +176,10 @@ RC_GTEST_PROP(IndexPastProperties, KeptPastsAnswerAsMinutesMadeAfresh, ()) {
     std::vector<sim::SimBar> expected;
     if (r.period == 61) {
       // The day bars: past ones from their minutes; today's is the walk's.
-      const size_t total = days.size() + 1;
+      const size_t total = pastDays + 1;
       const size_t end = total - std::min<size_t>(r.held, total);
       const size_t begin = end > r.wanted ? end - r.wanted : 0;
-      for (size_t d = begin; d < end && d < days.size(); ++d) {
+      for (size_t d = begin; d < end && d < pastDays; ++d) {
         const auto [minutes, date] = minutesOf(d);
         expected.push_back(DayOf(minutes, date));
       }
@@ -183,8 +191,8 @@ RC_GTEST_PROP(IndexPastProperties, KeptPastsAnswerAsMinutesMadeAfresh, ()) {
       continue;
     }
     const size_t perDay = size_t(240 / r.period);
-    const size_t todays = barsOf(days.size()).size();
-    const size_t total = days.size() * perDay + todays;
+    const size_t todays = barsOf(pastDays).size();
+    const size_t total = pastDays * perDay + todays;
     const size_t end = total - std::min<size_t>(r.held, total);
     const size_t begin = end > r.wanted ? end - r.wanted : 0;
     for (size_t day = begin / perDay; day * perDay < end; ++day) {

@@ -9,12 +9,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "charts/kline_test_support.h"
 #include "platform/le_bytes.h"
 #include "sharecode/mythread.h"
+#include "sim/market/deal_model.h"
 #include "sim/market/demo_market.h"
 #include "sim/market/market_calendar.h"
 #include "sim/market/market_indexes.h"
@@ -94,14 +96,19 @@ class MarketDay : public charts_test::ChartsTest {
 
 // The list reads the minute from the machine's clock (the market's, in a
 // demo run), the panel from the pushed record: at every minute of the day
-// both give the same ratio, and once a few minutes have traded it lies
-// where a market's does for every item that has a reference volume.
+// both give the same ratio. Once a quarter of an hour has traded the
+// goods' ratios centre on 1, and a good that deals about once a minute or
+// more lies where a market's does, unless a big lot lifted its day (a
+// thin good's first deals, and a big lot, are a large part of a day).
 TEST_F(MarketDay, VolumeRatiosOfListAndPanelAgreeAndStayInRangeThroughTheSession) {
   size_t checked = 0;
   float lowest = 100, highest = 0;
   for (int64_t minute = sim::kMorningOpen; minute < sim::kAfternoonClose; ++minute) {
     walk.AdvanceTo(minute * 60 + 30);
     const uint16_t listIndex = store.TimeToMinuteIndex(0, uint16_t(minute));
+    std::set<int32_t> bigLots;
+    for (const sim::WalkBigDeal& big : walk.BigDeals(0x3000, 0, 0)) bigLots.insert(big.code);
+    std::vector<float> goods;
     for (const sim::WalkItem& live : walk.Snapshot()) {
       const SStockInfo* stock = Stock(live.code);
       ASSERT_NE(stock, nullptr);
@@ -117,25 +124,34 @@ TEST_F(MarketDay, VolumeRatiosOfListAndPanelAgreeAndStayInRangeThroughTheSession
           store.CalcVolumeRatio(live.market, store.TimeToMinuteIndex(live.market, record.time),
                                 record.volume, stock->refVolume);
       ASSERT_FLOAT_EQ(list, panel) << live.code << " at " << minute;
-      // The first minutes divide one minute's trading into a day's.
-      if (minute < sim::kMorningOpen + 5) continue;
+      if (minute < sim::kMorningOpen + 15 || sim::IsIndexMarket(live.market)) continue;
+      goods.push_back(list);
+      if (sim::TradeOdds(live.preClose) > 60 || bigLots.count(live.code)) continue;
       lowest = std::min(lowest, list);
       highest = std::max(highest, list);
       EXPECT_GE(list, 0.3f) << live.code << " at " << sim::TimeText(minute * 60);
       EXPECT_LE(list, 5.0f) << live.code << " at " << sim::TimeText(minute * 60);
       ++checked;
     }
+    if (goods.empty()) continue;
+    std::nth_element(goods.begin(), goods.begin() + goods.size() / 2, goods.end());
+    EXPECT_GT(goods[goods.size() / 2], 0.7f) << sim::TimeText(minute * 60);
+    EXPECT_LT(goods[goods.size() / 2], 1.5f) << sim::TimeText(minute * 60);
   }
-  EXPECT_GT(checked, 300u * 300u);
+  EXPECT_GT(checked, 200u * 200u);
   std::printf("volume ratios through the session: %.2f .. %.2f\n", lowest, highest);
 }
 
 // The reference volume is the average of the five days before the market
-// day in the history the K-line shows, and a day trades a few percent of
-// the circulating pieces, in the history and in the live day alike.
+// day in the history the K-line shows, and a day's own deals trade a few
+// percent of the circulating pieces, in the history and in the live day
+// alike (a big lot comes on top on its day).
 TEST_F(MarketDay, ReferenceVolumesAndTurnoverFitTheDaysTraded) {
   walk.AdvanceTo(sim::kDayEndSecond);
   for (int32_t code : kNamed) {
+    uint64_t bigLots = 0;
+    for (const sim::WalkBigDeal& big : walk.BigDeals(0x3000, 0, 0))
+      if (big.code == code) bigLots += big.deal.volume;
     const sim::WalkItem live = Live(code);
     const SStockInfo* stock = Stock(code);
     const std::vector<sim::SimBar> days = replies.Bars(live, 61);
@@ -145,7 +161,8 @@ TEST_F(MarketDay, ReferenceVolumesAndTurnoverFitTheDaysTraded) {
     EXPECT_EQ(+stock->refVolume, uint32_t(std::lround(double(five) / 5))) << code;  // packed
     if (stock->circulating == 0) continue;  // an index: no turnover
     for (size_t i = days.size() - 30; i < days.size(); ++i) {
-      const double turnover = double(days[i].volume) / stock->circulating;
+      const uint64_t own = days[i].volume - (i + 1 == days.size() ? bigLots : 0);
+      const double turnover = double(own) / stock->circulating;
       EXPECT_GT(turnover, 0.01) << code << " on " << days[i].date;
       EXPECT_LT(turnover, 0.06) << code << " on " << days[i].date;
     }
@@ -337,7 +354,10 @@ TEST_F(MarketDay, LivePushesExtendTheLastBarAndNoneIsRefused) {
       ++pushes;
     }
   }
-  EXPECT_GT(pushes, 300u);  // a deal every eight seconds or so
+  // A deal every minute and a half or so, from 10:57:20 to 11:30 and from
+  // 13:00 to 13:20.
+  const double seconds = 32 * 60 + 40 + 20 * 60;
+  EXPECT_GT(pushes, seconds / sim::TradeOdds(Live(kCode).preClose) / 2);
   // Today's bars of the chart are the simulator's, bar for bar.
   const auto today = [](const auto& bars, auto date) { return Today(bars, date); };
   {

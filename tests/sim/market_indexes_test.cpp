@@ -1,18 +1,22 @@
 // The indexes of the simulated market are made of their members: at every
 // minute of the walk an index is its members' capitalisation (or their
-// capitalisation relatives, equally weighted) against its base day, its
-// volume and amount their sums; it has no book, no limits, no pieces of
-// its own and no ex-rights events; its past days and minutes are its
-// members' the same way. Each figure is checked against the formula worked
-// from the members' own figures, not against the simulator's weights.
+// capitalisation relatives, equally weighted) against its base day, in
+// whole cents, and its volume the units of itself its members' money
+// bought, its amount what they cost (the money less what falls short of a
+// unit); it has no book, no limits, no pieces of its own and no ex-rights
+// events; its past days and minutes are its members' the same way. Each
+// figure is checked against the formula worked from the members' own
+// figures, not against the simulator's weights.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "platform/gbk.h"
 #include "sim/market/demo_history.h"
 #include "sim/market/demo_market.h"
 #include "sim/market/market_indexes.h"
@@ -88,9 +92,44 @@ TEST_F(MarketIndexes, MembersAreTheGoodsOfEachIndex) {
   for (const sim::WalkItem& m : Members(kStamps)) EXPECT_EQ(m.code / 1000, 602);
   EXPECT_GT(Members(kConstituents).size(), 40u);
   EXPECT_LT(Members(kConstituents).size(), goods);
-  // A themed index: the goods of its animal and theme in every market.
-  for (const sim::WalkItem& m : Members(kThemed)) EXPECT_EQ((m.code % 1000 - 100) % 36, 5);
-  EXPECT_GE(Members(kThemed).size(), 4u);
+}
+
+// No two indexes hold the same goods, and a themed index's name says which
+// it holds: the goods whose names have each zodiac animal, theme and kind
+// its own name has.
+TEST_F(MarketIndexes, EveryIndexHoldsGoodsOfItsOwnAndItsNameSaysWhich) {
+  const std::vector<std::string> words = {"鼠",   "牛", "虎", "兔", "龙", "蛇",   "马",
+                                          "羊",   "猴", "鸡", "狗", "猪", "精品", "珍藏",
+                                          "纪念", "票", "币", "卡", "封"};
+  std::map<std::vector<int32_t>, int32_t> holders;
+  size_t themed = 0;
+  for (const auto& [code, item] : table) {
+    if (!walk.IndexOf(code, nullptr, nullptr)) continue;
+    SCOPED_TRACE(std::to_string(code) + " " + platform::GbkToUtf8(item.name));
+    std::vector<int32_t> members;
+    for (const sim::WalkItem& m : Members(code)) members.push_back(m.code);
+    std::sort(members.begin(), members.end());
+    ASSERT_FALSE(members.empty());
+    const auto [held, fresh] = holders.emplace(members, code);
+    EXPECT_TRUE(fresh) << "the goods of " << held->second;
+    if (code / 1000 != 100 || code % 1000 < 100) continue;
+    ++themed;
+    const std::string name = platform::GbkToUtf8(item.name);
+    std::vector<std::string> says;
+    for (const std::string& w : words)
+      if (name.find(w) != std::string::npos) says.push_back(w);
+    EXPECT_FALSE(says.empty());
+    std::vector<int32_t> named;
+    for (const auto& [good, info] : table) {
+      if (walk.IndexOf(good, nullptr, nullptr)) continue;
+      const std::string goodName = platform::GbkToUtf8(info.name);
+      if (std::all_of(says.begin(), says.end(),
+                      [&](const std::string& w) { return goodName.find(w) != std::string::npos; }))
+        named.push_back(good);
+    }
+    EXPECT_EQ(members, named);
+  }
+  EXPECT_GE(themed, 20u);
 }
 
 TEST_F(MarketIndexes, AnIndexIsItsMembersFormulaAtEveryMinute) {
@@ -102,15 +141,18 @@ TEST_F(MarketIndexes, AnIndexIsItsMembersFormulaAtEveryMinute) {
       const sim::WalkItem index = walk.Find({code}).at(0);
       const std::vector<sim::WalkItem> members = Members(code);
       std::vector<uint32_t> prices;
-      uint64_t volume = 0, amount = 0;
+      uint64_t money = 0;
       for (const sim::WalkItem& m : members) {
         prices.push_back(m.price);
-        volume += m.volume;
-        amount += m.amount;
+        money += m.amount;
       }
-      ASSERT_NEAR(index.price, Formula(code, members, prices, kDay), 0.51);
-      ASSERT_EQ(index.volume, volume);
-      ASSERT_EQ(index.amount, amount);
+      ASSERT_NEAR(index.price, Formula(code, members, prices, kDay), 5.01);
+      ASSERT_EQ(index.price % 10, 0u);
+      // Units bought at values it had; short of the money by less than one.
+      ASSERT_GE(index.amount, index.volume * index.low);
+      ASSERT_LE(index.amount, index.volume * index.high);
+      ASSERT_LE(index.amount, money);
+      ASSERT_LT(money - index.amount, index.high);
       ASSERT_LE(index.low, index.price);
       ASSERT_GE(index.high, index.price);
       // No book, no order ratio.
@@ -122,13 +164,16 @@ TEST_F(MarketIndexes, AnIndexIsItsMembersFormulaAtEveryMinute) {
   const sim::WalkItem index = walk.Find({kStamps}).at(0);
   std::vector<sim::WalkMinute> minutes;
   ASSERT_TRUE(walk.Minutes(kStamps, nullptr, &minutes));
-  uint64_t volume = 0;
+  uint64_t volume = 0, amount = 0;
   uint32_t close = 0;
   for (const sim::WalkMinute& m : minutes) {
     volume += m.volume;
-    if (m.volume) close = m.close;
+    amount += m.amount;
+    if (m.open) close = m.close;
   }
+  EXPECT_GT(volume, 0u);
   EXPECT_EQ(volume, index.volume);
+  EXPECT_EQ(amount, index.amount);
   EXPECT_EQ(close, index.price);
 }
 
@@ -141,7 +186,7 @@ TEST_F(MarketIndexes, NoBookLimitsPiecesOrExRightsEvents) {
     const std::vector<sim::WalkItem> members = Members(code);
     std::vector<uint32_t> closes;
     for (const sim::WalkItem& m : members) closes.push_back(m.preClose);
-    EXPECT_NEAR(item.preClose, Formula(code, members, closes, kDay), 0.51);
+    EXPECT_NEAR(item.preClose, Formula(code, members, closes, kDay), 5.01);
     std::string request(30, '\0');
     request[14] = char(code & 0xFF), request[15] = char(code >> 8 & 0xFF),
     request[16] = char(code >> 16 & 0xFF);
@@ -170,29 +215,42 @@ TEST_F(MarketIndexes, PastDaysAndMinutesAreTheMembersToo) {
     const std::vector<sim::WalkItem> members = Members(code);
     const std::vector<sim::SimBar> days = replies.Bars(index, 61);
     ASSERT_EQ(days.size(), size_t(sim::kHistoryDays) + 1);
-    EXPECT_NEAR(days.front().close, sim::kIndexBaseValue, 0.51);
+    EXPECT_NEAR(days.front().close, sim::kIndexBaseValue, 5.01);
     std::vector<std::vector<sim::SimBar>> memberDays;
     for (const sim::WalkItem& m : members)
       memberDays.push_back(sim::PastDays(m.code, m.preClose, kDay, sim::kHistoryDays));
     for (size_t d = 0; d + 1 < days.size(); d += 7) {
       std::vector<uint32_t> closes, opens;
-      uint64_t volume = 0;
+      int64_t money = 0;  // hundredths
       for (const auto& m : memberDays) {
         closes.push_back(m[d].close);
         opens.push_back(m[d].open);
-        volume += m[d].volume;
+        money += m[d].amount;
       }
       const int32_t date = int32_t(days[d].date);
-      ASSERT_NEAR(days[d].close, Formula(code, members, closes, date), 0.51) << date;
-      ASSERT_NEAR(days[d].open, Formula(code, members, opens, date), 0.51) << date;
-      ASSERT_EQ(days[d].volume, volume) << date;
+      ASSERT_NEAR(days[d].close, Formula(code, members, closes, date), 5.01) << date;
+      ASSERT_NEAR(days[d].open, Formula(code, members, opens, date), 5.01) << date;
+      // The units the money bought at the value halfway between the open
+      // and the close (in whole cents), each dealt at a value of the day.
+      const int64_t between = (int64_t{days[d].open} + days[d].close + 10) / 20 * 10;
+      ASSERT_EQ(days[d].volume, money * 10 / between) << date;
+      ASSERT_GE(int64_t{days[d].amount} * 10, int64_t{days[d].low} * days[d].volume) << date;
+      ASSERT_LE(int64_t{days[d].amount} * 10, int64_t{days[d].high} * days[d].volume) << date;
     }
     const sim::SimBar& day = days[days.size() - 30];
     const std::vector<sim::SimBar> minutes = replies.Minutes(index, day.date);
     ASSERT_EQ(minutes.size(), 240u);
     uint64_t volume = 0;
-    for (const sim::SimBar& m : minutes) volume += m.volume;
+    int64_t amount = 0;
+    for (const sim::SimBar& m : minutes) {
+      volume += m.volume;
+      amount += m.amount;
+      // A minute's units at its close.
+      ASSERT_EQ(int64_t{m.amount} * 10, int64_t{m.close} * m.volume);
+    }
+    EXPECT_GT(volume, 0u);
     EXPECT_EQ(volume, day.volume);
+    EXPECT_EQ(amount, day.amount);
     EXPECT_EQ(minutes.front().open, day.open);
     EXPECT_EQ(minutes.back().close, day.close);
     // Every minute, the index at its ends, where its members' opens and
@@ -205,8 +263,8 @@ TEST_F(MarketIndexes, PastDaysAndMinutesAreTheMembersToo) {
         opens.push_back(m.at(i).open);
         closes.push_back(m.at(i).close);
       }
-      ASSERT_NEAR(minutes[i].open, Formula(code, members, opens, int32_t(day.date)), 0.51) << i;
-      ASSERT_NEAR(minutes[i].close, Formula(code, members, closes, int32_t(day.date)), 0.51) << i;
+      ASSERT_NEAR(minutes[i].open, Formula(code, members, opens, int32_t(day.date)), 5.01) << i;
+      ASSERT_NEAR(minutes[i].close, Formula(code, members, closes, int32_t(day.date)), 5.01) << i;
       ASSERT_EQ(minutes[i].high, std::max(minutes[i].open, minutes[i].close)) << i;
       ASSERT_EQ(minutes[i].low, std::min(minutes[i].open, minutes[i].close)) << i;
     }
@@ -232,12 +290,16 @@ TEST(MarketIndexesOfAnyTable, GoodsWithoutPiecesStillMakeTheirIndex) {
   const std::vector<sim::WalkItem> items = walk.Find({1, 602001, 602002});
   ASSERT_EQ(items.size(), 3u);
   EXPECT_GT(items[0].price, 0u);
-  EXPECT_EQ(items[0].volume, items[1].volume + items[2].volume);
+  // Its members' money in units of it, short by less than one.
+  const uint64_t money = items[1].amount + items[2].amount;
+  EXPECT_GT(items[0].volume, 0u);
+  EXPECT_LE(items[0].amount, money);
+  EXPECT_LT(money - items[0].amount, items[0].high);
   // Price-weighted: the index moves by the members' price sum, a piece
   // on the base day being 1.2 pieces since the bonus issue.
   const double sum = 1.2 * (items[1].price + items[2].price);
   const std::vector<sim::SimBar> days0 = sim::PastDays(602001, 10000, kDay, sim::kHistoryDays);
   const std::vector<sim::SimBar> days1 = sim::PastDays(602002, 20000, kDay, sim::kHistoryDays);
   const double base = days0.front().close + days1.front().close;
-  EXPECT_NEAR(items[0].price, sim::kIndexBaseValue * sum / base, 0.51);
+  EXPECT_NEAR(items[0].price, sim::kIndexBaseValue * sum / base, 5.01);
 }

@@ -130,13 +130,16 @@ TEST(MarketTape, EveryDealIsAtAPriceTheBookOfferedTheMomentBefore) {
   sim::MarketWalk cheap(2);
   ASSERT_TRUE(cheap.Load(sim::BuildOneItemMarketTable(4114, 602001, "x", 160),
                          int64_t{sim::kMorningOpen} * 60 + 1));
+  // Its takers, one in TradeOdds seconds, each of a deal or more.
   EXPECT_GT(CheckTapeAgainstBoards(cheap, int64_t{sim::kMorningOpen} * 60 + 1, sim::kDayEndSecond),
-            1000u);
+            size_t(0.8 * sim::kTradingSeconds / sim::TradeOdds(160)));
 }
 
 // What the ten levels of each good hold, against what it is expected to
 // trade in a day: a few percent for every good, dear and thin or cheap
-// and busy alike, through the day.
+// and busy alike, through the day; a good that trades so few pieces that
+// one ordinary deal at each of the ten levels is more than that holds no
+// more than that.
 TEST(MarketTape, EachItemsBookIsAsDeepAsWhatItTrades) {
   sim::MarketWalk walk(3);
   ASSERT_TRUE(walk.Load(BuildDemoMarketTable(kDay), 9 * 3600 + 35 * 60));
@@ -149,9 +152,13 @@ TEST(MarketTape, EachItemsBookIsAsDeepAsWhatItTrades) {
       sim::BookLevels(item, levels);
       uint64_t board = 0;
       for (const sim::BookLevel& level : levels) board += level.volume;
-      const double share = double(board) / sim::ExpectedDayVolume(item.preClose);
+      const double day = sim::ExpectedDayVolume(item.preClose);
+      const double share = double(board) / day;
+      const double ordinaries =
+          2 * sim::kBookDepth * sim::DealPieces((sim::kDealLots + 1) / 2, item.preClose);
       EXPECT_GT(share, 0.01) << item.code << " at " << sim::TimeText(second) << ": " << board;
-      EXPECT_LT(share, 0.12) << item.code << " at " << sim::TimeText(second) << ": " << board;
+      EXPECT_LT(double(board), std::max(0.12 * day, ordinaries))
+          << item.code << " at " << sim::TimeText(second) << ": " << share;
       ++goods;
     }
   }

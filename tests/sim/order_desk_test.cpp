@@ -13,9 +13,11 @@
 // the test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/gbk.h"
 #include "platform/socket.h"
@@ -24,6 +26,8 @@
 #include "sim/exchange/desk_server.h"
 #include "sim/exchange/order_desk.h"
 #include "sim/market/deal_model.h"
+#include "sim/market/demo_market.h"
+#include "sim/market/market_indexes.h"
 #include "sim/market/market_book.h"
 #include "sim/market/market_table_builder.h"
 #include "sim/quote-server/chart_feeds.h"
@@ -31,6 +35,8 @@
 #include "sim/quote-server/quote_replies.h"
 #include "sim/quote-server/quote_server.h"
 #include "sim/trade_sim_client.h"
+#include "trade_sim_account.h"
+#include "zeb/store/public_store.h"
 #include "zeb/tables/packets/chart_packets.h"
 
 namespace {
@@ -98,17 +104,19 @@ TEST_F(OrderDeskTest, AMarketableOrderDealsLevelByLevelEachDealWithTheBookOfItsM
   CTradeSimServer trade(TradeOptions(std::make_shared<sim::DeskClient>(port)));
   TradeClient client(trade);
 
+  // A sale of the seeded holding (a sale may be of any pieces, and a
+  // good's book holds a few of its ordinary deals): all of the best bid
+  // and all but one piece of the second, down to the second's price.
   std::vector<sim::WalkDeal> before;
   const sim::WalkItem item = Item(602002, &before);
   sim::BookLevel levels[10];
   sim::BookLevels(item, levels);
-  const sim::BookLevel best = levels[4], second = levels[3];
-  // All of the best ask and all but one piece of the second, up to the
-  // second's price.
+  const sim::BookLevel best = levels[5], second = levels[6];
+  ASSERT_GT(best.volume, 0u);
+  ASSERT_GE(second.volume, 2u);
   const uint32_t part = second.volume - 1;
   const uint32_t qty = best.volume + part;
-  ASSERT_GE(qty, 100u);
-  const TagMap reply = client.Order("602002", Money(second.price), std::to_string(qty));
+  const TagMap reply = client.Order("602002", Money(second.price), std::to_string(qty), "0S");
   ASSERT_EQ(GetFieldText(reply, 9001), "0") << platform::GbkToUtf8(GetFieldText(reply, 9002));
   EXPECT_EQ(GetFieldText(reply, 150), "2");
 
@@ -120,18 +128,18 @@ TEST_F(OrderDeskTest, AMarketableOrderDealsLevelByLevelEachDealWithTheBookOfItsM
   EXPECT_EQ(after.back().price, second.price);
   EXPECT_EQ(after.back().volume, part);
   // Each deal carries the book of its moment: its price is that moment's
-  // ask, as the deal table colours a buy; the bids stood where they were.
+  // bid, as the deal table colours a sell; the asks stood where they were.
   for (size_t k = after.size() - 2; k < after.size(); ++k) {
-    EXPECT_EQ(after[k].ask, after[k].price) << k;
-    EXPECT_EQ(after[k].bid, item.bid) << k;
+    EXPECT_EQ(after[k].bid, after[k].price) << k;
+    EXPECT_EQ(after[k].ask, item.ask) << k;
   }
   EXPECT_EQ(moved.volume, item.volume + qty);
   EXPECT_EQ(moved.amount,
             item.amount + uint64_t{best.price} * best.volume + uint64_t{second.price} * part);
   EXPECT_EQ(moved.price, second.price);
-  // What is left of the level the order stopped in is the best ask.
-  EXPECT_EQ(moved.ask, second.price);
-  EXPECT_EQ(moved.askVolume, 1u);
+  // What is left of the level the order stopped in is the best bid.
+  EXPECT_EQ(moved.bid, second.price);
+  EXPECT_EQ(moved.bidVolume, 1u);
 
   // The account's deals are the market's.
   const TagMap deals = client.Ask(MT_QRY_DEALS, {});
@@ -140,16 +148,18 @@ TEST_F(OrderDeskTest, AMarketableOrderDealsLevelByLevelEachDealWithTheBookOfItsM
   EXPECT_EQ(GetFieldTextAt(deals, 31, 1), Money(second.price));
   EXPECT_EQ(GetFieldTextAt(deals, 32, 1), std::to_string(part));
 
-  // What the book does not hold up to the limit rests there.
+  // What the book does not hold down to the limit rests there.
   sim::BookLevels(moved, levels);
-  const uint32_t rest = 100;
-  const uint32_t partial = levels[4].volume + levels[3].volume + rest;
-  const TagMap resting = client.Order("602002", Money(levels[3].price), std::to_string(partial));
+  const uint32_t rest = 10;
+  const int deepest = levels[6].volume > 0 ? 6 : 5;
+  const uint32_t partial = levels[5].volume + levels[6].volume + rest;
+  const TagMap resting =
+      client.Order("602002", Money(levels[deepest].price), std::to_string(partial), "0S");
   EXPECT_EQ(GetFieldText(resting, 150), "3");
   EXPECT_EQ(desk_->Resting(), 1u);
   EXPECT_EQ(Item(602002).volume, moved.volume + partial - rest);
-  EXPECT_EQ(Item(602002).bid, levels[3].price);
-  EXPECT_EQ(Item(602002).bidVolume, rest);
+  EXPECT_EQ(Item(602002).ask, levels[deepest].price);
+  EXPECT_EQ(Item(602002).askVolume, rest);
   server.Stop();
 }
 
@@ -157,19 +167,19 @@ TEST_F(OrderDeskTest, ARestingOrderDealsWhenTheMarketTradesThroughItsPrice) {
   CTradeSimServer trade(TradeOptions(desk_));
   TradeClient client(trade);
   const sim::WalkItem item = Item(602002);
-  // Two cents under the best bid: nothing deals at once.
-  const uint32_t limit = item.bid - 20;
+  // A sale of ten of the seeded holding two cents over the best ask:
+  // nothing deals at once, and the pieces are held for it.
+  const uint32_t limit = item.ask + 20;
   const double fundsBefore = std::atof(GetFieldText(client.Ask(MT_QRY_FUNDS, {}), 9312).c_str());
-  ASSERT_EQ(GetFieldText(client.Order("602002", Money(limit), "300"), 150), "1");
-  EXPECT_NEAR(std::atof(GetFieldText(client.Ask(MT_QRY_FUNDS, {}), 9313).c_str()),
-              limit / 1000.0 * 300, 0.001);
+  ASSERT_EQ(GetFieldText(client.Order("602002", Money(limit), "10", "0S"), 150), "1");
+  EXPECT_EQ(GetFieldText(client.Ask(MT_QRY_HOLDINGS, {}), 9404), "10");
   std::string status = "1";
   int minutes = 0;
   for (; minutes < 240 && status != "2"; ++minutes) {
     Wait(60);
     status = GetFieldText(client.Ask(MT_QRY_ORDERS, {}), 150);
     // Not before the book reached the limit.
-    if (status == "1") EXPECT_GT(Item(602002).ask, limit) << minutes;
+    if (status == "1") EXPECT_LT(Item(602002).bid, limit) << minutes;
   }
   ASSERT_EQ(status, "2") << "after " << minutes << " minutes";
   std::vector<sim::WalkDeal> tape;
@@ -178,21 +188,23 @@ TEST_F(OrderDeskTest, ARestingOrderDealsWhenTheMarketTradesThroughItsPrice) {
   for (size_t i = 0; !GetFieldTextAt(deals, 32, i).empty(); ++i) {
     const uint32_t price =
         static_cast<uint32_t>(std::lround(std::atof(GetFieldTextAt(deals, 31, i).c_str()) * 1000));
-    EXPECT_LE(price, limit);
+    EXPECT_GE(price, limit);
     // A deal of the tape at its price holds it.
     const uint32_t volume = uint32_t(std::atol(GetFieldTextAt(deals, 32, i).c_str()));
     EXPECT_TRUE(std::any_of(tape.begin(), tape.end(), [&](const sim::WalkDeal& d) {
       return d.price == price && d.volume >= volume;
     })) << i;
   }
-  // The frozen money went back, the deals' was paid.
+  // The held pieces went, the deals' money came less its commission.
+  EXPECT_EQ(GetFieldText(client.Ask(MT_QRY_HOLDINGS, {}), 9404), "0");
   const TagMap funds = client.Ask(MT_QRY_FUNDS, {});
   EXPECT_EQ(GetFieldText(funds, 9313), "0.00");
-  double paid = 0;
+  double received = 0;
   for (size_t i = 0; !GetFieldTextAt(deals, 384, i).empty(); ++i)
-    paid += std::atof(GetFieldTextAt(deals, 384, i).c_str()) +
-            std::atof(GetFieldTextAt(deals, 12, i).c_str());
-  EXPECT_NEAR(std::atof(GetFieldText(funds, 9312).c_str()), fundsBefore - paid, 0.011);
+    received += std::atof(GetFieldTextAt(deals, 384, i).c_str()) -
+                std::atof(GetFieldTextAt(deals, 12, i).c_str());
+  EXPECT_GT(received, 0);
+  EXPECT_NEAR(std::atof(GetFieldText(funds, 9312).c_str()), fundsBefore + received, 0.011);
 }
 
 // An order for more than the book holds up to its price takes what the
@@ -204,20 +216,23 @@ TEST_F(OrderDeskTest, ASweepingOrderTakesWhatTheBookOffersAndTheRestWaits) {
   TradeClient client(trade);
   sim::BookLevel levels[10];
   sim::BookLevels(Item(602002), levels);
+  // The asks shown, the best first (up to five).
+  std::vector<sim::BookLevel> shown;
+  for (int i = 4; i >= 0 && levels[i].volume > 0; --i) shown.push_back(levels[i]);
   uint32_t offered = 0;
-  for (int i = 0; i < 5; ++i) offered += levels[i].volume;
-  ASSERT_GT(levels[0].volume, 0u);                   // five levels of asks
-  const uint32_t limit = levels[0].price + 10 * 10;  // ten cents above the fifth
+  for (const sim::BookLevel& level : shown) offered += level.volume;
+  ASSERT_FALSE(shown.empty());
+  const uint32_t limit = shown.back().price + 10 * 10;  // ten cents above the last shown
   ASSERT_LE(limit, sim::LimitUp(Item(602002).preClose));
-  const uint32_t qty = 3 * offered;
+  const uint32_t qty = std::max<uint32_t>(3 * offered, uint32_t(kMinBuyPieces));
   const TagMap reply = client.Order("602002", Money(limit), std::to_string(qty));
   ASSERT_EQ(GetFieldText(reply, 150), "3") << platform::GbkToUtf8(GetFieldText(reply, 9002));
-  // The five shown levels first, each whole, then whatever lay beyond up
-  // to the limit.
+  // The shown levels first, each whole, then whatever lay beyond up to
+  // the limit.
   const TagMap deals = client.Ask(MT_QRY_DEALS, {});
-  for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(GetFieldTextAt(deals, 31, size_t(i)), Money(levels[4 - i].price)) << i;
-    EXPECT_EQ(GetFieldTextAt(deals, 32, size_t(i)), std::to_string(levels[4 - i].volume)) << i;
+  for (size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_EQ(GetFieldTextAt(deals, 31, i), Money(shown[i].price)) << i;
+    EXPECT_EQ(GetFieldTextAt(deals, 32, i), std::to_string(shown[i].volume)) << i;
   }
   long dealt = 0;
   for (size_t i = 0; !GetFieldTextAt(deals, 32, i).empty(); ++i) {
@@ -234,7 +249,7 @@ TEST_F(OrderDeskTest, ASweepingOrderTakesWhatTheBookOffersAndTheRestWaits) {
   // A second on: at most what one taker of the market, a big one, sells.
   Wait(1);
   const long later = std::atol(GetFieldText(client.Ask(MT_QRY_ORDERS, {}), 32).c_str());
-  EXPECT_LE(later - dealt, long(sim::DealPieces(sim::kBigDealLotsMax + sim::kDealLots, limit)));
+  EXPECT_LE(later - dealt, long(sim::kBigDealPiecesMax + sim::DealPieces(sim::kDealLots, limit)));
   after = Item(602002);
   EXPECT_TRUE(after.ask == 0 || after.ask > limit) << after.ask;
 }
@@ -336,18 +351,22 @@ TEST_F(OrderDeskTest, OrdersAnExchangeRefusesGetAnErrorReply) {
 TEST_F(OrderDeskTest, RestingOrdersFillBetterPriceFirstAtTheTimeOfTheirDeals) {
   CTradeSimServer trade(TradeOptions(desk_));
   TradeClient client(trade);
-  const sim::WalkItem item = Item(602001);
-  const uint32_t worse = item.bid - 40, better = item.bid - 20;
-  ASSERT_EQ(GetFieldText(client.Order("602001", Money(worse), "200"), 150), "1");
-  ASSERT_EQ(GetFieldText(client.Order("602001", Money(better), "200"), 150), "1");
-  // The market on, second by second, until it trades below the worse.
+  // Sales of the seeded holding over the best ask, the worse one first.
+  const sim::WalkItem item = Item(602002);
+  constexpr long kEach = 10;
+  const uint32_t worse = item.ask + 20, better = item.ask + 10;
+  ASSERT_EQ(GetFieldText(client.Order("602002", Money(worse), std::to_string(kEach), "0S"), 150),
+            "1");
+  ASSERT_EQ(GetFieldText(client.Order("602002", Money(better), std::to_string(kEach), "0S"), 150),
+            "1");
+  // The market on, second by second, until it trades above the worse.
   int64_t waited = 0;
-  for (; waited < 3 * kHour && Item(602001).price >= worse; ++waited) Wait(1);
-  ASSERT_LT(Item(602001).price, worse) << "after " << waited << " seconds";
+  for (; waited < 5 * kHour && Item(602002).price <= worse; ++waited) Wait(1);
+  ASSERT_GT(Item(602002).price, worse) << "after " << waited << " seconds";
   // Ten minutes later the trade simulator first looks.
   Wait(600);
   std::vector<sim::WalkDeal> tape;
-  Item(602001, &tape);
+  Item(602002, &tape);
   const TagMap deals = client.Ask(MT_QRY_DEALS, {});
   const TagMap orders = client.Ask(MT_QRY_ORDERS, {});
   const std::string betterNo = GetFieldTextAt(orders, 37, 1);
@@ -377,7 +396,7 @@ TEST_F(OrderDeskTest, RestingOrdersFillBetterPriceFirstAtTheTimeOfTheirDeals) {
     EXPECT_LE(time.substr(11), sim::TimeText(clock_.Second() - 600));
   }
   EXPECT_TRUE(worseDealt);
-  EXPECT_EQ(betterDealt, 200);
+  EXPECT_EQ(betterDealt, kEach);
 }
 
 // A best-price order takes its price from the book as it comes: 对手方最优
@@ -457,7 +476,9 @@ TEST_F(OrderDeskTest, AFillIsInThePushedRecordAndTheMinuteBars) {
   const std::vector<sim::SimBar> bars = kline.Minutes(Item(602001), uint32_t(clock_.Date()));
   ASSERT_EQ(bars.size(), barsBefore.size());
   EXPECT_EQ(bars.back().close, last);
-  EXPECT_EQ(bars.back().high, std::max(barsBefore.back().high, last));
+  // A minute without deals before stood at the price before it.
+  const uint32_t highBefore = barsBefore.back().volume ? barsBefore.back().high : 0;
+  EXPECT_EQ(bars.back().high, std::max(highBefore, last));
   EXPECT_EQ(bars.back().volume, barsBefore.back().volume + filled);
 }
 
@@ -559,6 +580,41 @@ TEST(OrderDeskAtTheLimits, NoLevelAndNoDealLiesOutsideTheDaysLimits) {
     }
   EXPECT_TRUE(up);
   EXPECT_TRUE(down);
+}
+
+// The program knows an index by its market (the low four bits 1); every
+// simulator treats the items of the demo market the same way: an index
+// the walk values from its members, the trade simulator does not list and
+// the desk refuses; a good of any other market the walk deals, the trade
+// simulator lists and the desk fills.
+TEST(IndexRule, TheProgramAndEverySimulatorAgreeOnWhichItemsAreIndexes) {
+  const std::string table = BuildDemoMarketTable(sim::kDemoTradeDate);
+  CPublic store;
+  ASSERT_EQ(store.ParseMarketTable(table.data(), int(table.size())), 0);
+  sim::MarketWalk walk(4);
+  ASSERT_TRUE(walk.Load(table, 10 * kHour));
+  sim::OrderDesk desk(walk);
+  size_t indexes = 0, goods = 0;
+  for (const CMarketInfo& market : store.GetMarkets())
+    for (const SStockInfo& item : market.stocks) {
+      const SCodeInfo key = item.GetKey();
+      SCOPED_TRACE(std::to_string(key.market) + " " + std::to_string(key.code));
+      const bool index = CPublic::IsIndexMarket(&key);
+      EXPECT_EQ(sim::IsIndexMarket(key.market), index);
+      EXPECT_EQ(walk.IndexOf(key.code, nullptr, nullptr), index);
+      EXPECT_EQ(CTradeSimAccount::FindProduct(std::to_string(key.code)) == nullptr, index);
+      // A piece bought at the best ask.
+      sim::ExchangePlaced placed;
+      std::string reason;
+      const bool taken = desk.Place(
+          {"i" + std::to_string(key.code), key.code, true, sim::OrderKind::kCounterBest, 0, 1},
+          &placed, &reason);
+      EXPECT_EQ(taken, !index) << reason;
+      EXPECT_EQ(placed.fills.size(), index ? 0u : 1u);
+      (index ? indexes : goods) += 1;
+    }
+  EXPECT_GT(indexes, 2u);
+  EXPECT_GT(goods, 100u);
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ class Client {
   int fd_;
 };
 
-const std::vector<SCodeInfo> kPage = {{4116, 100001}, {4116, 100100}, {4116, 100101}};
+const std::vector<SCodeInfo> kPage = {{4113, 100001}, {4113, 100100}, {4113, 100101}};
 
 // The records the quote-list layout carries for the walk's items.
 std::vector<SQuoteUnit> QuotesOf(const std::vector<sim::WalkItem>& items) {
@@ -141,7 +141,7 @@ TEST(QuoteSimLists, RepliesInTheDocumentedLayout) {
   EXPECT_EQ(reply, tables_test::QuoteListBody(PKT_REPORT, 9, expected));
 
   // A count past the codes sent answers the codes there are.
-  ASSERT_TRUE(client.AskQuotes(4116, 1, kPage, 40));
+  ASSERT_TRUE(client.AskQuotes(4113, 1, kPage, 40));
   const std::string bounded = client.Read();
   ASSERT_TRUE(ReadQuotePacket(bounded.data(), bounded.size(), &packet));
   EXPECT_EQ(packet.records.size(), 3u);
@@ -162,7 +162,7 @@ TEST(QuoteSimLists, TradingWindowPricesAndAlarmQuotesInTheQuoteListLayout) {
   const std::string reply = client.Read();
   EXPECT_EQ(reply, tables_test::QuoteListBody(PKT_TRADE_QUOTES, 4, QuotesOf(items)));
 
-  const std::vector<SCodeInfo> alarms = {{4114, 602001}, {4116, 100001}, {4117, 701001}};
+  const std::vector<SCodeInfo> alarms = {{4114, 602001}, {4113, 100001}, {4117, 701001}};
   const std::vector<uint8_t> alarm =
       BuildCodeRequest(PKT_ALARM_QUOTES, 0x3000, 6, alarms.data(), 3);
   ASSERT_TRUE(client.Send(Text(alarm)));
@@ -178,9 +178,9 @@ TEST(QuoteSimLists, SingleQuoteOfOneItemMovesWithTheMarket) {
   Client client(server->Port());
   ASSERT_TRUE(client.Connected());
   server->Market().Step();
-  const sim::WalkItem item = server->Market().Find({605001}).at(0);
+  const sim::WalkItem item = server->Market().Find({903001}).at(0);
 
-  ASSERT_TRUE(client.Send(Text(BuildSingleQuoteRequest(605001, 3))));
+  ASSERT_TRUE(client.Send(Text(BuildSingleQuoteRequest(903001, 3))));
   const std::string reply = client.Read();
   // The documented offsets, one field at a time: the item, its range and
   // last price, then ten levels from 61, asks from the fifth down to the
@@ -196,7 +196,7 @@ TEST(QuoteSimLists, SingleQuoteOfOneItemMovesWithTheMarket) {
   // The trading window's reader agrees.
   SSingleQuote quote;
   ASSERT_TRUE(ReadSingleQuote(reply.data(), static_cast<int>(reply.size()), &quote));
-  EXPECT_EQ(quote.code, 605001u);
+  EXPECT_EQ(quote.code, 903001u);
   EXPECT_EQ(quote.last, item.price);
   EXPECT_EQ(quote.price[4], item.ask);  // 卖①
   EXPECT_EQ(quote.price[5], item.bid);  // 买①
@@ -204,13 +204,11 @@ TEST(QuoteSimLists, SingleQuoteOfOneItemMovesWithTheMarket) {
     if (quote.price[i] && quote.price[i - 1]) EXPECT_LT(quote.price[i], quote.price[i - 1]) << i;
 
   // As the market moves, so does the quote.
-  std::string moved;
-  for (int step = 0; step < 50 && (moved.empty() || moved.substr(28, 4) == reply.substr(28, 4));
-       ++step) {
+  for (int step = 0; step < 3000 && server->Market().Find({903001}).at(0).price == item.price;
+       ++step)
     server->Market().Step();
-    ASSERT_TRUE(client.Send(Text(BuildSingleQuoteRequest(605001, 3))));
-    moved = client.Read();
-  }
+  ASSERT_TRUE(client.Send(Text(BuildSingleQuoteRequest(903001, 3))));
+  const std::string moved = client.Read();
   EXPECT_NE(moved.substr(28, 4), reply.substr(28, 4));
 
   // An item the market does not list gets no answer: the next body is the
@@ -233,32 +231,44 @@ TEST(QuoteSimLists, PricesMoveWithTheSeededWalk) {
   const std::string one = sim::BuildQuoteList(0x0200, 1, a->Market().Snapshot(), 0);
   EXPECT_EQ(one,
             sim::BuildQuoteList(0x0200, 1, b->Market().Snapshot(), 0));  // same seed, same market
-  a->Market().Step();
-  const std::vector<sim::WalkItem> moved = a->Market().Snapshot();
+  // A few more seconds of one of them, until a good's price moved.
   const std::vector<sim::WalkItem> before = b->Market().Snapshot();
-  int changed = 0, traded = 0, goods = 0, goodsTraded = 0;
+  std::vector<sim::WalkItem> moved = before;
+  auto movedGoods = [&] {
+    for (size_t i = 0; i < moved.size(); ++i)
+      if (!sim::IsIndexMarket(moved[i].market) && moved[i].price != before[i].price) return true;
+    return false;
+  };
+  for (int step = 0; step < 8 && !movedGoods(); ++step) {
+    a->Market().Step();
+    moved = a->Market().Snapshot();
+  }
+  int changed = 0, traded = 0, goods = 0;
   for (size_t i = 0; i < moved.size(); ++i) {
-    changed += moved[i].price != before[i].price;
-    const bool good = !sim::IsIndexMarket(moved[i].market);
-    goods += good;
-    goodsTraded += good && moved[i].volume != before[i].volume;
-    // An item without a deal in the step keeps every figure of its deals
-    // (its book may have moved).
+    const bool index = sim::IsIndexMarket(moved[i].market);
+    changed += !index && moved[i].price != before[i].price;
+    goods += !index;
+    // An item without a deal in the steps keeps every figure of its deals
+    // (a good's book may have moved), so a quote list marks only the goods
+    // that traded; an index moves with its members before their money
+    // makes a unit of it.
     if (moved[i].volume == before[i].volume) {
-      EXPECT_EQ(moved[i].price, before[i].price) << i;
-      EXPECT_EQ(moved[i].high, before[i].high) << i;
-      EXPECT_EQ(moved[i].low, before[i].low) << i;
+      if (!index) {
+        EXPECT_EQ(moved[i].price, before[i].price) << i;
+        EXPECT_EQ(moved[i].high, before[i].high) << i;
+        EXPECT_EQ(moved[i].low, before[i].low) << i;
+      }
       EXPECT_EQ(moved[i].amount, before[i].amount) << i;
       EXPECT_EQ(moved[i].lastDeal, before[i].lastDeal) << i;
     } else {
-      ++traded;
+      traded += !index;
     }
     // Inside the day's range; a good within 10% of the previous close, its
     // last deal at the bid or the ask of its moment; an index without a
     // book.
     EXPECT_LE(moved[i].low, moved[i].price);
     EXPECT_GE(moved[i].high, moved[i].price);
-    if (sim::IsIndexMarket(moved[i].market)) {
+    if (index) {
       EXPECT_EQ(moved[i].bid + moved[i].ask + moved[i].bidVolume + moved[i].askVolume, 0u);
       EXPECT_EQ(moved[i].orderRatio, 0);
     } else {
@@ -272,21 +282,21 @@ TEST(QuoteSimLists, PricesMoveWithTheSeededWalk) {
     }
     EXPECT_GE(moved[i].volume, before[i].volume);
   }
-  // Some items trade in a step, most goods do not.
+  // Some goods trade in a few seconds, most do not.
   EXPECT_GT(changed, 0);
   EXPECT_LE(changed, traded);
-  EXPECT_LT(goodsTraded, goods / 4);
+  EXPECT_LT(traded, goods / 4);
 }
 
 TEST(QuoteSimLists, PushesGoToClientsShowingAMarketList) {
   auto server = StartQuoteSim();
   Client market(server->Port()), favourites(server->Port());
-  ASSERT_TRUE(market.AskQuotes(4116, 1, kPage));
+  ASSERT_TRUE(market.AskQuotes(4113, 1, kPage));
   ASSERT_FALSE(market.Read().empty());
   ASSERT_TRUE(favourites.AskQuotes(0x21FF, 1, kPage));
   ASSERT_FALSE(favourites.Read().empty());
 
-  const size_t total = server->Market().CountMarket(4116);
+  const size_t total = server->Market().CountMarket(4113);
   SQuotePacket packet;
   const uint16_t kinds[] = {PKT_REPORT_PUSH, PKT_REPORT_PUSH_ALT, PKT_REPORT_GROUPED,
                             PKT_REPORT_PUSH};

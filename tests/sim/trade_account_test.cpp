@@ -89,7 +89,7 @@ TEST(SimProducts, EveryGoodIsAProductAndNoIndexIs) {
       }
     }
   EXPECT_GT(indexes, 0u);
-  EXPECT_GT(indexMarkets.size(), 1u);  // the low-nibble markets and the composite one
+  EXPECT_GT(indexMarkets.size(), 1u);  // both index markets
 }
 
 TEST_F(SimAccountTest, OrdersDealRestAndCancelConsistently) {

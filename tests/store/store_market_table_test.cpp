@@ -2,6 +2,7 @@
 // bodies whose counts do not fit what was received.
 #include <cstring>
 
+#include "sim/market/market_indexes.h"
 #include "store_test_support.h"
 
 using namespace store_test;
@@ -82,9 +83,13 @@ TEST_F(StoreTest, DemoMarketLoadsEveryMarketWithItems) {
   EXPECT_EQ(store.GetTradeDate(), sim::kDemoTradeDate);
   std::vector<uint16_t> ids;
   for (const CMarketInfo& m : store.GetMarkets()) ids.push_back(m.market);
-  // The empty block names no market and is skipped.
-  EXPECT_EQ(ids, (std::vector<uint16_t>{4097, 4113, 4114, 4119, 4117, 4115, 4116}));
-  EXPECT_EQ(store.GetStockCount(kAllMarkets), 10 + 5 * sim::kSeriesLength);
+  // The empty block names no market and is skipped; the indexes are in the
+  // two index markets, the collectibles' ones after the goods.
+  EXPECT_EQ(ids, (std::vector<uint16_t>{4097, 4114, 4119, 4117, 4115, 4113}));
+  // Seven named goods, three indexes and the series of the goods and the
+  // themed indexes.
+  EXPECT_EQ(store.GetStockCount(kAllMarkets),
+            10 + 4 * sim::kSeriesLength + int(sim::ThemedIndexes().size()));
   SCodeInfo key{0, 602001};
   ASSERT_NE(store.FindStock(&key), nullptr);
   EXPECT_EQ(store.FindStock(&key)->GetName(), GBK("庚子鼠票"));

@@ -123,9 +123,10 @@ TEST_F(ReportRenderTest, StatisticsStripSumsRepliesAndDraws) {
   a.amount = 1234567;
   b.amount = 1000;
   SQuoteUnit skipped = Quote(kMarket, 100500, 10000, 99999);  // code / 1000 = 100: not summed
+  SQuoteUnit index = Quote(4097, 1, 10000, 88888);            // an index market's: not summed
   SQuoteUnit unknown = Quote(kMarket, 999999, 10000, 5);      // no inventory to add
   unknown.amount = 0;
-  const std::string reply = QuoteListBody(PKT_REPORT, 1, {a, b, skipped, unknown});
+  const std::string reply = QuoteListBody(PKT_REPORT, 1, {a, b, skipped, index, unknown});
   EXPECT_EQ(Feed(&strip, reply, 1), 1);
   EXPECT_EQ(figures(), (std::vector<std::string>{"3005", "800", "1235.57"}));
 

@@ -477,8 +477,10 @@ TEST_F(ReportViewTest, TabsLoadTheirListsAndABlockTabOffersTheBlocks) {
 }
 
 // The market the quote simulator serves, as the program builds its lists
-// from it: each market tab lists only the goods of its kind (codes that
-// map to its market, names of that kind), and 全部藏品 lists them all.
+// from it: each goods tab lists only the goods of its kind (codes that map
+// to its market, names of that kind), the indexes live in the index
+// markets the program knows them by (so the 指数 tab's market holds none),
+// and 全部藏品 lists them all.
 TEST_F(ReportViewTest, EachMarketTabOfTheSimulatorsMarketListsOnlyGoodsOfItsKind) {
   const std::string market = BuildDemoMarketTable();
   ASSERT_EQ(store.ParseMarketTable(market.data(), int(market.size())), 0);
@@ -497,8 +499,7 @@ TEST_F(ReportViewTest, EachMarketTabOfTheSimulatorsMarketListsOnlyGoodsOfItsKind
     const char* tab;
     int32_t codePrefix;              // code / 1000
     std::vector<std::string> kinds;  // one of these is in every name
-  } cases[] = {{"指数", 100, {"指数"}},
-               {"钱币", 701, {"币"}},
+  } cases[] = {{"钱币", 701, {"币"}},
                {"邮票", 602, {"票"}},
                {"电话卡", 903, {"卡"}},
                {"邮资封片", 605, {"封", "片"}}};
@@ -515,14 +516,22 @@ TEST_F(ReportViewTest, EachMarketTabOfTheSimulatorsMarketListsOnlyGoodsOfItsKind
         return name.find(kind) != std::string::npos;
       });
       EXPECT_TRUE(ofKind) << c.tab << " lists " << item.code << " " << name;
-      // Index items are named as indexes, and no goods are.
-      EXPECT_EQ(name.find("指数") != std::string::npos, c.codePrefix == 100)
-          << c.tab << " " << name;
+      EXPECT_EQ(name.find("指数"), std::string::npos) << c.tab << " " << name;
     }
     listed += items.size();
   }
-  // 全部藏品: the goods of every tab and the two index markets' indexes.
-  EXPECT_EQ(load("全部藏品").size(), listed + 2);
+  EXPECT_TRUE(load("指数").empty());
+  // 全部藏品: the goods of every tab and the indexes, each named as one.
+  size_t indexes = 0;
+  for (const CMarketInfo& m : store.GetMarkets())
+    for (const SStockInfo& info : m.stocks) {
+      const SCodeInfo key = info.GetKey();
+      if (!CPublic::IsIndexMarket(&key)) continue;
+      ++indexes;
+      EXPECT_NE(platform::GbkToUtf8(info.GetName()).find("指数"), std::string::npos) << key.code;
+    }
+  EXPECT_GT(indexes, 2u);
+  EXPECT_EQ(load("全部藏品").size(), listed + indexes);
 
   // The 行情 menu (the rows' right-click menu too) opens the same lists:
   // "<tab>行情" the market of that tab.

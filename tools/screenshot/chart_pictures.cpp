@@ -75,7 +75,7 @@ bool ReturnToQuoteList(int timeoutMs) {
 void PictureIndexChartViews(CMainFrame& frame, const KeepPicture& keep, int timeoutMs) {
   CStockView* view = FindChartView(frame);
   if (!view) return;
-  constexpr SCodeInfo kIndexes[] = {{4097, 1}, {4116, 100001}};
+  constexpr SCodeInfo kIndexes[] = {{4097, 1}, {4113, 100001}};
   for (const SCodeInfo& index : kIndexes) {
     CCmdDispatcher::GetInstance()->OpenChartPage(index, 0x10);
     CStatInfoObj& panel = view->Panel();

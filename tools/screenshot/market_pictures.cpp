@@ -26,10 +26,13 @@ std::string TabWord(uint16_t market) {
 
 bool IsAllMarkets(uint16_t market) { return market == 0x3000 || market == 4096; }
 
-// The rows shown are the clicked tab's: every row of its market.
+// The rows shown are the clicked tab's: every row of its market (none for
+// a market the store lists nothing of).
 bool ShowsList(CReportTable& table, uint16_t market) {
   const std::vector<SCodeInfo>& shown = table.GetDisplayList();
-  if (table.GetMarket() != market || table.GetRowCount() == 0 || shown.empty()) return false;
+  if (table.GetMarket() != market) return false;
+  if (table.GetItems().empty()) return true;
+  if (table.GetRowCount() == 0 || shown.empty()) return false;
   if (IsAllMarkets(market)) return true;
   for (const SCodeInfo& code : shown)
     if (code.market != market) return false;

@@ -24,10 +24,12 @@ namespace {
 // An index's members are listed one a line up to this many.
 constexpr size_t kMembersListed = 12;
 
-uint64_t MembersVolume(const SIndexMoment& m) {
-  uint64_t volume = 0;
-  for (const sim::WalkItem& member : m.members) volume += member.volume;
-  return volume;
+// The money an index's members dealt (thousandths): the index's units
+// cost it less what falls short of one.
+uint64_t MembersMoney(const SIndexMoment& m) {
+  uint64_t money = 0;
+  for (const sim::WalkItem& member : m.members) money += member.amount;
+  return money;
 }
 
 }  // namespace
@@ -87,11 +89,12 @@ int main(int argc, char** argv) {
   for (const SIndexMoment& m : result.indexes) {
     std::fprintf(stderr,
                  "index %06d %s: previous close %.2f (members' formula %.2f), last %.2f "
-                 "(members' formula %.2f), volume %llu (members' %llu), %zu members\n",
+                 "(members' formula %.2f), volume %llu units for %.2f (members' money %.2f), "
+                 "%zu members\n",
                  int(m.index.code), platform::GbkToUtf8(m.index.name).c_str(),
                  price(m.index.preClose), price(m.formulaPreClose), price(m.index.price),
                  price(m.formulaLast), static_cast<unsigned long long>(m.index.volume),
-                 static_cast<unsigned long long>(MembersVolume(m)), m.members.size());
+                 m.index.amount / 1000.0, MembersMoney(m) / 1000.0, m.members.size());
     if (m.members.size() > kMembersListed) continue;
     for (size_t i = 0; i < m.members.size(); ++i)
       std::fprintf(stderr, "  member %06d %s: previous close %.2f, last %.2f, weight %.6f\n",

@@ -57,7 +57,8 @@ bool TypeItem(QLineEdit& code, int timeoutMs) {
 }
 
 // Buys the picture item at a factor of the last price: above it the
-// simulator deals it, below it the order rests (a few percent off, inside
+// simulator deals what the book offers up to it and the rest rests, below
+// it the order rests (a few percent off, inside
 // the day's limits, which the exchange holds orders to). True once the order entry
 // took it (cleared its code after the reply). Each wait is a stage of its
 // own, so the watchdog's ceiling holds for one wait, however slow the

@@ -13,7 +13,9 @@ namespace {
 constexpr int kColorBackground = 19;
 constexpr int kCellWidth = 150;
 const COLORREF kTopLineColor = RGB(255, 0, 0);
-// Items whose code / 1000 is this are not summed.
+// Items whose code / 1000 is this are not summed, nor the items of index
+// markets: an index's figures are its members', which the strip counts
+// already.
 constexpr int kExcludedCodeGroup = 100;
 
 }  // namespace
@@ -46,7 +48,8 @@ int CStatInfo::Update(const SPacketHead& head, const SQuotePacket* quotes, int l
   long long inventory = 0;
   double amount = 0;
   for (const SQuoteUnit& quote : quotes->records) {
-    if (quote.code.code / 1000 == kExcludedCodeGroup) continue;
+    if (quote.code.code / 1000 == kExcludedCodeGroup || CPublic::IsIndexMarket(&quote.code))
+      continue;
     volume += quote.volume;
     amount += CurrencyOfRecordAmount(quote.amount);
     // An item the store does not know has no inventory to add.

@@ -1,7 +1,8 @@
 // CStatInfo: the one-line strip under the quote list. It sums the volume
 // ("成交总量"), the listed items' inventory ("库存总量") and the amount
-// ("成交金额") over the records of each quote-list reply and draws the
-// three figures side by side. The quote list view places it, resets it
+// ("成交金额") over the goods of each quote-list reply (each good once: not
+// the indexes, which carry their members' figures) and draws the three
+// figures side by side. The quote list view places it, resets it
 // when its list is empty and hands it every reply as the view decoded it
 // (the strip never reads a body itself).
 #pragma once
