@@ -56,16 +56,16 @@ void IndexPasts::LoadLocked() {
   loaded_ = true;
   std::map<int32_t, size_t> goodAt;
   for (const WalkItem& item : walk_.Snapshot()) {
-    Spec spec;
+    Makeup makeup;
     std::vector<WalkItem> members;
-    if (!walk_.IndexOf(item.code, &spec.composition, &members)) continue;
-    spec.code = item.code;
+    if (!walk_.IndexOf(item.code, &makeup.composition, &members)) continue;
+    makeup.code = item.code;
     for (const WalkItem& m : members) {
       auto [it, added] = goodAt.emplace(m.code, goods_.size());
       if (added) goods_.push_back({m.code, m.preClose, {}});
-      spec.members.push_back(it->second);
+      makeup.members.push_back(it->second);
     }
-    specs_.push_back(std::move(spec));
+    makeups_.push_back(std::move(makeup));
   }
 }
 
@@ -78,22 +78,22 @@ void IndexPasts::MakeDays() {
   });
 }
 
-const IndexPasts::Spec* IndexPasts::SpecOf(int32_t code) const {
-  for (const Spec& spec : specs_)
-    if (spec.code == code) return &spec;
+const IndexPasts::Makeup* IndexPasts::MakeupOf(int32_t code) const {
+  for (const Makeup& makeup : makeups_)
+    if (makeup.code == code) return &makeup;
   return nullptr;
 }
 
 std::map<int32_t, std::shared_ptr<const IndexPast>> IndexPasts::Build(
-    const std::vector<const Spec*>& which) {
+    const std::vector<const Makeup*>& which) {
   MakeDays();
   const size_t days = size_t(kHistoryDays);
   std::vector<char> used(goods_.size(), 0);
   std::vector<std::shared_ptr<IndexPast>> made;
-  for (const Spec* spec : which) {
-    for (size_t g : spec->members) used[g] = 1;
+  for (const Makeup* makeup : which) {
+    for (size_t g : makeup->members) used[g] = 1;
     auto past = std::make_shared<IndexPast>();
-    if (!spec->members.empty()) {
+    if (!makeup->members.empty()) {
       past->days.resize(days);
       past->fives.resize(days * kFivesPerDay);
     }
@@ -108,17 +108,17 @@ std::map<int32_t, std::shared_ptr<const IndexPast>> IndexPasts::Build(
       for (size_t g = 0; g < goods_.size(); ++g)
         if (used[g]) minutes[g] = PastMinutes(goods_[g].code, goods_[g].days[d]);
       for (size_t i = 0; i < which.size(); ++i) {
-        const Spec& spec = *which[i];
-        if (spec.members.empty()) continue;
+        const Makeup& makeup = *which[i];
+        if (makeup.members.empty()) continue;
         memberMinutes.clear();
         memberDays.clear();
-        for (size_t g : spec.members) {
+        for (size_t g : makeup.members) {
           memberMinutes.push_back(&minutes[g]);
           memberDays.push_back(&goods_[g].days[d]);
         }
-        const uint32_t date = goods_[spec.members[0]].days[d].date;
+        const uint32_t date = goods_[makeup.members[0]].days[d].date;
         const std::vector<SimBar> index =
-            IndexMinutes(spec.code, spec.composition, int32_t(date), memberMinutes, memberDays);
+            IndexMinutes(makeup.code, makeup.composition, int32_t(date), memberMinutes, memberDays);
         made[i]->days[d] = IndexDay(index, date);
         const std::vector<SimBar> fives = FoldMinutes(index, date, 5);
         for (size_t k = 0; k < fives.size() && k < size_t(kFivesPerDay); ++k) {
@@ -141,11 +141,11 @@ void IndexPasts::BuildAllInBackground() {
   LoadLocked();  // the walk is read here, while its owner holds it
   makingAll_ = true;
   builder_ = std::thread([this] {
-    std::vector<const Spec*> which;
+    std::vector<const Makeup*> which;
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      for (const Spec& spec : specs_)
-        if (!kept_.count(spec.code)) which.push_back(&spec);
+      for (const Makeup& makeup : makeups_)
+        if (!kept_.count(makeup.code)) which.push_back(&makeup);
     }
     std::map<int32_t, std::shared_ptr<const IndexPast>> made = Build(which);
     std::lock_guard<std::mutex> lock(mutex_);
@@ -161,15 +161,15 @@ std::shared_ptr<const IndexPast> IndexPasts::Of(int32_t code) {
   for (;;) {
     auto it = kept_.find(code);
     if (it != kept_.end()) return it->second;
-    const Spec* spec = SpecOf(code);
-    if (!spec) return nullptr;
+    const Makeup* makeup = MakeupOf(code);
+    if (!makeup) return nullptr;
     if (makingAll_ || making_.count(code)) {
       made_.wait(lock);
       continue;
     }
     making_.insert(code);
     lock.unlock();
-    std::map<int32_t, std::shared_ptr<const IndexPast>> made = Build({spec});
+    std::map<int32_t, std::shared_ptr<const IndexPast>> made = Build({makeup});
     lock.lock();
     making_.erase(code);
     for (auto& [c, past] : made) kept_.emplace(c, std::move(past));
@@ -179,28 +179,28 @@ std::shared_ptr<const IndexPast> IndexPasts::Of(int32_t code) {
 }
 
 std::vector<SimBar> IndexPasts::MinutesOn(int32_t code, uint32_t date) {
-  const Spec* spec = nullptr;
+  const Makeup* makeup = nullptr;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     LoadLocked();
-    spec = SpecOf(code);
+    makeup = MakeupOf(code);
   }
-  if (!spec || spec->members.empty()) return {};
+  if (!makeup || makeup->members.empty()) return {};
   MakeDays();
-  const std::vector<SimBar>& days = goods_[spec->members[0]].days;
+  const std::vector<SimBar>& days = goods_[makeup->members[0]].days;
   auto on = std::find_if(days.begin(), days.end(), [&](const SimBar& b) { return b.date == date; });
   if (on == days.end()) return {};
   const size_t day = size_t(on - days.begin());
   std::vector<std::vector<SimBar>> minutes;
   std::vector<const std::vector<SimBar>*> members;
   std::vector<const SimBar*> memberDays;
-  minutes.reserve(spec->members.size());
-  for (size_t g : spec->members) {
+  minutes.reserve(makeup->members.size());
+  for (size_t g : makeup->members) {
     minutes.push_back(PastMinutes(goods_[g].code, goods_[g].days[day]));
     members.push_back(&minutes.back());
     memberDays.push_back(&goods_[g].days[day]);
   }
-  return IndexMinutes(spec->code, spec->composition, int32_t(date), members, memberDays);
+  return IndexMinutes(makeup->code, makeup->composition, int32_t(date), members, memberDays);
 }
 
 size_t IndexPasts::KeptBytes() {

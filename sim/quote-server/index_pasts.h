@@ -68,7 +68,7 @@ class IndexPasts {
   size_t KeptBytes();
 
  private:
-  struct Spec {
+  struct Makeup {
     int32_t code = 0;
     IndexComposition composition;
     std::vector<size_t> members;  // positions in goods_
@@ -82,9 +82,10 @@ class IndexPasts {
   void LoadLocked();
   // Makes every member's past days, once.
   void MakeDays();
-  const Spec* SpecOf(int32_t code) const;
+  const Makeup* MakeupOf(int32_t code) const;
   // The pasts of these indexes, made on a few threads over the days.
-  std::map<int32_t, std::shared_ptr<const IndexPast>> Build(const std::vector<const Spec*>& which);
+  std::map<int32_t, std::shared_ptr<const IndexPast>> Build(
+      const std::vector<const Makeup*>& which);
 
   const MarketWalk& walk_;
   const int32_t marketDate_;
@@ -92,8 +93,8 @@ class IndexPasts {
   std::mutex mutex_;
   std::condition_variable made_;
   bool loaded_ = false;
-  std::vector<Spec> specs_;  // fixed once loaded
-  std::vector<Good> goods_;  // fixed once loaded, their days once made
+  std::vector<Makeup> makeups_;  // fixed once loaded
+  std::vector<Good> goods_;      // fixed once loaded, their days once made
   std::once_flag daysMade_;
   std::map<int32_t, std::shared_ptr<const IndexPast>> kept_;
   std::set<int32_t> making_;
