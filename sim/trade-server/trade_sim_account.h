@@ -43,8 +43,10 @@ struct SSimProduct {
 
 // The fewest pieces an order to buy, and one to sell, may have: the
 // maximum-quantity reply tells the client these, and orders of fewer are
-// refused.
-constexpr long kMinBuyPieces = 100;
+// refused. Collectibles trade by the piece, and the market's own deals of
+// a good are of a piece or a few (deal_model.h), so a collector buys and
+// sells what it deals.
+constexpr long kMinBuyPieces = 1;
 constexpr long kMinSellPieces = 1;
 
 struct SSimIssue {

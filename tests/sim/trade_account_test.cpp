@@ -158,12 +158,12 @@ TEST_F(SimAccountTest, RefusedOrdersChangeNothing) {
   for (const Case& c : cases)
     EXPECT_FALSE(account_.PlaceOrder(c.code, c.type, c.price, c.qty, &o).ok()) << c.code << c.qty;
   // What the exchange refuses, with a market to trade in or without: a
-  // price beyond the day's limits (13.57 / 11.11) or off the cent, fewer
-  // pieces than the least of a buy.
-  const Case refusedByTheExchange[] = {{"602001", "0B", "13.58", "100"},
-                                       {"602001", "0S", "11.10", "100"},
-                                       {"602001", "0B", "12.345", "100"},
-                                       {"602001", "0B", "12.34", "99"}};
+  // price beyond the day's limits (13.57 / 11.11) or off the cent, a count
+  // of no pieces or of no whole number of them, to buy or to sell.
+  const Case refusedByTheExchange[] = {
+      {"602001", "0B", "13.58", "100"},  {"602001", "0S", "11.10", "100"},
+      {"602001", "0B", "12.345", "100"}, {"602001", "0B", "12.34", "0"},
+      {"602002", "0S", "8.76", "0"},     {"602001", "0B", "12.34", "0.5"}};
   for (const Case& c : refusedByTheExchange) {
     const SSimResult refused = account_.PlaceOrder(c.code, c.type, c.price, c.qty, &o);
     EXPECT_EQ(refused.code, "7") << c.price << " " << c.qty;
@@ -175,6 +175,25 @@ TEST_F(SimAccountTest, RefusedOrdersChangeNothing) {
   EXPECT_EQ(o.status, "5");
   EXPECT_EQ(refused.info, GBK("可用资金不足"));
   EXPECT_NEAR(account_.Available(), before, 0.001);
+}
+
+// Collectibles trade by the piece: one piece, the least the
+// maximum-quantity reply names for either side, is an order that deals.
+TEST_F(SimAccountTest, OnePieceIsAnOrder) {
+  const struct Case {
+    const char *code, *type, *price;
+    long held;
+  } cases[] = {{"602001", "0B", "12.34", 1}, {"602002", "0S", "7.88", Held("602002") - 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    SSimOrder o;
+    const SSimResult placed = account_.PlaceOrder(c.code, c.type, c.price, "1", &o);
+    ASSERT_TRUE(placed.ok()) << platform::GbkToUtf8(placed.info);
+    EXPECT_EQ(o.status, "2");
+    EXPECT_EQ(o.dealt, 1);
+    EXPECT_EQ(Held(c.code), c.held);
+  }
+  ExpectFlowsBalance();
 }
 
 TEST_F(SimAccountTest, SubscriptionFreezesFundsGivesNumbersAndOnlyOnce) {
