@@ -434,20 +434,23 @@ TEST_F(OrderDeskTest, ABestPriceOrderTakesItsPriceFromTheBook) {
   const sim::WalkItem item = Item(602002);
   // The text beside a best-price order is the day's limit, as the order
   // entry fills it in.
-  const TagMap counter = client.Order("602002", "9.64", std::to_string(item.askVolume + 100), "YB");
+  constexpr uint32_t kRest = 5;
+  const TagMap counter =
+      client.Order("602002", "9.64", std::to_string(item.askVolume + kRest), "YB");
   ASSERT_EQ(GetFieldText(counter, 150), "3") << platform::GbkToUtf8(GetFieldText(counter, 9002));
   const TagMap deals = client.Ask(MT_QRY_DEALS, {});
   EXPECT_EQ(GetFieldTextAt(deals, 31, 0), Money(item.ask));
   EXPECT_EQ(GetFieldTextAt(deals, 32, 0), std::to_string(item.askVolume));
   EXPECT_EQ(Item(602002).bid, item.ask);
-  EXPECT_EQ(Item(602002).bidVolume, 100u);
-  EXPECT_EQ(GetFieldText(client.Ask(MT_QRY_FUNDS, {}), 9313), Money(item.ask * 100));
-  // The seeded holding's pieces, at the best ask as the book now stands.
+  EXPECT_EQ(Item(602002).bidVolume, kRest);
+  EXPECT_EQ(GetFieldText(client.Ask(MT_QRY_FUNDS, {}), 9313), Money(item.ask * kRest));
+  // Pieces of the seeded holding, at the best ask as the book now stands.
+  constexpr uint32_t kSold = 10;
   const sim::WalkItem now = Item(602002);
-  const TagMap own = client.Order("602002", "7.88", "100", "XS");
+  const TagMap own = client.Order("602002", "7.88", std::to_string(kSold), "XS");
   ASSERT_EQ(GetFieldText(own, 150), "1") << platform::GbkToUtf8(GetFieldText(own, 9002));
   EXPECT_EQ(Item(602002).ask, now.ask);
-  EXPECT_EQ(Item(602002).askVolume, now.askVolume + 100);
+  EXPECT_EQ(Item(602002).askVolume, now.askVolume + kSold);
   EXPECT_EQ(desk_->Resting(), 2u);
 }
 

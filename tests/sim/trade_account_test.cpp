@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <set>
 
 #include "platform/gbk.h"
@@ -56,13 +57,21 @@ class SimAccountTest : public ::testing::Test {
 
 TEST_F(SimAccountTest, SeededHistoryAddsUp) {
   EXPECT_NEAR(account_.Available(), 100000.00, 0.001);
-  EXPECT_EQ(Held("602002"), 500);
+  EXPECT_EQ(Held("602002"), 20);
   // On trading days: five, three and one before the Monday.
   EXPECT_EQ(account_.Orders("2024-05-13", "2024-05-13").size(), 0u);
   EXPECT_EQ(account_.Orders("2024-05-15", "2024-05-15").size(), 1u);  // the bought holding
   EXPECT_EQ(account_.Orders("2024-05-17", "2024-05-17").at(0).status, "4");
   EXPECT_EQ(account_.Orders(kToday, kToday).size(), 0u);
-  EXPECT_EQ(account_.Deals("2024-05-01", kToday).size(), 1u);
+  // The purchase's fills, all on its day.
+  const auto fills = account_.Deals("2024-05-01", kToday);
+  ASSERT_FALSE(fills.empty());
+  long bought = 0;
+  for (const SSimDeal& d : fills) {
+    EXPECT_EQ(d.date, "2024-05-15");
+    bought += d.qty;
+  }
+  EXPECT_EQ(bought, Held("602002"));
   EXPECT_EQ(account_.Flows("2024-05-13", "2024-05-13").at(0).type, '1');
   EXPECT_EQ(account_.Transfers().size(), 1u);
   // Allotment ranges end before their last day.
@@ -133,7 +142,7 @@ TEST_F(SimAccountTest, OrdersDealRestAndCancelConsistently) {
   EXPECT_NEAR(account_.Frozen(), 0, 0.001);
   ExpectFlowsBalance();
   // Selling what is held returns money; more than held is refused.
-  ASSERT_TRUE(account_.PlaceOrder("602002", "0S", "7.88", "500", &o).ok());
+  ASSERT_TRUE(account_.PlaceOrder("602002", "0S", "7.88", "20", &o).ok());
   EXPECT_EQ(o.status, "2");
   EXPECT_EQ(Held("602002"), 0);
   ASSERT_TRUE(account_.PlaceOrder("602002", "0S", "7.88", "1", &o).ok());
@@ -230,41 +239,64 @@ TEST_F(SimAccountTest, TransfersAndSigning) {
   EXPECT_FALSE(account_.Apply(3, "1", funds, "", &t).ok());
 }
 
-// The seeded holding was bought at a price its minute traded in the
-// market's history, whatever the market day, and paid its commission as
-// every deal does.
-TEST(SimAccountSeed, TheSeededHoldingWasBoughtAtAPriceItsMinuteTraded) {
+// The seeded holding was bought as the market's history dealt it,
+// whatever the market day: after its order, in minutes that traded, each
+// minute's fills of no more pieces than it dealt and at prices inside its
+// range, so no more than its day traded; each fill paid its commission as
+// every deal does, and the holding costs what they paid.
+TEST(SimAccountSeed, TheSeededHoldingWasBoughtAsItsMinutesTraded) {
   for (const int32_t marketDay : {20240520, 20251016, 20261231, 20270104}) {
     SCOPED_TRACE(marketDay);
     const CTradeSimAccount account(sim::MarketClock::Standing(marketDay, sim::kDemoStartSecond),
                                    "fund", '9');
     const std::vector<SSimDeal> deals = account.Deals("", "");
-    ASSERT_EQ(deals.size(), 1u);
-    const SSimDeal& bought = deals[0];
+    ASSERT_FALSE(deals.empty());
     uint32_t preClose = 0;
     for (const sim::MarketTableBlock& block : sim::DemoMarketBlocks(marketDay))
       for (const sim::MarketTableItem& item : block.items)
         if (item.code == 602002) preClose = item.preClose;
     const sim::SimBar day = sim::PastDays(602002, preClose, marketDay, 3).front();
-    ASSERT_EQ(sim::DateText(int32_t(day.date)), bought.date);
-    const uint32_t minuteOfDeal = uint32_t(std::atoi(bought.time.substr(0, 2).c_str()) * 100 +
-                                           std::atoi(bought.time.substr(3, 2).c_str()));
     const std::vector<sim::SimBar> minutes = sim::PastMinutes(602002, day);
-    const auto minute = std::find_if(minutes.begin(), minutes.end(), [&](const sim::SimBar& m) {
-      return m.date % 10000 == minuteOfDeal;
-    });
-    ASSERT_NE(minute, minutes.end()) << bought.time;
-    ASSERT_GT(minute->volume, 0u);
-    EXPECT_GE(std::lround(bought.price * 1000), minute->low) << bought.time;
-    EXPECT_LE(std::lround(bought.price * 1000), minute->high) << bought.time;
-    const double amount = std::round(bought.price * bought.qty * 100) / 100;
-    EXPECT_NEAR(bought.commission, std::round(amount * 0.1) / 100, 0.001);
-    EXPECT_GT(bought.commission, 0);
-    const auto flows = account.Flows(bought.date, bought.date);
-    ASSERT_EQ(flows.size(), 2u);
-    EXPECT_EQ(flows[1].type, '5');
-    EXPECT_NEAR(flows[1].amount, -bought.commission, 0.001);
-    EXPECT_NEAR(account.Holdings().at("602002").cost, bought.price, 1e-9);
+    const std::vector<SSimOrder> orders = account.Orders(deals[0].date, deals[0].date);
+    ASSERT_EQ(orders.size(), 1u);
+    const SSimOrder& order = orders[0];
+    std::map<uint32_t, long> piecesByMinute;
+    long pieces = 0;
+    double paid = 0;
+    for (const SSimDeal& bought : deals) {
+      SCOPED_TRACE(bought.time);
+      EXPECT_EQ(bought.orderNo, order.no);
+      ASSERT_EQ(sim::DateText(int32_t(day.date)), bought.date);
+      EXPECT_GT(bought.time, order.time);
+      const uint32_t minuteOfDeal = uint32_t(std::atoi(bought.time.substr(0, 2).c_str()) * 100 +
+                                             std::atoi(bought.time.substr(3, 2).c_str()));
+      const auto minute = std::find_if(minutes.begin(), minutes.end(), [&](const sim::SimBar& m) {
+        return m.date % 10000 == minuteOfDeal;
+      });
+      ASSERT_NE(minute, minutes.end());
+      piecesByMinute[minuteOfDeal] += bought.qty;
+      EXPECT_LE(piecesByMinute[minuteOfDeal], long(minute->volume));
+      EXPECT_GE(std::lround(bought.price * 1000), minute->low);
+      EXPECT_LE(std::lround(bought.price * 1000), minute->high);
+      EXPECT_LE(bought.price, std::atof(order.price.c_str()) + 1e-9);
+      const double amount = std::round(bought.price * bought.qty * 100) / 100;
+      EXPECT_NEAR(bought.commission, std::round(amount * 0.1) / 100, 0.001);
+      EXPECT_GT(bought.commission, 0);
+      pieces += bought.qty;
+      paid += amount;
+    }
+    EXPECT_EQ(order.status, "2");
+    EXPECT_EQ(pieces, order.qty);
+    EXPECT_LE(pieces, long(day.volume));
+    EXPECT_EQ(account.Holdings().at("602002").qty, pieces);
+    EXPECT_NEAR(account.Holdings().at("602002").cost * double(pieces), paid, 1e-6);
+    // Each fill's settlement, then its commission.
+    const auto flows = account.Flows(order.date, order.date);
+    ASSERT_EQ(flows.size(), 2 * deals.size());
+    for (size_t i = 0; i < deals.size(); ++i) {
+      EXPECT_EQ(flows[2 * i + 1].type, '5');
+      EXPECT_NEAR(flows[2 * i + 1].amount, -deals[i].commission, 0.001);
+    }
   }
 }
 
@@ -295,9 +327,9 @@ TEST(SimHoldings, TheFloatingProfitComesOutToTheCent) {
     held.quantity = GetFieldText(holdings, 9403);
     held.cost = GetFieldText(holdings, 9407);
     held.lastPrice = std::atof(GetFieldText(holdings, 31).c_str());
-    ASSERT_EQ(held.quantity, "1500");
+    ASSERT_EQ(held.quantity, "1020");
     const SHoldingValues values = ValueHolding(held);
-    EXPECT_EQ(FormatMoney(values.profit), FormatMoney(last / 1000.0 * 1500 - paid))
+    EXPECT_EQ(FormatMoney(values.profit), FormatMoney(last / 1000.0 * 1020 - paid))
         << "cost " << held.cost << ", paid " << paid << ", last " << last;
   }
 }
