@@ -129,8 +129,8 @@ CTradeSimAccount::CTradeSimAccount(sim::MarketClock clock, const std::string& fu
       {"700002", GBK("纪念金币"), 50.0, 20000, 2000, 18000, 10, 1000, day(20), day(-1), day(3)},
   };
   // A few days of history: a deposit, a holding bought as that day's
-  // minutes dealt, with its commissions, a cancelled order and a past
-  // subscription with its numbers. The deposit leaves 100,000.00 after the
+  // minutes dealt, with its commissions, a cancelled order of a few pieces
+  // and a past subscription with its numbers. The deposit leaves 100,000.00 after the
   // purchase.
   const std::string d5 = day(-5), d3 = day(-3), d1 = day(-1);
   const std::vector<SSeedFill> fills = SeedFills("602002", 3, kSeededPieces);
@@ -154,7 +154,7 @@ CTradeSimAccount::CTradeSimAccount(sim::MarketClock clock, const std::string& fu
   }
   bought.status = "2";
   orders_.push_back(bought);
-  orders_.push_back({NextNumber(), "602003", "0B", "20.00", d1, "14:02:00", 200, 0, "4"});
+  orders_.push_back({NextNumber(), "602003", "0B", "20.00", d1, "14:02:00", 5, 0, "4"});
   allotments_.push_back({"700000", GBK("往期藏品"), d1, 20000001, 20000010, 1000, 10.0, '0'});
   allotments_.push_back({"700000", GBK("往期藏品"), d1, 20000003, 20000003, 100, 10.0, '1'});
 }

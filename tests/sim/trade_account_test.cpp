@@ -300,6 +300,33 @@ TEST(SimAccountSeed, TheSeededHoldingWasBoughtAsItsMinutesTraded) {
   }
 }
 
+// A collector's seeded orders, dealt or not, are of no more pieces than
+// their good traded on their day: the market could have dealt them.
+TEST(SimAccountSeed, SeededOrdersAreNoMoreThanTheirDayTraded) {
+  for (const int32_t marketDay : {20240520, 20261231}) {
+    SCOPED_TRACE(marketDay);
+    const CTradeSimAccount account(sim::MarketClock::Standing(marketDay, sim::kDemoStartSecond),
+                                   "fund", '9');
+    const std::vector<SSimOrder> orders = account.Orders("", account.LastTradingDay());
+    ASSERT_FALSE(orders.empty());
+    for (const SSimOrder& o : orders) {
+      SCOPED_TRACE(o.code + " " + o.date);
+      uint32_t preClose = 0;
+      for (const sim::MarketTableBlock& block : sim::DemoMarketBlocks(marketDay))
+        for (const sim::MarketTableItem& item : block.items)
+          if (std::to_string(item.code) == o.code) preClose = item.preClose;
+      ASSERT_GT(preClose, 0u);
+      const std::vector<sim::SimBar> days =
+          sim::PastDays(std::atoi(o.code.c_str()), preClose, marketDay, 10);
+      const auto day = std::find_if(days.begin(), days.end(), [&](const sim::SimBar& b) {
+        return sim::DateText(int32_t(b.date)) == o.date;
+      });
+      ASSERT_NE(day, days.end());
+      EXPECT_LE(o.qty, long(day->volume));
+    }
+  }
+}
+
 // The holding's cost reaches the client with the precision its floating
 // profit needs: the profit the client works out from the holdings reply is
 // the last price times the pieces less what they cost, to the cent.
