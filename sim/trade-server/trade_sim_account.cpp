@@ -22,9 +22,12 @@ namespace {
 // stays open, partly dealt.
 constexpr long kFillLimit = 1000;
 constexpr double kCommissionRate = 0.001;
-// The minute (hhmm) the seeded purchase is ordered in, at 10:15:00: it is
-// dealt in the first minute from there on that traded, two seconds in.
-constexpr uint32_t kSeededDealMinute = 1015;
+// The seeded purchase: ordered at 10:15:00 (hhmm), of a few pieces of a
+// good that trades some 160 a day at about 8.76, so a thin market fills it
+// over the minutes after, as they dealt, each fill two seconds into its
+// minute.
+constexpr uint32_t kSeededOrderMinute = 1015;
+constexpr long kSeededPieces = 20;
 // However long the simulator runs, its lists stay bounded: past these an
 // order or a transfer is refused (each leaves at most three flow records).
 constexpr size_t kMaxOrders = 100000;
@@ -125,31 +128,41 @@ CTradeSimAccount::CTradeSimAccount(sim::MarketClock clock, const std::string& fu
       {"700001", GBK("新品邮票"), 10.0, 100000, 0, 100000, 100, 10000, day(12), today_, day(4)},
       {"700002", GBK("纪念金币"), 50.0, 20000, 2000, 18000, 10, 1000, day(20), day(-1), day(3)},
   };
-  // A few days of history: a deposit, a holding bought inside that day's
-  // range with its commission, a cancelled order and a past subscription
-  // with its numbers. The deposit leaves 100,000.00 after the purchase.
+  // A few days of history: a deposit, a holding bought as that day's
+  // minutes dealt, with its commissions, a cancelled order of a few pieces
+  // and a past subscription with its numbers. The deposit leaves 100,000.00 after the
+  // purchase.
   const std::string d5 = day(-5), d3 = day(-3), d1 = day(-1);
-  uint32_t dealMinute = kSeededDealMinute;
-  const double paid = SeedPrice("602002", 3, &dealMinute);
-  const double amount = Cents(paid * 500);
-  funds_ = 100000.00 + amount + Cents(amount * kCommissionRate);
+  const std::vector<SSeedFill> fills = SeedFills("602002", 3, kSeededPieces);
+  double paid = 0, limit = 0;
+  long pieces = 0;
+  for (const SSeedFill& f : fills) {
+    const double amount = Cents(f.price * f.qty);
+    paid += amount + Cents(amount * kCommissionRate);
+    limit = std::max(limit, f.price);
+    pieces += f.qty;
+  }
+  funds_ = 100000.00 + paid;
   transfers_.push_back({NextNumber(), d5, d5 + " 09:10:00", d5 + " 09:12:00", "", 1, 1, funds_});
   Book('1', funds_, transfers_.back().id, d5);
-  SSimOrder bought{NextNumber(), "602002", "0B", SimMoney(paid), d3, "10:15:00", 500, 0, "1"};
-  Fill(bought, paid, 500, d3, NowTime());
+  // A limit buy at the dearest price it dealt at.
+  SSimOrder bought{NextNumber(), "602002", "0B", SimMoney(limit), d3, "10:15:00", pieces, 0, "1"};
+  for (const SSeedFill& f : fills) {
+    char dealTime[16];
+    std::snprintf(dealTime, sizeof dealTime, "%02u:%02u:02", f.minute / 100 % 100, f.minute % 100);
+    Fill(bought, f.price, f.qty, d3, dealTime);
+  }
   bought.status = "2";
-  char dealTime[16];
-  std::snprintf(dealTime, sizeof dealTime, "%02u:%02u:02", dealMinute / 100 % 100,
-                dealMinute % 100);
-  deals_.back().time = dealTime;
   orders_.push_back(bought);
-  orders_.push_back({NextNumber(), "602003", "0B", "20.00", d1, "14:02:00", 200, 0, "4"});
+  orders_.push_back({NextNumber(), "602003", "0B", "20.00", d1, "14:02:00", 5, 0, "4"});
   allotments_.push_back({"700000", GBK("往期藏品"), d1, 20000001, 20000010, 1000, 10.0, '0'});
   allotments_.push_back({"700000", GBK("往期藏品"), d1, 20000003, 20000003, 100, 10.0, '1'});
 }
 
-double CTradeSimAccount::SeedPrice(const std::string& code, int daysBefore,
-                                   uint32_t* minute) const {
+std::vector<CTradeSimAccount::SSeedFill> CTradeSimAccount::SeedFills(const std::string& code,
+                                                                     int daysBefore,
+                                                                     long pieces) const {
+  std::vector<SSeedFill> fills;
   const int32_t item = std::atoi(code.c_str());
   for (const sim::MarketTableBlock& block : sim::DemoMarketBlocks(clock_.Date()))
     for (const sim::MarketTableItem& i : block.items) {
@@ -157,21 +170,22 @@ double CTradeSimAccount::SeedPrice(const std::string& code, int daysBefore,
       const std::vector<sim::SimBar> past =
           sim::PastDays(item, i.preClose, clock_.Date(), daysBefore);
       if (past.empty()) break;
-      // The first price of the first minute from the one it is ordered in
-      // that traded (where none did, the price the order's minute stood
-      // at): one that minute traded.
       const std::vector<sim::SimBar> minutes = sim::PastMinutes(item, past.front());
-      const auto ordered = std::find_if(minutes.begin(), minutes.end(), [](const sim::SimBar& m) {
-        return m.date % 10000 == kSeededDealMinute;
+      auto m = std::find_if(minutes.begin(), minutes.end(), [](const sim::SimBar& bar) {
+        return bar.date % 10000 == kSeededOrderMinute;
       });
-      if (ordered == minutes.end()) break;
-      const auto dealt =
-          std::find_if(ordered, minutes.end(), [](const sim::SimBar& m) { return m.volume > 0; });
-      const sim::SimBar& in = dealt != minutes.end() ? *dealt : *ordered;
-      *minute = in.date % 10000;
-      return in.open / 1000.0;
+      for (long rest = pieces; m != minutes.end() && rest > 0; ++m) {
+        if (m->volume == 0) continue;
+        const long qty = std::min<long>(rest, m->volume);
+        fills.push_back({m->open / 1000.0, m->date % 10000, qty});
+        rest -= qty;
+      }
     }
-  return FindProduct(code) ? FindProduct(code)->price : 0;
+  if (fills.empty()) {
+    const SSimProduct* product = FindProduct(code);
+    fills.push_back({product ? product->price : 0, kSeededOrderMinute, pieces});
+  }
+  return fills;
 }
 
 std::string CTradeSimAccount::NextNumber() { return std::to_string(nextNumber_++); }

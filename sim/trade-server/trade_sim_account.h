@@ -43,8 +43,10 @@ struct SSimProduct {
 
 // The fewest pieces an order to buy, and one to sell, may have: the
 // maximum-quantity reply tells the client these, and orders of fewer are
-// refused.
-constexpr long kMinBuyPieces = 100;
+// refused. Collectibles trade by the piece, and the market's own deals of
+// a good are of a piece or a few (deal_model.h), so a collector buys and
+// sells what it deals.
+constexpr long kMinBuyPieces = 1;
 constexpr long kMinSellPieces = 1;
 
 struct SSimIssue {
@@ -159,11 +161,19 @@ class CTradeSimAccount {
 
  private:
   std::string NextNumber();
-  // A price an item traded at that many trading days before the market
-  // day in the minute the seeded purchase is dealt in (hhmm into minute:
-  // the first that traded from the one it is ordered in), as the market's
-  // history has it.
-  double SeedPrice(const std::string& code, int daysBefore, uint32_t* minute) const;
+  // A fill of the seeded purchase: its price, minute (hhmm) and pieces.
+  struct SSeedFill {
+    double price = 0;
+    uint32_t minute = 0;
+    long qty = 0;
+  };
+  // The seeded purchase of pieces of an item that many trading days
+  // before the market day, as the market's history dealt it: from the
+  // minute it is ordered in on, each minute that traded fills it with no
+  // more pieces than that minute dealt, at that minute's first price, until
+  // it has them all or the day ends; so it buys no more than its day
+  // traded. Without that day's minutes, one fill at the previous close.
+  std::vector<SSeedFill> SeedFills(const std::string& code, int daysBefore, long pieces) const;
   void Book(char type, double amount, const std::string& related, const std::string& date);
   // A deal of an order on a date at a time.
   void Fill(SSimOrder& order, double price, long qty, const std::string& date,

@@ -75,17 +75,17 @@ TEST(ProgramRunTest, LogsInToTheSimulatorsAndShowsTheMainFrame) {
   EXPECT_EQ(r.quoteLogins, 1u);
   EXPECT_GE(r.quoteInitRequests, 1u);
   // The only boxes: the two orders' confirmations and replies (one over
-  // the last price, dealt as far as the book offers: a hundred pieces are
-  // more than a good's book holds a few percent off its price; one under
-  // it, resting), in the order the replies came.
+  // the last price, dealt at once as far as the book offers: wholly where
+  // its asks up to the price hold its couple of pieces, as they mostly do,
+  // else in part; one under it, resting), in the order the replies came.
   std::multiset<std::string> boxes;
   for (const std::string& box : r.boxes) {
     const size_t quantity = box.find("数量");
     boxes.insert(box.substr(0, quantity != std::string::npos ? quantity : box.find(',')));
   }
-  EXPECT_EQ(boxes,
-            (std::multiset<std::string>{"您 限价委托 买入 了602001 ", "您 限价委托 买入 了602001 ",
-                                        "委托部分成交", "委托已提交"}));
+  const std::string dealt = boxes.count("委托部分成交") ? "委托部分成交" : "委托成交";
+  EXPECT_EQ(boxes, (std::multiset<std::string>{"您 限价委托 买入 了602001 ",
+                                               "您 限价委托 买入 了602001 ", dealt, "委托已提交"}));
   // Logged in for quotes and trading: the real trading library's window in
   // its pane, an item typed into its order entry named from the store and
   // quoted by the quote simulator through the pane's request.

@@ -297,22 +297,35 @@ TEST_F(OrderDeskTest, TheUsersRestingOrdersAreInTheBookItsRatioAndTheBoard) {
 
 // Orders an exchange refuses get the protocol's error reply with the
 // reason, and leave no order, no money held and no deal: a price above the
-// limit-up or below the limit-down, a price off the cent, fewer pieces than
-// the least the maximum-quantity reply names. Its minimum and limits are
-// the ones held to: at them an order is taken.
+// limit-up or below the limit-down, a price off the cent, a count of no
+// pieces or of no whole number of them, fewer pieces than the least the
+// maximum-quantity reply names. Its minimum and limits are the ones held
+// to: at them an order is taken, and the least to buy or to sell is no
+// more than one of the market's own deals of the good, so a collector may
+// buy what the market deals: a buy of the least at the best ask deals it
+// at once.
 TEST_F(OrderDeskTest, OrdersAnExchangeRefusesGetAnErrorReply) {
   CTradeSimServer trade(TradeOptions(desk_));
   TradeClient client(trade);
   const sim::WalkItem item = Item(602002);  // 8.76 the day before: 9.64 / 7.88
-  TagFieldList query;
-  AddStringField(query, 48, "602002");
-  AddStringField(query, 40, "0B");
-  const TagMap limits = client.Ask(MT_MAX_QTY, query);
+  ASSERT_GT(item.ask, 0u);
+  const auto limitsOf = [&](const char* type) {
+    TagFieldList query;
+    AddStringField(query, 48, "602002");
+    AddStringField(query, 40, type);
+    return client.Ask(MT_MAX_QTY, query);
+  };
+  const TagMap limits = limitsOf("0B");
   EXPECT_EQ(GetFieldText(limits, 9633), "9.64");
   EXPECT_EQ(GetFieldText(limits, 9634), "7.88");
   const std::string least = GetFieldText(limits, 9802);
-  ASSERT_EQ(least, std::to_string(kMinBuyPieces));
-  const std::string fewer = std::to_string(kMinBuyPieces - 1);
+  const std::string leastSold = GetFieldText(limitsOf("0S"), 9804);
+  const uint32_t oneDeal = sim::DealPieces(1, item.preClose);
+  ASSERT_GT(std::atol(least.c_str()), 0);
+  EXPECT_LE(std::atol(least.c_str()), long(oneDeal));
+  ASSERT_GT(std::atol(leastSold.c_str()), 0);
+  EXPECT_LE(std::atol(leastSold.c_str()), long(oneDeal));
+  const std::string fewer = std::to_string(std::atol(least.c_str()) - 1);
   const struct Case {
     const char* what;
     const char* type;
@@ -325,8 +338,12 @@ TEST_F(OrderDeskTest, OrdersAnExchangeRefusesGetAnErrorReply) {
       {"a sell below the limit-down", "0S", "7.87", "100", "跌停"},
       {"a price off the cent", "0B", "8.785", "100", "0.01"},
       {"a price off the cent by less", "0B", "8.7801", "100", "0.01"},
-      {"fewer than the least", "0B", Money(item.bid), fewer, "最小买入数量"},
-      {"one piece", "0B", Money(item.bid), "1", "最小买入数量"},
+      {"fewer than the least", "0B", Money(item.bid), fewer, "委托数量"},
+      {"no pieces", "0B", Money(item.bid), "0", "委托数量错误"},
+      {"no pieces sold", "0S", Money(item.ask), "0", "委托数量错误"},
+      {"part of a piece", "0B", Money(item.bid), "1.5", "委托数量错误"},
+      {"a count below none", "0B", Money(item.bid), "-1", "委托数量错误"},
+      {"no count", "0B", Money(item.bid), "", "委托数量错误"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -338,11 +355,19 @@ TEST_F(OrderDeskTest, OrdersAnExchangeRefusesGetAnErrorReply) {
   EXPECT_EQ(GetFieldText(client.Ask(MT_QRY_ORDERS, {}), 9003), "0");
   EXPECT_EQ(GetFieldText(client.Ask(MT_QRY_FUNDS, {}), 9313), "0.00");
   EXPECT_EQ(Item(602002).volume, item.volume);
-  // At the least and at the limits an order is taken.
-  EXPECT_EQ(GetFieldText(client.Order("602002", Money(item.bid), least), 9001), "0");
-  EXPECT_EQ(GetFieldText(client.Order("602002", "7.88", "100"), 9001), "0");
-  EXPECT_EQ(GetFieldText(client.Order("602002", "9.64", "100"), 9001), "0");
-  EXPECT_EQ(GetFieldText(client.Order("602002", "9.64", "100", "0S"), 9001), "0");
+  // At the least and at the limits an order is taken: the least bought at
+  // the best ask deals there at once, at the best bid and the limit-down
+  // it rests, and the least of the holding sold at the limit-up rests.
+  const TagMap bought = client.Order("602002", Money(item.ask), least);
+  EXPECT_EQ(GetFieldText(bought, 9001), "0");
+  EXPECT_EQ(GetFieldText(bought, 150), "2") << platform::GbkToUtf8(GetFieldText(bought, 9002));
+  EXPECT_EQ(Item(602002).volume, item.volume + std::atol(least.c_str()));
+  EXPECT_EQ(GetFieldText(client.Order("602002", Money(item.bid), least), 150), "1");
+  EXPECT_EQ(GetFieldText(client.Order("602002", "7.88", least), 9001), "0");
+  EXPECT_EQ(GetFieldText(client.Order("602002", "9.64", least), 9001), "0");
+  const TagMap sold = client.Order("602002", "9.64", leastSold, "0S");
+  EXPECT_EQ(GetFieldText(sold, 9001), "0");
+  EXPECT_EQ(GetFieldText(sold, 150), "1") << platform::GbkToUtf8(GetFieldText(sold, 9002));
 }
 
 // A resting order fills as the market's flow reaches it, a better price
@@ -409,20 +434,23 @@ TEST_F(OrderDeskTest, ABestPriceOrderTakesItsPriceFromTheBook) {
   const sim::WalkItem item = Item(602002);
   // The text beside a best-price order is the day's limit, as the order
   // entry fills it in.
-  const TagMap counter = client.Order("602002", "9.64", std::to_string(item.askVolume + 100), "YB");
+  constexpr uint32_t kRest = 5;
+  const TagMap counter =
+      client.Order("602002", "9.64", std::to_string(item.askVolume + kRest), "YB");
   ASSERT_EQ(GetFieldText(counter, 150), "3") << platform::GbkToUtf8(GetFieldText(counter, 9002));
   const TagMap deals = client.Ask(MT_QRY_DEALS, {});
   EXPECT_EQ(GetFieldTextAt(deals, 31, 0), Money(item.ask));
   EXPECT_EQ(GetFieldTextAt(deals, 32, 0), std::to_string(item.askVolume));
   EXPECT_EQ(Item(602002).bid, item.ask);
-  EXPECT_EQ(Item(602002).bidVolume, 100u);
-  EXPECT_EQ(GetFieldText(client.Ask(MT_QRY_FUNDS, {}), 9313), Money(item.ask * 100));
-  // The seeded holding's pieces, at the best ask as the book now stands.
+  EXPECT_EQ(Item(602002).bidVolume, kRest);
+  EXPECT_EQ(GetFieldText(client.Ask(MT_QRY_FUNDS, {}), 9313), Money(item.ask * kRest));
+  // Pieces of the seeded holding, at the best ask as the book now stands.
+  constexpr uint32_t kSold = 10;
   const sim::WalkItem now = Item(602002);
-  const TagMap own = client.Order("602002", "7.88", "100", "XS");
+  const TagMap own = client.Order("602002", "7.88", std::to_string(kSold), "XS");
   ASSERT_EQ(GetFieldText(own, 150), "1") << platform::GbkToUtf8(GetFieldText(own, 9002));
   EXPECT_EQ(Item(602002).ask, now.ask);
-  EXPECT_EQ(Item(602002).askVolume, now.askVolume + 100);
+  EXPECT_EQ(Item(602002).askVolume, now.askVolume + kSold);
   EXPECT_EQ(desk_->Resting(), 2u);
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <set>
 
 #include "platform/gbk.h"
@@ -56,13 +57,21 @@ class SimAccountTest : public ::testing::Test {
 
 TEST_F(SimAccountTest, SeededHistoryAddsUp) {
   EXPECT_NEAR(account_.Available(), 100000.00, 0.001);
-  EXPECT_EQ(Held("602002"), 500);
+  EXPECT_EQ(Held("602002"), 20);
   // On trading days: five, three and one before the Monday.
   EXPECT_EQ(account_.Orders("2024-05-13", "2024-05-13").size(), 0u);
   EXPECT_EQ(account_.Orders("2024-05-15", "2024-05-15").size(), 1u);  // the bought holding
   EXPECT_EQ(account_.Orders("2024-05-17", "2024-05-17").at(0).status, "4");
   EXPECT_EQ(account_.Orders(kToday, kToday).size(), 0u);
-  EXPECT_EQ(account_.Deals("2024-05-01", kToday).size(), 1u);
+  // The purchase's fills, all on its day.
+  const auto fills = account_.Deals("2024-05-01", kToday);
+  ASSERT_FALSE(fills.empty());
+  long bought = 0;
+  for (const SSimDeal& d : fills) {
+    EXPECT_EQ(d.date, "2024-05-15");
+    bought += d.qty;
+  }
+  EXPECT_EQ(bought, Held("602002"));
   EXPECT_EQ(account_.Flows("2024-05-13", "2024-05-13").at(0).type, '1');
   EXPECT_EQ(account_.Transfers().size(), 1u);
   // Allotment ranges end before their last day.
@@ -133,7 +142,7 @@ TEST_F(SimAccountTest, OrdersDealRestAndCancelConsistently) {
   EXPECT_NEAR(account_.Frozen(), 0, 0.001);
   ExpectFlowsBalance();
   // Selling what is held returns money; more than held is refused.
-  ASSERT_TRUE(account_.PlaceOrder("602002", "0S", "7.88", "500", &o).ok());
+  ASSERT_TRUE(account_.PlaceOrder("602002", "0S", "7.88", "20", &o).ok());
   EXPECT_EQ(o.status, "2");
   EXPECT_EQ(Held("602002"), 0);
   ASSERT_TRUE(account_.PlaceOrder("602002", "0S", "7.88", "1", &o).ok());
@@ -158,12 +167,12 @@ TEST_F(SimAccountTest, RefusedOrdersChangeNothing) {
   for (const Case& c : cases)
     EXPECT_FALSE(account_.PlaceOrder(c.code, c.type, c.price, c.qty, &o).ok()) << c.code << c.qty;
   // What the exchange refuses, with a market to trade in or without: a
-  // price beyond the day's limits (13.57 / 11.11) or off the cent, fewer
-  // pieces than the least of a buy.
-  const Case refusedByTheExchange[] = {{"602001", "0B", "13.58", "100"},
-                                       {"602001", "0S", "11.10", "100"},
-                                       {"602001", "0B", "12.345", "100"},
-                                       {"602001", "0B", "12.34", "99"}};
+  // price beyond the day's limits (13.57 / 11.11) or off the cent, a count
+  // of no pieces or of no whole number of them, to buy or to sell.
+  const Case refusedByTheExchange[] = {
+      {"602001", "0B", "13.58", "100"},  {"602001", "0S", "11.10", "100"},
+      {"602001", "0B", "12.345", "100"}, {"602001", "0B", "12.34", "0"},
+      {"602002", "0S", "8.76", "0"},     {"602001", "0B", "12.34", "0.5"}};
   for (const Case& c : refusedByTheExchange) {
     const SSimResult refused = account_.PlaceOrder(c.code, c.type, c.price, c.qty, &o);
     EXPECT_EQ(refused.code, "7") << c.price << " " << c.qty;
@@ -175,6 +184,25 @@ TEST_F(SimAccountTest, RefusedOrdersChangeNothing) {
   EXPECT_EQ(o.status, "5");
   EXPECT_EQ(refused.info, GBK("可用资金不足"));
   EXPECT_NEAR(account_.Available(), before, 0.001);
+}
+
+// Collectibles trade by the piece: one piece, the least the
+// maximum-quantity reply names for either side, is an order that deals.
+TEST_F(SimAccountTest, OnePieceIsAnOrder) {
+  const struct Case {
+    const char *code, *type, *price;
+    long held;
+  } cases[] = {{"602001", "0B", "12.34", 1}, {"602002", "0S", "7.88", Held("602002") - 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    SSimOrder o;
+    const SSimResult placed = account_.PlaceOrder(c.code, c.type, c.price, "1", &o);
+    ASSERT_TRUE(placed.ok()) << platform::GbkToUtf8(placed.info);
+    EXPECT_EQ(o.status, "2");
+    EXPECT_EQ(o.dealt, 1);
+    EXPECT_EQ(Held(c.code), c.held);
+  }
+  ExpectFlowsBalance();
 }
 
 TEST_F(SimAccountTest, SubscriptionFreezesFundsGivesNumbersAndOnlyOnce) {
@@ -211,41 +239,91 @@ TEST_F(SimAccountTest, TransfersAndSigning) {
   EXPECT_FALSE(account_.Apply(3, "1", funds, "", &t).ok());
 }
 
-// The seeded holding was bought at a price its minute traded in the
-// market's history, whatever the market day, and paid its commission as
-// every deal does.
-TEST(SimAccountSeed, TheSeededHoldingWasBoughtAtAPriceItsMinuteTraded) {
+// The seeded holding was bought as the market's history dealt it,
+// whatever the market day: after its order, in minutes that traded, each
+// minute's fills of no more pieces than it dealt and at prices inside its
+// range, so no more than its day traded; each fill paid its commission as
+// every deal does, and the holding costs what they paid.
+TEST(SimAccountSeed, TheSeededHoldingWasBoughtAsItsMinutesTraded) {
   for (const int32_t marketDay : {20240520, 20251016, 20261231, 20270104}) {
     SCOPED_TRACE(marketDay);
     const CTradeSimAccount account(sim::MarketClock::Standing(marketDay, sim::kDemoStartSecond),
                                    "fund", '9');
     const std::vector<SSimDeal> deals = account.Deals("", "");
-    ASSERT_EQ(deals.size(), 1u);
-    const SSimDeal& bought = deals[0];
+    ASSERT_FALSE(deals.empty());
     uint32_t preClose = 0;
     for (const sim::MarketTableBlock& block : sim::DemoMarketBlocks(marketDay))
       for (const sim::MarketTableItem& item : block.items)
         if (item.code == 602002) preClose = item.preClose;
     const sim::SimBar day = sim::PastDays(602002, preClose, marketDay, 3).front();
-    ASSERT_EQ(sim::DateText(int32_t(day.date)), bought.date);
-    const uint32_t minuteOfDeal = uint32_t(std::atoi(bought.time.substr(0, 2).c_str()) * 100 +
-                                           std::atoi(bought.time.substr(3, 2).c_str()));
     const std::vector<sim::SimBar> minutes = sim::PastMinutes(602002, day);
-    const auto minute = std::find_if(minutes.begin(), minutes.end(), [&](const sim::SimBar& m) {
-      return m.date % 10000 == minuteOfDeal;
-    });
-    ASSERT_NE(minute, minutes.end()) << bought.time;
-    ASSERT_GT(minute->volume, 0u);
-    EXPECT_GE(std::lround(bought.price * 1000), minute->low) << bought.time;
-    EXPECT_LE(std::lround(bought.price * 1000), minute->high) << bought.time;
-    const double amount = std::round(bought.price * bought.qty * 100) / 100;
-    EXPECT_NEAR(bought.commission, std::round(amount * 0.1) / 100, 0.001);
-    EXPECT_GT(bought.commission, 0);
-    const auto flows = account.Flows(bought.date, bought.date);
-    ASSERT_EQ(flows.size(), 2u);
-    EXPECT_EQ(flows[1].type, '5');
-    EXPECT_NEAR(flows[1].amount, -bought.commission, 0.001);
-    EXPECT_NEAR(account.Holdings().at("602002").cost, bought.price, 1e-9);
+    const std::vector<SSimOrder> orders = account.Orders(deals[0].date, deals[0].date);
+    ASSERT_EQ(orders.size(), 1u);
+    const SSimOrder& order = orders[0];
+    std::map<uint32_t, long> piecesByMinute;
+    long pieces = 0;
+    double paid = 0;
+    for (const SSimDeal& bought : deals) {
+      SCOPED_TRACE(bought.time);
+      EXPECT_EQ(bought.orderNo, order.no);
+      ASSERT_EQ(sim::DateText(int32_t(day.date)), bought.date);
+      EXPECT_GT(bought.time, order.time);
+      const uint32_t minuteOfDeal = uint32_t(std::atoi(bought.time.substr(0, 2).c_str()) * 100 +
+                                             std::atoi(bought.time.substr(3, 2).c_str()));
+      const auto minute = std::find_if(minutes.begin(), minutes.end(), [&](const sim::SimBar& m) {
+        return m.date % 10000 == minuteOfDeal;
+      });
+      ASSERT_NE(minute, minutes.end());
+      piecesByMinute[minuteOfDeal] += bought.qty;
+      EXPECT_LE(piecesByMinute[minuteOfDeal], long(minute->volume));
+      EXPECT_GE(std::lround(bought.price * 1000), minute->low);
+      EXPECT_LE(std::lround(bought.price * 1000), minute->high);
+      EXPECT_LE(bought.price, std::atof(order.price.c_str()) + 1e-9);
+      const double amount = std::round(bought.price * bought.qty * 100) / 100;
+      EXPECT_NEAR(bought.commission, std::round(amount * 0.1) / 100, 0.001);
+      EXPECT_GT(bought.commission, 0);
+      pieces += bought.qty;
+      paid += amount;
+    }
+    EXPECT_EQ(order.status, "2");
+    EXPECT_EQ(pieces, order.qty);
+    EXPECT_LE(pieces, long(day.volume));
+    EXPECT_EQ(account.Holdings().at("602002").qty, pieces);
+    EXPECT_NEAR(account.Holdings().at("602002").cost * double(pieces), paid, 1e-6);
+    // Each fill's settlement, then its commission.
+    const auto flows = account.Flows(order.date, order.date);
+    ASSERT_EQ(flows.size(), 2 * deals.size());
+    for (size_t i = 0; i < deals.size(); ++i) {
+      EXPECT_EQ(flows[2 * i + 1].type, '5');
+      EXPECT_NEAR(flows[2 * i + 1].amount, -deals[i].commission, 0.001);
+    }
+  }
+}
+
+// A collector's seeded orders, dealt or not, are of no more pieces than
+// their good traded on their day: the market could have dealt them.
+TEST(SimAccountSeed, SeededOrdersAreNoMoreThanTheirDayTraded) {
+  for (const int32_t marketDay : {20240520, 20261231}) {
+    SCOPED_TRACE(marketDay);
+    const CTradeSimAccount account(sim::MarketClock::Standing(marketDay, sim::kDemoStartSecond),
+                                   "fund", '9');
+    const std::vector<SSimOrder> orders = account.Orders("", account.LastTradingDay());
+    ASSERT_FALSE(orders.empty());
+    for (const SSimOrder& o : orders) {
+      SCOPED_TRACE(o.code + " " + o.date);
+      uint32_t preClose = 0;
+      for (const sim::MarketTableBlock& block : sim::DemoMarketBlocks(marketDay))
+        for (const sim::MarketTableItem& item : block.items)
+          if (std::to_string(item.code) == o.code) preClose = item.preClose;
+      ASSERT_GT(preClose, 0u);
+      const std::vector<sim::SimBar> days =
+          sim::PastDays(std::atoi(o.code.c_str()), preClose, marketDay, 10);
+      const auto day = std::find_if(days.begin(), days.end(), [&](const sim::SimBar& b) {
+        return sim::DateText(int32_t(b.date)) == o.date;
+      });
+      ASSERT_NE(day, days.end());
+      EXPECT_LE(o.qty, long(day->volume));
+    }
   }
 }
 
@@ -276,9 +354,9 @@ TEST(SimHoldings, TheFloatingProfitComesOutToTheCent) {
     held.quantity = GetFieldText(holdings, 9403);
     held.cost = GetFieldText(holdings, 9407);
     held.lastPrice = std::atof(GetFieldText(holdings, 31).c_str());
-    ASSERT_EQ(held.quantity, "1500");
+    ASSERT_EQ(held.quantity, "1020");
     const SHoldingValues values = ValueHolding(held);
-    EXPECT_EQ(FormatMoney(values.profit), FormatMoney(last / 1000.0 * 1500 - paid))
+    EXPECT_EQ(FormatMoney(values.profit), FormatMoney(last / 1000.0 * 1020 - paid))
         << "cost " << held.cost << ", paid " << paid << ", last " << last;
   }
 }

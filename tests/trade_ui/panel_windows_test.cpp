@@ -158,12 +158,13 @@ TEST_F(PanelWindowsTest, EveryRecordFunctionOfTheTreeShowsTheSimulatorsRows) {
       {6, "today_orders.png", 1012, false, 3, 6, "成交"},
       {7, "today_deals.png", 1012, false, 1, 1, "602001"},
       {8, "order_history.png", 1012, true, 5, 6, "已撤单"},
-      {9, "deal_history.png", 1012, true, 2, 1, "602002"},
+      {9, "deal_history.png", 1012, true, 13, 1, "602002"},  // the seeded purchase's 12 fills
       {10, "transfer_form.png", 0, false, 0, COrderTransferForm::kBankId, "中行股商存管"},
       {11, "transfer_journal.png", 1004, false, 1, 1, "银行转交易所"},
       {12, "signing.png", 0, false, 0, CSignAndUnsignDlg::kBankAccountId, "6216610100001234567"},
       {13, "flow_today.png", 1012, false, 2, 3, "买入清算"},
-      {14, "flow_history.png", 1012, true, 5, 3, "入金"},  // the purchase with its commission
+      // The deposit, each deal with its commission.
+      {14, "flow_history.png", 1012, true, 27, 3, "入金"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.picture);

@@ -27,6 +27,11 @@ constexpr int kCode = 6061, kName = 7033, kPrice = 1036, kFunds = 7034, kQuantit
 constexpr int kRangeStart = 1021, kQueryButton = 1020;
 // Lets a form's first replies arrive before its picture.
 constexpr int kSettleMs = 300;
+// The pieces of each order: a collector's couple, as the picture item's
+// book offers them (a good of its price trades a hundred or so a day, a
+// piece a deal, and its book holds a few a side, at times no more than
+// two).
+constexpr const char* kOrderPieces = "2";
 
 template <class T>
 T* Shown(QWidget* parent, int id) {
@@ -56,13 +61,13 @@ bool TypeItem(QLineEdit& code, int timeoutMs) {
   return platform::PumpUntil(arrived, timeoutMs);
 }
 
-// Buys the picture item at a factor of the last price: above it the
-// simulator deals what the book offers up to it and the rest rests, below
-// it the order rests (a few percent off, inside
-// the day's limits, which the exchange holds orders to). True once the order entry
-// took it (cleared its code after the reply). Each wait is a stage of its
-// own, so the watchdog's ceiling holds for one wait, however slow the
-// machine.
+// Buys a few pieces of the picture item at a factor of the last price:
+// above it the simulator deals what the book offers up to it (all of them,
+// as the book mostly stands) and any rest rests, below it the order rests
+// (a few percent off, inside the day's limits, which the exchange holds
+// orders to). True once the order entry took it (cleared its code after
+// the reply). Each wait is a stage of its own, so the watchdog's ceiling
+// holds for one wait, however slow the machine.
 bool Buy(QWidget& window, double priceFactor, int timeoutMs, const std::string& order,
          const EnterStage& enter) {
   auto* code = Shown<QLineEdit>(&window, kCode);
@@ -74,7 +79,7 @@ bool Buy(QWidget& window, double priceFactor, int timeoutMs, const std::string& 
   auto* buy = Shown<QPushButton>(entry, kBuy);
   if (!quantity || !buy) return false;
   price->setText(QString::number(price->text().toDouble() * priceFactor, 'f', 2));
-  quantity->setText("100");
+  quantity->setText(kOrderPieces);
   enter(order + ": the server's reply");
   QTest::mouseClick(buy, Qt::LeftButton);  // the confirmation box answers yes
   return platform::PumpUntil([&] { return code->text().isEmpty(); }, timeoutMs);
