@@ -294,7 +294,7 @@ std::string KLineReplies::InfoTitles(const std::string& request) const {
   WalkItem item;
   if (!FindItem(request, &item)) return {};
   // The entries the information window shows, so each mark opens its text.
-  const std::vector<InfoItem> entries = InfoItemsOf(item.market, item.code, DayClock(tradeDate_));
+  const std::vector<InfoItem> entries = InfoItemsOf(item.market, DayClock(tradeDate_));
   std::string b;
   Put(b, 0, 0x1E00, 2);
   Put(b, 2, RequestTag(request), 2);

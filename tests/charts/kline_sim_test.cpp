@@ -115,8 +115,7 @@ TEST_F(KLineSim, TheObjectTakesTheSimulatorsHistoryAndItsOlderBars) {
   // The titles are the information window's entries, each on a day of the
   // history, so every mark opens a text.
   const sim::WalkItem live = walk.Find({602001})[0];
-  const std::vector<sim::InfoItem> entries =
-      sim::InfoItemsOf(live.market, live.code, sim::DayClock(20260105));
+  const std::vector<sim::InfoItem> entries = sim::InfoItemsOf(live.market, sim::DayClock(20260105));
   ASSERT_EQ(obj.Titles().size(), entries.size());
   const std::vector<sim::SimBar> daily = replies.Bars(live, 61);
   for (const sim::InfoItem& e : entries) {

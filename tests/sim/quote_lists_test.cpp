@@ -302,7 +302,7 @@ TEST(QuoteSimLists, PushesGoToClientsShowingAMarketList) {
 TEST(QuoteSimLists, InformationTextsPerItemAndDate) {
   const std::time_t now = std::time(nullptr);
   const SCodeInfo item{4352, 602001};
-  const std::vector<sim::InfoItem> entries = sim::InfoItemsOf(item.market, item.code, now);
+  const std::vector<sim::InfoItem> entries = sim::InfoItemsOf(item.market, now);
   ASSERT_EQ(entries.size(), 3u);
   EXPECT_LT(entries[0].date, entries[2].date);
   const std::vector<uint8_t> request = BuildInfoRequest(item, kInfoPageKLine, entries[1].date, 0);
@@ -343,7 +343,7 @@ TEST(QuoteSimLists, InformationTextsAreTheExchangesNoticesOnAGoodOrAnIndex) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
     const std::vector<sim::InfoItem> entries =
-        sim::InfoItemsOf(c.item.market, c.item.code, sim::DayClock(sim::kDemoTradeDate));
+        sim::InfoItemsOf(c.item.market, sim::DayClock(sim::kDemoTradeDate));
     ASSERT_EQ(entries.size(), 3u);
     for (const sim::InfoItem& e : entries) {
       const std::string text = platform::GbkToUtf8(e.text), title = platform::GbkToUtf8(e.title);
@@ -389,7 +389,7 @@ TEST(QuoteSimLists, KLineHistoryBringsExRightsAndTheInformationTitles) {
   std::map<uint32_t, std::string> read;
   ASSERT_TRUE(ReadInfoTitles(titles.data(), titles.size(), &read));
   const std::time_t day = sim::DayClock(server->TradeDate());
-  const std::vector<sim::InfoItem> entries = sim::InfoItemsOf(4114, 602001, day);
+  const std::vector<sim::InfoItem> entries = sim::InfoItemsOf(4114, day);
   ASSERT_EQ(read.size(), entries.size());
   for (const sim::InfoItem& e : entries) {
     EXPECT_EQ(read[uint32_t(e.date)], e.title);
