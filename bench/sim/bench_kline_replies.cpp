@@ -51,18 +51,16 @@ void BM_IndexBesideGood(benchmark::State& state, int period, uint32_t held, uint
   const std::string ofIndex = HistoryRequest(m.index, period, held, wanted);
   const std::string ofGood = HistoryRequest(m.good, period, held, wanted);
   size_t indexBytes = 0, goodBytes = 0;
-  side_by_side::RunBatches(
-      state, {"index_ns", 2, 1, "good_ns", 2, 1},
-      [&] {
-        const std::string reply = m.replies.History(ofIndex);
-        indexBytes = reply.size();
-        benchmark::DoNotOptimize(reply.data());
-      },
-      [&] {
-        const std::string reply = m.replies.History(ofGood);
-        goodBytes = reply.size();
-        benchmark::DoNotOptimize(reply.data());
-      });
+  // A request answered, the size of its reply kept.
+  const auto answer = [&m](const std::string& request, size_t& bytes) {
+    return [&m, &request, &bytes] {
+      const std::string reply = m.replies.History(request);
+      bytes = reply.size();
+      benchmark::DoNotOptimize(reply.data());
+    };
+  };
+  side_by_side::RunBatches(state, {"index_ns", 2, 1, "good_ns", 2, 1}, answer(ofIndex, indexBytes),
+                           answer(ofGood, goodBytes));
   // Both answered the whole stretch asked.
   if (indexBytes != goodBytes)
     state.SkipWithError("the index and the good got different stretches");
