@@ -11,32 +11,21 @@
 
 #include "common/side_by_side.h"
 #include "common/smoke.h"
-#include "platform/le_bytes.h"
 #include "sim/market/demo_market.h"
 #include "sim/market/market_walk.h"
 #include "sim/quote-server/index_pasts.h"
 #include "sim/quote-server/kline_replies.h"
+#include "sim/kline_history_bytes.h"
 
 namespace {
+
+using sim_test::HistoryRequest;
 
 constexpr int32_t kDay = 20261210;
 constexpr int32_t kGood = 602002;
 // The whole market's index; in the smoke run a themed one of a few goods,
 // whose past is made in a moment.
 int32_t IndexCode() { return bench_smoke::Scaled(1, 100105); }
-
-std::string HistoryRequest(const sim::WalkItem& item, int period, uint32_t held, uint32_t wanted) {
-  std::string b(30, '\0');
-  platform::WriteU16(&b[0], uint16_t((held ? 0x0600 : 0x0500) + period));
-  platform::WriteU16(&b[2], item.market);
-  platform::WriteU16(&b[4], 1);
-  platform::WriteU16(&b[6], 3);
-  platform::WriteU16(&b[12], item.market);
-  platform::WriteU32(&b[14], uint32_t(item.code));
-  platform::WriteU32(&b[20], held);
-  platform::WriteU32(&b[26], wanted);
-  return b;
-}
 
 // The demo market at 11:00 and its K-line replies, the index's past kept.
 struct Market {
@@ -62,18 +51,16 @@ void BM_IndexBesideGood(benchmark::State& state, int period, uint32_t held, uint
   const std::string ofIndex = HistoryRequest(m.index, period, held, wanted);
   const std::string ofGood = HistoryRequest(m.good, period, held, wanted);
   size_t indexBytes = 0, goodBytes = 0;
-  side_by_side::RunBatches(
-      state, {"index_ns", 2, 1, "good_ns", 2, 1},
-      [&] {
-        const std::string reply = m.replies.History(ofIndex);
-        indexBytes = reply.size();
-        benchmark::DoNotOptimize(reply.data());
-      },
-      [&] {
-        const std::string reply = m.replies.History(ofGood);
-        goodBytes = reply.size();
-        benchmark::DoNotOptimize(reply.data());
-      });
+  // A request answered, the size of its reply kept.
+  const auto answer = [&m](const std::string& request, size_t& bytes) {
+    return [&m, &request, &bytes] {
+      const std::string reply = m.replies.History(request);
+      bytes = reply.size();
+      benchmark::DoNotOptimize(reply.data());
+    };
+  };
+  side_by_side::RunBatches(state, {"index_ns", 2, 1, "good_ns", 2, 1}, answer(ofIndex, indexBytes),
+                           answer(ofGood, goodBytes));
   // Both answered the whole stretch asked.
   if (indexBytes != goodBytes)
     state.SkipWithError("the index and the good got different stretches");

@@ -34,13 +34,6 @@ double MeanPieces(uint32_t first, uint32_t last, uint32_t price) {
   return sum / double(last - first + 1);
 }
 
-// The expected pieces of the opening and ordinary deals of a day.
-double ExpectedFlow(uint32_t preClose) {
-  const double deals = double(kTradingSeconds) / TradeOdds(preClose);
-  const uint32_t opening = OpeningLotsMin(preClose);
-  return MeanPieces(opening, 3 * opening, preClose) + deals * MeanPieces(1, kDealLots, preClose);
-}
-
 }  // namespace
 
 int TradeOdds(uint32_t preClose) {
@@ -52,6 +45,10 @@ double DealMove(uint32_t preClose) {
   // deals wander about 3%.
   constexpr double kMoveOfOneInEight = 0.0012;
   return kMoveOfOneInEight * std::sqrt(TradeOdds(preClose) / 8.0);
+}
+
+double MinuteBusyness(int minute) {
+  return 1.0 + 2.0 * std::exp(-std::min(minute, kDayMinutes - 1 - minute) / 15.0);
 }
 
 uint32_t DealPieces(uint32_t lots, uint32_t price) {
@@ -68,10 +65,15 @@ uint32_t OpeningLotsMin(uint32_t preClose) {
 
 bool DealsBig(uint32_t preClose) { return preClose <= kBigDealPrice; }
 
-double ExpectedDayVolume(uint32_t preClose) { return ExpectedFlow(preClose); }
+double ExpectedDayVolume(uint32_t preClose) {
+  // The opening deal and the ordinary ones.
+  const double deals = double(kTradingSeconds) / TradeOdds(preClose);
+  const uint32_t opening = OpeningLotsMin(preClose);
+  return MeanPieces(opening, 3 * opening, preClose) + deals * MeanPieces(1, kDealLots, preClose);
+}
 
 uint32_t DayFlowCap(uint32_t preClose) {
-  return uint32_t(std::ceil(kFlowCapTimes * ExpectedFlow(preClose))) +
+  return uint32_t(std::ceil(kFlowCapTimes * ExpectedDayVolume(preClose))) +
          kFlowCapDeals * DealPieces(kDealLots, preClose);
 }
 

@@ -19,12 +19,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "sim/market/market_calendar.h"
+
 namespace sim {
 
 // A step of the walk is one second; a session minute has this many.
 constexpr int kStepsPerMinute = 60;
 // Trading seconds of a day (two sessions of two hours).
-constexpr int kTradingSeconds = 240 * kStepsPerMinute;
+constexpr int kTradingSeconds = kDayMinutes * kStepsPerMinute;
 // Ordinary deals are 1 to this many lots.
 constexpr int kDealLots = 8;
 // An item no dearer than kBigDealPrice (thousandths) now and then deals a
@@ -49,6 +51,9 @@ int TradeOdds(uint32_t preClose);
 // more seldom an item deals, the further, so a day of deals wanders some
 // 3% however often it deals.
 double DealMove(uint32_t preClose);
+// How much busier than the day's middle a trading minute (0 .. 239) is:
+// a market deals most at the open and towards the close.
+double MinuteBusyness(int minute);
 // Pieces of a deal of this many lots at this price: a lot is worth about
 // 0.7 currency units, a deal at least one piece.
 uint32_t DealPieces(uint32_t lots, uint32_t price);

@@ -18,6 +18,8 @@ constexpr int kAfternoonOpen = 780, kAfternoonClose = 900;
 constexpr int64_t kSecondsPerDay = 86400;
 // The last point of the 242-point day (15:00).
 constexpr int kLastMinuteIndex = 241;
+// The trading minutes of a day (240), of both sessions.
+constexpr int kDayMinutes = (kMorningClose - kMorningOpen) + (kAfternoonClose - kAfternoonOpen);
 
 // Days since 1970-01-01 of a date (the proleptic Gregorian calendar).
 int64_t DaysOfDate(int32_t date);

@@ -9,7 +9,9 @@
 #include <string>
 #include <utility>
 
+#include "sim/market/deal_model.h"
 #include "sim/market/demo_history.h"
+#include "sim/market/market_calendar.h"
 
 namespace sim {
 
@@ -125,18 +127,16 @@ static std::vector<IndexComposition> ComposeIndexesAnew(const std::vector<Indexe
 }
 
 std::vector<uint32_t> IndexMinuteUnits(int32_t code, uint32_t date, uint32_t units) {
-  constexpr int kMinutes = 240;
   std::mt19937 rng((uint32_t(code) ^ date) * 2246822519u + 3);
   std::uniform_real_distribution<double> draw(0.5, 1.5);
-  std::vector<double> weights(kMinutes);
+  std::vector<double> weights(kDayMinutes);
   double sum = 0;
-  for (int m = 0; m < kMinutes; ++m) {
-    const int fromEdge = std::min(m, kMinutes - 1 - m);
-    weights[size_t(m)] = draw(rng) * (1.0 + 2.0 * std::exp(-fromEdge / 15.0));
+  for (int m = 0; m < kDayMinutes; ++m) {
+    weights[size_t(m)] = draw(rng) * MinuteBusyness(m);
     sum += weights[size_t(m)];
   }
   // Each minute the units the running share has reached, so they add up.
-  std::vector<uint32_t> out(kMinutes);
+  std::vector<uint32_t> out(kDayMinutes);
   double running = 0;
   uint64_t given = 0;
   for (size_t m = 0; m < out.size(); ++m) {

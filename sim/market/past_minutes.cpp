@@ -15,13 +15,13 @@
 #include <array>
 #include <cmath>
 
+#include "sim/market/deal_model.h"
 #include "sim/market/market_calendar.h"
 
 namespace sim {
 
 namespace {
 
-constexpr int kMinutes = 240;
 // Prices lie on whole cents (thousandths).
 constexpr uint32_t kTick = 10;
 // A day of fewer pieces, or of fewer minutes that deal, than this is dealt
@@ -67,13 +67,11 @@ class Draws {
   uint64_t state_;
 };
 
-// How much busier than the day's middle a minute is: a market deals most
-// at the open and towards the close.
-const std::array<double, kMinutes>& Busyness() {
-  static const std::array<double, kMinutes> table = [] {
-    std::array<double, kMinutes> t{};
-    for (int m = 0; m < kMinutes; ++m)
-      t[size_t(m)] = 1.0 + 2.0 * std::exp(-std::min(m, kMinutes - 1 - m) / 15.0);
+// Each minute's MinuteBusyness, worked out once.
+const std::array<double, kDayMinutes>& Busyness() {
+  static const std::array<double, kDayMinutes> table = [] {
+    std::array<double, kDayMinutes> t{};
+    for (int m = 0; m < kDayMinutes; ++m) t[size_t(m)] = MinuteBusyness(m);
     return t;
   }();
   return table;
@@ -185,8 +183,8 @@ class DayMaker {
   bool Make() {
     if (day_.volume < kFewestPieces) return false;
     ShareVolume();
-    dealing_.reserve(kMinutes);
-    for (int m = 0; m < kMinutes; ++m)
+    dealing_.reserve(kDayMinutes);
+    for (int m = 0; m < kDayMinutes; ++m)
       if (volumes_[size_t(m)] > 0) dealing_.push_back(m);
     if (dealing_.size() < kFewestDealingMinutes) return false;
     path_.reserve(dealing_.size());
@@ -232,20 +230,20 @@ class DayMaker {
   // can be worth what its day was: a minute of as many pieces as prices
   // can be worth one sum only).
   void ShareVolume() {
-    std::array<double, kMinutes> weights{};
-    const std::array<double, kMinutes>& busy = Busyness();
+    std::array<double, kDayMinutes> weights{};
+    const std::array<double, kDayMinutes>& busy = Busyness();
     for (size_t m = 0; m < weights.size(); ++m) weights[m] = (0.5 + draws_.Uniform()) * busy[m];
-    const uint64_t deals = std::min<uint64_t>(day_.volume / kPiecesPerMinute, kMinutes);
-    if (deals < kMinutes) {
-      std::array<uint32_t, kMinutes> dealing{};
-      ShareOut(deals, weights.data(), kMinutes, dealing.data());
+    const uint64_t deals = std::min<uint64_t>(day_.volume / kPiecesPerMinute, kDayMinutes);
+    if (deals < kDayMinutes) {
+      std::array<uint32_t, kDayMinutes> dealing{};
+      ShareOut(deals, weights.data(), kDayMinutes, dealing.data());
       for (size_t m = 0; m < weights.size(); ++m)
         if (dealing[m] == 0 && m != 0 && m + 1 != weights.size()) weights[m] = 0;
     }
-    ShareOut(day_.volume, weights.data(), kMinutes, volumes_.data());
+    ShareOut(day_.volume, weights.data(), kDayMinutes, volumes_.data());
     // The day's first and last prices are deals: a piece from the
     // busiest minute between them where either has none.
-    for (size_t edge : {size_t(0), size_t(kMinutes - 1)}) {
+    for (size_t edge : {size_t(0), size_t(kDayMinutes - 1)}) {
       if (volumes_[edge] > 0) continue;
       auto busiest = std::max_element(volumes_.begin() + 1, volumes_.end() - 1);
       --*busiest;
@@ -329,7 +327,7 @@ class DayMaker {
     } stretches[] = {{-1, double(day_.open), first_, firstPrice_},
                      {first_, double(firstPrice_), second_, secondPrice_},
                      {second_, double(secondPrice_), n - 1, day_.close}};
-    std::array<double, kMinutes + 1> walk{};
+    std::array<double, kDayMinutes + 1> walk{};
     path_.assign(size_t(n), 0);
     lift_.assign(size_t(n), 0);
     for (const auto& s : stretches) {
@@ -373,7 +371,7 @@ class DayMaker {
   void ShapeMinutes() {
     uint32_t previous = day_.open;
     size_t k = 0;
-    for (int m = 0; m < kMinutes; ++m) {
+    for (int m = 0; m < kDayMinutes; ++m) {
       SimBar& b = out_[size_t(m)];
       b.volume = volumes_[size_t(m)];
       b.amount = 0;
@@ -411,7 +409,7 @@ class DayMaker {
   void LeanVolume() {
     const double target = double(day_.amount) * 10 / day_.volume;
     double dealt = 0, pieces = 0;
-    std::array<double, kMinutes> middle{};
+    std::array<double, kDayMinutes> middle{};
     for (int m : dealing_) {
       const SimBar& b = out_[size_t(m)];
       middle[size_t(m)] = (double(b.high) + b.low) / 2;
@@ -427,7 +425,7 @@ class DayMaker {
     spread /= pieces;
     if (spread <= 0) return;
     const double lean = (target - mean) / spread;
-    std::array<double, kMinutes> extra{};
+    std::array<double, kDayMinutes> extra{};
     uint64_t kept = 0;
     double extraSum = 0;
     for (int m : dealing_) {
@@ -439,8 +437,8 @@ class DayMaker {
       kept += least;
     }
     if (extraSum <= 0) return;
-    std::array<uint32_t, kMinutes> shared{};
-    ShareOut(day_.volume - kept, extra.data(), kMinutes, shared.data());
+    std::array<uint32_t, kDayMinutes> shared{};
+    ShareOut(day_.volume - kept, extra.data(), kDayMinutes, shared.data());
     for (int m : dealing_) {
       SimBar& b = out_[size_t(m)];
       b.volume = uint32_t(DistinctPrices(b).count) + shared[size_t(m)];
@@ -458,7 +456,7 @@ class DayMaker {
       least += w.least;
       most += w.most;
     }
-    for (int moves = 0; moves < kMinutes; ++moves) {
+    for (int moves = 0; moves < kDayMinutes; ++moves) {
       if (least <= amount && amount <= most) return true;
       const bool up = amount > most;
       const size_t to = up ? high : low;
@@ -496,7 +494,7 @@ class DayMaker {
   bool ShareAmount() {
     if (!Reachable(day_.amount)) return false;
     int64_t least = 0, roomSum = 0;
-    std::array<int64_t, kMinutes> room{};
+    std::array<int64_t, kDayMinutes> room{};
     for (int m : dealing_) {
       SimBar& b = out_[size_t(m)];
       const Worth w = WorthOf(b);
@@ -509,7 +507,7 @@ class DayMaker {
     if (above == 0) return true;
     const double place = double(above) / double(roomSum);
     int64_t given = 0;
-    std::array<int64_t, kMinutes> share{};
+    std::array<int64_t, kDayMinutes> share{};
     for (int m : dealing_) {
       share[size_t(m)] = std::min(room[size_t(m)], int64_t(double(room[size_t(m)]) * place));
       given += share[size_t(m)];
@@ -535,7 +533,7 @@ class DayMaker {
   Draws draws_;
   double range_;
   uint32_t innerLow_ = 0, innerHigh_ = 0;
-  std::array<uint32_t, kMinutes> volumes_{};
+  std::array<uint32_t, kDayMinutes> volumes_{};
   std::vector<int> dealing_;  // the minutes with deals, in order
   // Per dealing minute: the path, its share of a raise, its close.
   std::vector<double> path_, lift_;
@@ -548,11 +546,11 @@ class DayMaker {
 }  // namespace
 
 std::vector<SimBar> PastMinutes(int32_t code, const SimBar& day) {
-  std::vector<SimBar> out(kMinutes);
-  for (int m = 0; m < kMinutes; ++m) {
+  std::vector<SimBar> out(kDayMinutes);
+  for (int m = 0; m < kDayMinutes; ++m) {
     // Dated by the minute its deals were made in, as the walk's are.
     const int at = m < 120 ? kMorningOpen + m : kAfternoonOpen + m - 120;
-    out[size_t(m)].date = (day.date % 10000) * 10000 + uint32_t(at / 60 * 100 + at % 60);
+    out[size_t(m)].date = MinuteBarDate(day.date, at);
   }
   DayMaker maker(code, day, out);
   if (!maker.Make()) DealtAtOnce(day, out);

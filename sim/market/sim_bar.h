@@ -12,4 +12,10 @@ struct SimBar {
   int32_t amount = 0;  // hundredths
 };
 
+// A minute bar's date word (mmddhhmm): the month and day of a day
+// (yyyymmdd, or mmdd), the hour and minute of a minute of the day.
+constexpr uint32_t MinuteBarDate(uint32_t day, int minuteOfDay) {
+  return day % 10000 * 10000 + uint32_t(minuteOfDay / 60 * 100 + minuteOfDay % 60);
+}
+
 }  // namespace sim

@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "sim/market/market_calendar.h"
 #include "sim/market/market_indexes.h"
 #include "sim/market/market_walk.h"
 #include "sim/market/sim_bar.h"
@@ -34,7 +35,7 @@ struct KeptBar {
   int32_t amount = 0;
 };
 
-constexpr int kFivesPerDay = 48;
+constexpr int kFivesPerDay = kDayMinutes / 5;
 
 // One index's past: its day bars, oldest first, and kFivesPerDay
 // five-minute bars a day, day for day.

@@ -46,9 +46,7 @@ std::time_t DayClock(uint32_t date) {
   return std::mktime(&local);
 }
 
-// Every good has the same notices, as has every index: the item's code
-// does not change them.
-std::vector<InfoItem> InfoItemsOf(uint16_t market, int32_t, std::time_t now) {
+std::vector<InfoItem> InfoItemsOf(uint16_t market, std::time_t now) {
   // The exchange's notices on a good and on an index, oldest first: what
   // it says of its own goods' appraisals, custody and trading, and of its
   // indexes' samples, calculation and moves.
@@ -90,10 +88,9 @@ std::string AnswerInfoRequest(const std::string& request, std::time_t now) {
   const uint8_t* p = reinterpret_cast<const uint8_t*>(request.data());
   const uint16_t tag = ReadU16(p + 4);
   const uint16_t market = ReadU16(p + kItemAt);
-  const int32_t code = int32_t(ReadU32(p + kItemAt + 2));
   const int date = int(ReadU32(p + kDateAt + 2));
   std::string text;
-  for (const InfoItem& item : InfoItemsOf(market, code, now))
+  for (const InfoItem& item : InfoItemsOf(market, now))
     if (item.date == date) text = item.text;
   std::string reply(kTextAt, '\0');
   WriteU16(&reply[0], kInfoTextType);

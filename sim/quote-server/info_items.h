@@ -2,10 +2,10 @@
 // each a date (yyyymmdd), a title and a text of two lines, the same for
 // every run on the same day. They read as the exchange's own notices on
 // its goods (appraisal, custody, trading) or on its indexes (samples,
-// calculation, moves), as the item is a good or an index. The text request (0x1100: head, then
-// {market, code}, {0, date}, {0, time}) is answered with the entry's text,
-// NUL-terminated from offset 12; a date without an entry gets an empty
-// text. Texts and titles are GBK.
+// calculation, moves), as the item is a good or an index. The text
+// request (0x1100: head, then {market, code}, {0, date}, {0, time}) is
+// answered with the entry's text, NUL-terminated from offset 12; a date
+// without an entry gets an empty text. Texts and titles are GBK.
 #pragma once
 #include <cstdint>
 #include <ctime>
@@ -22,11 +22,13 @@ struct InfoItem {
   std::string text;  // lines end in CR LF
 };
 
-// The entries of an item, oldest first (an index's when the market is an
-// index market, market_indexes.h); dates lie 2, 9 and 23 days
-// before the day of now (local time), a Saturday or Sunday moved back to
-// the Friday, so each falls on a day of the K-line history.
-std::vector<InfoItem> InfoItemsOf(uint16_t market, int32_t code, std::time_t now);
+// The entries of an item of the market, oldest first: every good's are
+// the same, as are every index's (those of an index market,
+// market_indexes.h), so the item's code does not change them. Dates lie
+// 2, 9 and 23 days before the day of now (local time), a Saturday or
+// Sunday moved back to the Friday, so each falls on a day of the K-line
+// history.
+std::vector<InfoItem> InfoItemsOf(uint16_t market, std::time_t now);
 
 // Local noon of a day yyyymmdd: the simulator's clock for its entries, so
 // they lie before the trade date its histories end at (the current time for

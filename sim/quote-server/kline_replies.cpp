@@ -37,8 +37,6 @@ void Put(std::string& b, size_t at, uint32_t v, int width) {
 // checked for their 12-byte head before this is read).
 uint16_t RequestTag(const std::string& request) { return ReadU16(request.data() + 4); }
 
-uint32_t HhMm(int minuteOfDay) { return uint32_t(minuteOfDay / 60 * 100 + minuteOfDay % 60); }
-
 // The points of the time-share day (242) of a past day's 240 minutes:
 // 11:30 and 15:00 begin no minute of trading and stand at the close
 // before them, as they do in the walk's day.
@@ -47,7 +45,7 @@ std::vector<SimBar> TracePoints(const std::vector<SimBar>& minutes) {
   const size_t morning = size_t(kMorningClose - kMorningOpen);
   auto standing = [](const SimBar& before, int minuteOfDay) {
     SimBar b;
-    b.date = before.date / 10000 * 10000 + HhMm(minuteOfDay);
+    b.date = MinuteBarDate(before.date / 10000, minuteOfDay);
     b.open = b.high = b.low = b.close = before.close;
     return b;
   };
@@ -105,7 +103,7 @@ std::vector<SimBar> KLineReplies::Today(const WalkItem& item) const {
   for (size_t i = 0; i < minutes.size(); ++i) {
     const WalkMinute& m = minutes[i];
     SimBar& b = out[i];
-    b.date = (tradeDate_ % 10000) * 10000 + HhMm(MinuteOfDay(int(i)));
+    b.date = MinuteBarDate(tradeDate_, MinuteOfDay(int(i)));
     // A minute in which the item neither dealt nor (an index, whose
     // members' money may make no unit of it) moved stands at the price
     // before it.
@@ -294,7 +292,7 @@ std::string KLineReplies::InfoTitles(const std::string& request) const {
   WalkItem item;
   if (!FindItem(request, &item)) return {};
   // The entries the information window shows, so each mark opens its text.
-  const std::vector<InfoItem> entries = InfoItemsOf(item.market, item.code, DayClock(tradeDate_));
+  const std::vector<InfoItem> entries = InfoItemsOf(item.market, DayClock(tradeDate_));
   std::string b;
   Put(b, 0, 0x1E00, 2);
   Put(b, 2, RequestTag(request), 2);

@@ -64,7 +64,7 @@ class KLineReplies {
   // every day's five-minute bars, fits (about 1.0 MB of reply, far inside
   // the link's frame limit).
   static constexpr size_t kMaxReplyBars = 0xFFFF;
-  static_assert(size_t(kMinuteDays) * 48 <= kMaxReplyBars);
+  static_assert(size_t(kMinuteDays) * kFivesPerDay <= kMaxReplyBars);
 
   // The bars of a minute period a request for the stretch of wanted bars
   // before the newest held ones gets, oldest first: only the days the

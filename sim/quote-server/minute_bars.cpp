@@ -36,8 +36,7 @@ void AddFigures(SimBar& into, uint64_t volume, int32_t amount) {
 }  // namespace
 
 uint32_t BarDate(uint32_t date, int tradedMinutes) {
-  const int end = EndOfTraded(tradedMinutes);
-  return date % 10000 * 10000 + uint32_t(end / 60 * 100 + end % 60);
+  return MinuteBarDate(date, EndOfTraded(tradedMinutes));
 }
 
 std::vector<SimBar> FoldMinutes(const std::vector<SimBar>& minutes, uint32_t date, int period) {

@@ -16,9 +16,6 @@
 
 namespace sim {
 
-// The trading minutes of a day.
-constexpr int kDayMinutes = 240;
-
 // The bars of a period folded from a day's minutes (dated mmddhhmm), each
 // dated by its end; date is the day (yyyymmdd). A minute that stands (no
 // volume, every price the close before it) adds nothing to its bar: a bar

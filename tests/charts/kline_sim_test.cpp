@@ -13,6 +13,7 @@
 #include "sim/quote-server/info_items.h"
 #include "sim/quote-server/chart_replies.h"
 #include "sim/quote-server/kline_replies.h"
+#include "sim/kline_history_bytes.h"
 #include "zeb/tables/chartinfo/chart_info_tables.h"
 #include "zeb/tables/packets/chart_packets.h"
 #include "zeb/charts/kline/his_tech_obj.h"
@@ -31,10 +32,7 @@ std::string MinuteTraceRequest(SCodeInfo code) {
 
 std::string Request(int period, uint32_t held, uint32_t wanted, int32_t code = 602001,
                     uint16_t tag = 1) {
-  tables_test::PacketBytes b;
-  b.U16(0, uint16_t((held ? 0x0600 : 0x0500) + period)).U16(2, 0x1012).U16(4, tag).U16(6, 3);
-  b.U16(12, 0x1012).U32(14, uint32_t(code)).U32(20, held).U32(26, wanted);
-  return b.Bytes();
+  return sim_test::HistoryRequest(0x1012, code, period, held, wanted, tag);
 }
 
 class KLineSim : public ChartsTest {
@@ -115,8 +113,7 @@ TEST_F(KLineSim, TheObjectTakesTheSimulatorsHistoryAndItsOlderBars) {
   // The titles are the information window's entries, each on a day of the
   // history, so every mark opens a text.
   const sim::WalkItem live = walk.Find({602001})[0];
-  const std::vector<sim::InfoItem> entries =
-      sim::InfoItemsOf(live.market, live.code, sim::DayClock(20260105));
+  const std::vector<sim::InfoItem> entries = sim::InfoItemsOf(live.market, sim::DayClock(20260105));
   ASSERT_EQ(obj.Titles().size(), entries.size());
   const std::vector<sim::SimBar> daily = replies.Bars(live, 61);
   for (const sim::InfoItem& e : entries) {

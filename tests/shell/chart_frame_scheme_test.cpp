@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "tables/chart_packet_bytes.h"
+#include "shell/chart_frame_history.h"
 #include "tools/screenshot/chart_frame_run.h"
 #include "views/chart_view_screen.h"
 #include "views/stock_view_support.h"
@@ -22,21 +22,6 @@
 namespace chart_frame_scheme_test {
 
 constexpr int kBars = 200;
-
-// Day bars of a gentle wave.
-std::string History() {
-  tables_test::PacketBytes b;
-  b.U16(0, 0x0500 + 61).U16(2, 1).U16(4, 1).U16(10, CChartFrameRun::kMarket);
-  b.U32(12, uint32_t(CChartFrameRun::kCode)).U16(16, kBars);
-  for (int i = 0; i < kBars; ++i) {
-    const size_t at = 22 + 28 * size_t(i);
-    const uint32_t close = 10000 + 30 * uint32_t(i % 25);
-    const uint32_t date = 20250000 + 100 * uint32_t(1 + i / 20 % 12) + uint32_t(1 + i % 20);
-    b.U32(at, date).U32(at + 4, close - 40).U32(at + 8, close + 90).U32(at + 12, close - 80);
-    b.U32(at + 16, close).U32(at + 20, 1000).U32(at + 24, 100000);
-  }
-  return b.Bytes();
-}
 
 // The background, rise, fall, the grid and the titles, as the settings
 // dialog saves them, then the views told as the dialog tells them.
@@ -59,7 +44,7 @@ QImage AfterAColourChange(bool whileTheListShows) {
   const std::vector<SColorEntry> saved = *CSysStyle::GetInstance()->GetColorList();
   CChartFrameRun run{1280, 800};
   EXPECT_TRUE(run.ok());
-  if (!run.ok() || !run.ShowKLine(History())) return QImage();
+  if (!run.ok() || !run.ShowKLine(shell_test::GentleWaveHistory(kBars))) return QImage();
   const RECT price = run.Chart().Pane(0).GetPic()->GetPlotRect();
   run.Click(POINT{(price.left + price.right) / 2, (price.top + price.bottom) / 2});
   run.PaintPending();
@@ -70,7 +55,7 @@ QImage AfterAColourChange(bool whileTheListShows) {
   EXPECT_FALSE(run.View().IsWindowVisible());
   if (whileTheListShows) ChangeColours();
   router->OpenChartPage(SCodeInfo{CChartFrameRun::kMarket, CChartFrameRun::kCode}, kPageTechnical);
-  run.ShowKLine(History());
+  run.ShowKLine(shell_test::GentleWaveHistory(kBars));
   if (!whileTheListShows) ChangeColours();
   run.Click(POINT{(price.left + price.right) / 2, (price.top + price.bottom) / 2});
   run.PaintPending();

@@ -9,8 +9,6 @@
 // reaches past a year.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
@@ -24,11 +22,13 @@
 #include "tools/screenshot/chart_frame_run.h"
 #include "tools/screenshot/long_history_pictures.h"
 #include "tools/screenshot/year_end_pictures.h"
+#include "views/stock_view_support.h"
 #include "zeb/charts/kline/his_tech_obj.h"
 #include "zeb/views/stock/stock_view.h"
 
 namespace {
 
+using stock_view_test::EndOfBurst;
 using tables_test::PacketBytes;
 using tables_test::PushBody;
 using tables_test::TickBytes;
@@ -60,11 +60,6 @@ std::string Tick(uint32_t price, uint32_t volume = 1000) {
 }
 
 QRect Q(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
-
-// What the program does once the input or packets it was handling are
-// done, before it paints: the messages they posted are handled (the view
-// takes its parts' changes once a burst is over).
-void EndOfBurst() { QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall); }
 
 // What the window shows of a widget: its pixels as the paints left them
 // (a grab would paint the widget anew).

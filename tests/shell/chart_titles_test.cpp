@@ -10,28 +10,13 @@
 #include <vector>
 
 #include "formula/face/FormulaFace.h"
-#include "tables/chart_packet_bytes.h"
+#include "shell/chart_frame_history.h"
 #include "tools/screenshot/chart_frame_run.h"
 #include "zeb/charts/kline/his_tech_obj.h"
 
 namespace chart_titles_test {
 
 constexpr int kBars = 120;
-
-// Day bars of a gentle wave.
-std::string History() {
-  tables_test::PacketBytes b;
-  b.U16(0, 0x0500 + 61).U16(2, 1).U16(4, 1).U16(10, CChartFrameRun::kMarket);
-  b.U32(12, uint32_t(CChartFrameRun::kCode)).U16(16, kBars);
-  for (int i = 0; i < kBars; ++i) {
-    const size_t at = 22 + 28 * size_t(i);
-    const uint32_t close = 10000 + 30 * uint32_t(i % 25);
-    const uint32_t date = 20250000 + 100 * uint32_t(1 + i / 20 % 12) + uint32_t(1 + i % 20);
-    b.U32(at, date).U32(at + 4, close - 40).U32(at + 8, close + 90).U32(at + 12, close - 80);
-    b.U32(at + 16, close).U32(at + 20, 1000).U32(at + 24, 100000);
-  }
-  return b.Bytes();
-}
 
 // Every title the panes show: the price pane's moving averages, then each
 // lower pane's indicator.
@@ -57,7 +42,7 @@ TEST(ChartTitlesTest, TheFirstFrameTitlesItsPanesWithTheirParameters) {
   // request covers MA's 60 bars before the first one shown.
   EXPECT_EQ(Titles(run.Chart()), expected);
   EXPECT_EQ(run.Chart().BarsWanted(), 60 + 100);
-  ASSERT_TRUE(run.ShowKLine(History()));
+  ASSERT_TRUE(run.ShowKLine(shell_test::GentleWaveHistory(kBars)));
   EXPECT_EQ(Titles(run.Chart()), expected);
 }
 

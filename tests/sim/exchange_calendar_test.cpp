@@ -174,7 +174,7 @@ TEST(ExchangeCalendar, NoBarNewsOrDayOnAClosedDay) {
     ASSERT_GE(hours.size(), 4 * (days.size() - 1));
     for (size_t i = 0; i < hours.size(); ++i)
       ASSERT_EQ(hours[i].date / 10000, days[std::min(i / 4, days.size() - 1)].date % 10000) << i;
-    for (const sim::InfoItem& news : sim::InfoItemsOf(item.market, code, sim::DayClock(kDay)))
+    for (const sim::InfoItem& news : sim::InfoItemsOf(item.market, sim::DayClock(kDay)))
       EXPECT_TRUE(sim::IsTradingDay(news.date)) << news.date;
   }
 }

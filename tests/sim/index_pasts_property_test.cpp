@@ -15,13 +15,13 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/le_bytes.h"
 #include "sim/market/demo_history.h"
 #include "sim/market/market_calendar.h"
 #include "sim/market/market_table_builder.h"
 #include "sim/market/market_walk.h"
 #include "sim/quote-server/kline_replies.h"
 #include "sim/quote-server/minute_bars.h"
+#include "kline_history_bytes.h"
 
 namespace {
 
@@ -100,29 +100,6 @@ std::string Table(const Case& c) {
   return sim::BuildMarketTable(c.date, 1, {{570, 690}, {780, 900}}, blocks);
 }
 
-std::string HistoryRequest(const sim::WalkItem& item, const Request& r) {
-  std::string b(30, '\0');
-  platform::WriteU16(&b[0], uint16_t((r.held ? 0x0600 : 0x0500) + r.period));
-  platform::WriteU16(&b[2], item.market);
-  platform::WriteU16(&b[12], item.market);
-  platform::WriteU32(&b[14], uint32_t(item.code));
-  platform::WriteU32(&b[20], r.held);
-  platform::WriteU32(&b[26], r.wanted);
-  return b;
-}
-
-std::vector<sim::SimBar> ReplyBars(const std::string& reply) {
-  std::vector<sim::SimBar> bars;
-  const size_t count = reply.size() >= 18 ? platform::ReadU16(reply.data() + 16) : 0;
-  for (size_t i = 0; i < count && 22 + 28 * (i + 1) <= reply.size(); ++i) {
-    const char* r = reply.data() + 22 + 28 * i;
-    bars.push_back({platform::ReadU32(r), platform::ReadU32(r + 4), platform::ReadU32(r + 8),
-                    platform::ReadU32(r + 12), platform::ReadU32(r + 16), platform::ReadU32(r + 20),
-                    platform::ReadI32(r + 24)});
-  }
-  return bars;
-}
-
 // A day bar from a day's minutes: their open, high, low, close and sums.
 sim::SimBar DayOf(const std::vector<sim::SimBar>& minutes, uint32_t date) {
   sim::SimBar day = minutes.front();
@@ -183,7 +160,8 @@ RC_GTEST_PROP(IndexPastProperties, KeptPastsAnswerAsMinutesMadeAfresh, ()) {
         const auto [minutes, date] = minutesOf(d);
         expected.push_back(DayOf(minutes, date));
       }
-      std::vector<sim::SimBar> got = ReplyBars(replies.History(HistoryRequest(item, r)));
+      std::vector<sim::SimBar> got = sim_test::ReplyBars(
+          replies.History(sim_test::HistoryRequest(item, r.period, r.held, r.wanted)));
       RC_ASSERT(got.size() == end - begin);
       if (end == total) got.pop_back();  // today's
       RC_ASSERT(got.size() == expected.size());
@@ -200,7 +178,8 @@ RC_GTEST_PROP(IndexPastProperties, KeptPastsAnswerAsMinutesMadeAfresh, ()) {
       for (size_t k = 0; k < bars.size(); ++k)
         if (day * perDay + k >= begin && day * perDay + k < end) expected.push_back(bars[k]);
     }
-    const std::vector<sim::SimBar> got = ReplyBars(replies.History(HistoryRequest(item, r)));
+    const std::vector<sim::SimBar> got = sim_test::ReplyBars(
+        replies.History(sim_test::HistoryRequest(item, r.period, r.held, r.wanted)));
     RC_ASSERT(got.size() == expected.size());
     for (size_t i = 0; i < got.size(); ++i) RC_ASSERT(Same(got[i], expected[i]));
   }

@@ -43,6 +43,16 @@ class ListAndPanel : public tables_test::TablesTest {
     return cell.text;
   }
 
+  // The panel's board of the item as the walk's push of its tick record
+  // leaves it.
+  void ShowOnBoard(CStatTable& board, const sim::WalkItem& item, const SStockInfo* stock) {
+    board.InitColumns();
+    board.SetRect(0, 0, 250, 18 * 19);
+    board.SetStock(stock);
+    const std::string push = sim::BuildPushTicks({item}, walk.ClockMinute());
+    board.UpdateData(push.data(), int(push.size()));
+  }
+
   sim::MarketWalk walk{3};
 };
 
@@ -56,11 +66,7 @@ TEST_F(ListAndPanel, OrderRatioAndAverageAgreeForEveryItem) {
       const SStockInfo* stock = store.FindStock(&key);
       ASSERT_NE(stock, nullptr);
       CStatTable board(&store);
-      board.InitColumns();
-      board.SetRect(0, 0, 250, 18 * 19);
-      board.SetStock(stock);
-      const std::string push = sim::BuildPushTicks({item}, walk.ClockMinute());
-      board.UpdateData(push.data(), int(push.size()));
+      ShowOnBoard(board, item, stock);
       if (board.GetColumnCount() < 4) continue;  // an index's board has no book
       const std::string list = ListCell(item, *stock, kColOrderRatio);
       const std::string panel = board.GetCellText(14, 3);
@@ -106,11 +112,7 @@ TEST_F(ListAndPanel, AnIndexsAverageIsAValueItHad) {
       std::snprintf(printed, sizeof printed, "%.2f", tick.average / 1000.0);
       EXPECT_EQ(list, printed);
       CStatTable board(&store);
-      board.InitColumns();
-      board.SetRect(0, 0, 250, 18 * 19);
-      board.SetStock(stock);
-      const std::string push = sim::BuildPushTicks({item}, walk.ClockMinute());
-      board.UpdateData(push.data(), int(push.size()));
+      ShowOnBoard(board, item, stock);
       EXPECT_EQ(board.GetCellText(13, 1), list);
     }
   }

@@ -23,6 +23,7 @@
 #include "sim/quote-server/chart_feeds.h"
 #include "sim/quote-server/chart_replies.h"
 #include "sim/quote-server/kline_replies.h"
+#include "kline_history_bytes.h"
 #include "zeb/charts/kline/his_tech_obj.h"
 #include "zeb/tables/packets/chart_packets.h"
 #include "zeb/tables/packets/kline_packets.h"
@@ -47,15 +48,6 @@ size_t Today(const Bars& bars, Date date) {
   size_t n = 0;
   while (n < bars.size() && uint32_t(date(bars[bars.size() - 1 - n])) / 10000 == kDay % 10000) ++n;
   return n;
-}
-
-// A K-line history request of an item (held bars, bars wanted).
-std::string HistoryRequest(int period, SCodeInfo code, uint32_t held, uint32_t wanted,
-                           uint16_t tag) {
-  PacketBytes b;
-  b.U16(0, uint16_t((held ? 0x0600 : 0x0500) + period)).U16(2, code.market).U16(4, tag).U16(6, 3);
-  b.U16(12, code.market).U32(14, uint32_t(code.code)).U32(20, held).U32(26, wanted);
-  return b.Bytes();
 }
 
 // The demo market of one day, its moving market from the open on, the
@@ -84,9 +76,11 @@ class MarketDay : public charts_test::ChartsTest {
   // The reply to the chart's last request, asking for wanted bars when given.
   std::string Answer(uint32_t wanted = 0) {
     std::string request = frame.requests.back().bytes;
-    if (wanted)
-      request = HistoryRequest(request[0], frame.requests.back().items.at(0), 0, wanted,
-                               frame.requests.back().tag);
+    if (wanted) {
+      const SCodeInfo code = frame.requests.back().items.at(0);
+      request = sim_test::HistoryRequest(code.market, code.code, request[0], 0, wanted,
+                                         frame.requests.back().tag);
+    }
     return replies.History(request);
   }
 

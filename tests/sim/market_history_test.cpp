@@ -12,47 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/le_bytes.h"
 #include "sim/market/deal_model.h"
 #include "sim/market/demo_history.h"
 #include "sim/market/demo_market.h"
 #include "sim/market/market_indexes.h"
 #include "sim/quote-server/kline_replies.h"
+#include "kline_history_bytes.h"
 
 namespace {
 
 constexpr int32_t kDay = 20261210;
-
-// A K-line history request: the period, the item, the bars held, the bars
-// wanted before them.
-std::string HistoryRequest(int period, int32_t code, uint32_t held, uint32_t wanted) {
-  std::string b(30, '\0');
-  platform::WriteU16(&b[0], uint16_t((held ? 0x0600 : 0x0500) + period));
-  platform::WriteU32(&b[14], uint32_t(code));
-  platform::WriteU32(&b[20], held);
-  platform::WriteU32(&b[26], wanted);
-  return b;
-}
-
-// A reply's bars: date, open, high, low, close, volume, amount.
-std::vector<sim::SimBar> ReplyBars(const std::string& reply) {
-  std::vector<sim::SimBar> bars;
-  if (reply.size() < 22) return bars;
-  const size_t count = platform::ReadU16(reply.data() + 16);
-  for (size_t i = 0; i < count && 22 + 28 * (i + 1) <= reply.size(); ++i) {
-    const char* r = reply.data() + 22 + 28 * i;
-    sim::SimBar b;
-    b.date = platform::ReadU32(r);
-    b.open = platform::ReadU32(r + 4);
-    b.high = platform::ReadU32(r + 8);
-    b.low = platform::ReadU32(r + 12);
-    b.close = platform::ReadU32(r + 16);
-    b.volume = platform::ReadU32(r + 20);
-    b.amount = platform::ReadI32(r + 24);
-    bars.push_back(b);
-  }
-  return bars;
-}
 
 TEST(MarketPrices, LimitsAreTenPercentToTheCentAndTheWalkReachesThem) {
   for (const sim::MarketTableBlock& block : sim::DemoMarketBlocks(kDay))
@@ -164,10 +133,10 @@ TEST(MarketPrices, MinuteHistoryReachesAsFarBackAsTheDays) {
   const std::vector<sim::SimBar> days = replies.Bars(item, 61);
   const size_t todays = 2;  // 10:30 and the bar under way at 11:00
   for (uint32_t held : {1202u, 1602u}) {
-    const std::string request = HistoryRequest(60, item.code, held, 1140);
+    const std::string request = sim_test::HistoryRequest(item, 60, held, 1140);
     const std::string reply = replies.History(request);
     EXPECT_EQ(reply, replies.History(request));
-    const std::vector<sim::SimBar> hours = ReplyBars(reply);
+    const std::vector<sim::SimBar> hours = sim_test::ReplyBars(reply);
     ASSERT_EQ(hours.size(), 1140u) << held;
     // The newest bar of the stretch is the one before the held bars.
     const size_t lastDay = days.size() - 1 - (held - todays) / 4;
@@ -187,9 +156,13 @@ TEST(MarketPrices, MinuteHistoryReachesAsFarBackAsTheDays) {
     EXPECT_LT(days[lastDay - hours.size() / 4].date, uint32_t(kDay - 10000));  // a year back
   }
   // 5-minute bars of two years ago, and the start of history.
-  EXPECT_EQ(ReplyBars(replies.History(HistoryRequest(5, item.code, 48 * 500, 384))).size(), 384u);
+  EXPECT_EQ(
+      sim_test::ReplyBars(replies.History(sim_test::HistoryRequest(item, 5, 48 * 500, 384))).size(),
+      384u);
   const size_t all = 48 * (days.size() - 1) + 18;
-  EXPECT_EQ(ReplyBars(replies.History(HistoryRequest(5, item.code, uint32_t(all - 7), 384))).size(),
+  EXPECT_EQ(sim_test::ReplyBars(
+                replies.History(sim_test::HistoryRequest(item, 5, uint32_t(all - 7), 384)))
+                .size(),
             7u);
 }
 

@@ -13,6 +13,7 @@
 #include "link/quote_frame.h"
 #include "link/quote_protocol.h"
 #include "platform/socket.h"
+#include "quote_sim_client.h"
 #include "sim/market/demo_market.h"
 #include "sim/ports.h"
 #include "sim/quote-server/quote_server.h"
@@ -25,29 +26,10 @@ using namespace quotelink;
 // Bound of every wait: a loaded machine only makes a passing run slower.
 constexpr int kWaitMs = 20000;
 
-std::unique_ptr<sim::QuoteServer> StartQuoteSim() {
-  sim::QuoteServerOptions options;
-  options.port = 0;
-  options.walkIntervalMs = 0;
-  // A market that stands still: its time too, so two servers of one seed
-  // hold the same market whenever they start.
-  options.clock = sim::MarketClock::Standing(sim::kDemoTradeDate, sim::kDemoStartSecond);
-  options.verbose = false;
-  auto server = std::make_unique<sim::QuoteServer>(options);
-  EXPECT_TRUE(server->Start());
-  return server;
-}
+using sim_test::StartQuoteSim;
 
 // The next frame's body from the simulator.
-std::string ReadBody(int fd) {
-  unsigned char head[kFrameHeaderSize];
-  if (!platform::RecvExact(fd, head, sizeof head, kWaitMs)) return "";
-  uint32_t length =
-      (uint32_t)head[0] << 24 | (uint32_t)head[1] << 16 | (uint32_t)head[2] << 8 | head[3];
-  std::string body(length, '\0');
-  if (!platform::RecvExact(fd, body.data(), body.size(), kWaitMs)) return "";
-  return body;
-}
+std::string ReadBody(int fd) { return sim_test::ReadFrameBody(fd, kWaitMs); }
 
 TEST(QuoteSim, KeepAliveReplyCarriesTheRequestTag) {
   auto server = StartQuoteSim();
@@ -66,13 +48,7 @@ TEST(QuoteSim, KeepAliveReplyCarriesTheRequestTag) {
 // The notice as the program's dispatcher reads it: type, text length at
 // offset 2, a pointer slot, the text at offset 8.
 TEST(QuoteSim, NoticeLayout) {
-  sim::QuoteServerOptions options;
-  options.port = 0;
-  options.walkIntervalMs = 0;
-  // A market that stands still: its time too, so two servers of one seed
-  // hold the same market whenever they start.
-  options.clock = sim::MarketClock::Standing(sim::kDemoTradeDate, sim::kDemoStartSecond);
-  options.verbose = false;
+  sim::QuoteServerOptions options = sim_test::StandingQuoteSimOptions();
   options.noticeText = "1^~T^~title^~body";
   sim::QuoteServer server(options);
   ASSERT_TRUE(server.Start());
@@ -91,8 +67,7 @@ TEST(QuoteSim, TakesNoFrameLongerThanAnyRequest) {
   // The longest request the link sends is taken.
   std::string longest(CLinkSocket::kMaxRequestBody, '\0');
   WriteU16(&longest[0], 0x0300);
-  std::string frame = EncodeFrame(longest.data(), longest.size());
-  ASSERT_TRUE(platform::SendAll(fd, frame.data(), frame.size(), kWaitMs));
+  ASSERT_TRUE(sim_test::SendFrame(fd, longest, kWaitMs));
   ASSERT_TRUE(server->WaitReceived(0x0300, 1, kWaitMs));
   // A frame announcing more ends the connection at once: nothing is held
   // for its body.

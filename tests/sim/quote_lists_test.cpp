@@ -13,9 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "link/quote_frame.h"
 #include "link/quote_protocol.h"
-#include "platform/socket.h"
 #include "sim/market/demo_market.h"
 #include "sim/market/market_book.h"
 #include "sim/market/market_indexes.h"
@@ -23,6 +21,7 @@
 #include "platform/gbk.h"
 #include "sim/quote-server/info_items.h"
 #include "sim/quote-server/quote_replies.h"
+#include "quote_sim_client.h"
 #include "sim/quote-server/quote_server.h"
 #include "tables/quote_packet_bytes.h"
 #include "trade/ui/rules/quote_packet.h"
@@ -40,24 +39,14 @@ using namespace quotelink;
 constexpr int kWaitMs = 20000;
 
 std::unique_ptr<sim::QuoteServer> StartQuoteSim(uint32_t seed = 7) {
-  sim::QuoteServerOptions options;
-  options.port = 0;
-  options.walkIntervalMs = 0;  // the tests step the walk
-  // A market that stands still: its time too, so two servers of one seed
-  // hold the same market whenever they start.
-  options.clock = sim::MarketClock::Standing(sim::kDemoTradeDate, sim::kDemoStartSecond);
-  options.verbose = false;
+  sim::QuoteServerOptions options = sim_test::StandingQuoteSimOptions();
   options.seed = seed;
-  auto server = std::make_unique<sim::QuoteServer>(options);
-  EXPECT_TRUE(server->Start());
-  return server;
+  return sim_test::StartQuoteSim(options);
 }
 
-class Client {
+class Client : public sim_test::QuoteSimClient {
  public:
-  explicit Client(int port) : fd_(platform::ConnectTcp("127.0.0.1", port, kWaitMs)) {}
-  ~Client() { platform::CloseSocket(fd_); }
-  bool Connected() const { return fd_ >= 0; }
+  explicit Client(int port) : QuoteSimClient(port, kWaitMs) {}
   // A quote-list request: type, market, tag, count, reserved, then the codes.
   bool AskQuotes(uint16_t market, uint16_t tag, const std::vector<SCodeInfo>& codes,
                  int claimedCount = -1) {
@@ -72,22 +61,6 @@ class Client {
     }
     return Send(body);
   }
-  bool Send(const std::string& body) {
-    const std::string frame = EncodeFrame(body.data(), body.size());
-    return platform::SendAll(fd_, frame.data(), frame.size(), kWaitMs);
-  }
-  std::string Read() {
-    unsigned char head[kFrameHeaderSize];
-    if (!platform::RecvExact(fd_, head, sizeof head, kWaitMs)) return "";
-    uint32_t length =
-        (uint32_t)head[0] << 24 | (uint32_t)head[1] << 16 | (uint32_t)head[2] << 8 | head[3];
-    std::string body(length, '\0');
-    if (!platform::RecvExact(fd_, body.data(), body.size(), kWaitMs)) return "";
-    return body;
-  }
-
- private:
-  int fd_;
 };
 
 const std::vector<SCodeInfo> kPage = {{4113, 100001}, {4113, 100100}, {4113, 100101}};
@@ -329,7 +302,7 @@ TEST(QuoteSimLists, PushesGoToClientsShowingAMarketList) {
 TEST(QuoteSimLists, InformationTextsPerItemAndDate) {
   const std::time_t now = std::time(nullptr);
   const SCodeInfo item{4352, 602001};
-  const std::vector<sim::InfoItem> entries = sim::InfoItemsOf(item.market, item.code, now);
+  const std::vector<sim::InfoItem> entries = sim::InfoItemsOf(item.market, now);
   ASSERT_EQ(entries.size(), 3u);
   EXPECT_LT(entries[0].date, entries[2].date);
   const std::vector<uint8_t> request = BuildInfoRequest(item, kInfoPageKLine, entries[1].date, 0);
@@ -370,7 +343,7 @@ TEST(QuoteSimLists, InformationTextsAreTheExchangesNoticesOnAGoodOrAnIndex) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
     const std::vector<sim::InfoItem> entries =
-        sim::InfoItemsOf(c.item.market, c.item.code, sim::DayClock(sim::kDemoTradeDate));
+        sim::InfoItemsOf(c.item.market, sim::DayClock(sim::kDemoTradeDate));
     ASSERT_EQ(entries.size(), 3u);
     for (const sim::InfoItem& e : entries) {
       const std::string text = platform::GbkToUtf8(e.text), title = platform::GbkToUtf8(e.title);
@@ -416,7 +389,7 @@ TEST(QuoteSimLists, KLineHistoryBringsExRightsAndTheInformationTitles) {
   std::map<uint32_t, std::string> read;
   ASSERT_TRUE(ReadInfoTitles(titles.data(), titles.size(), &read));
   const std::time_t day = sim::DayClock(server->TradeDate());
-  const std::vector<sim::InfoItem> entries = sim::InfoItemsOf(4114, 602001, day);
+  const std::vector<sim::InfoItem> entries = sim::InfoItemsOf(4114, day);
   ASSERT_EQ(read.size(), entries.size());
   for (const sim::InfoItem& e : entries) {
     EXPECT_EQ(read[uint32_t(e.date)], e.title);

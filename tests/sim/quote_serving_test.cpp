@@ -10,10 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "link/quote_frame.h"
 #include "link/quote_protocol.h"
-#include "platform/socket.h"
-#include "sim/market/demo_market.h"
+#include "quote_sim_client.h"
 #include "sim/quote-server/quote_server.h"
 
 namespace {
@@ -22,30 +20,6 @@ using namespace quotelink;
 
 // Long enough for any answer that does not wait for another's.
 constexpr int kWaitMs = 5000;
-
-class Client {
- public:
-  explicit Client(int port) : fd_(platform::ConnectTcp("127.0.0.1", port, kWaitMs)) {}
-  ~Client() { platform::CloseSocket(fd_); }
-  bool Send(const std::string& body) {
-    const std::string frame = EncodeFrame(body.data(), body.size());
-    return platform::SendAll(fd_, frame.data(), frame.size(), kWaitMs);
-  }
-  // The next whole frame's body; empty when none came in time.
-  std::string Read() {
-    unsigned char head[kFrameHeaderSize];
-    if (!platform::RecvExact(fd_, head, sizeof head, kWaitMs)) return "";
-    const uint32_t length =
-        (uint32_t)head[0] << 24 | (uint32_t)head[1] << 16 | (uint32_t)head[2] << 8 | head[3];
-    EXPECT_EQ(ReadU32(head + 4), kFrameMarker);
-    std::string body(length, '\0');
-    if (!platform::RecvExact(fd_, body.data(), body.size(), kWaitMs)) return "";
-    return body;
-  }
-
- private:
-  int fd_;
-};
 
 // A request of a type with a tag: its header and one item.
 std::string Request(uint16_t type, uint16_t tag, int32_t code) {
@@ -84,18 +58,13 @@ class Gate {
 };
 
 TEST(QuoteSimServing, TheChartsHistoryHoldsBackNoOtherRequest) {
-  sim::QuoteServerOptions options;
-  options.port = 0;
-  options.walkIntervalMs = 0;
-  options.clock = sim::MarketClock::Standing(sim::kDemoTradeDate, sim::kDemoStartSecond);
-  options.verbose = false;
-  sim::QuoteServer server(options);
+  sim::QuoteServer server(sim_test::StandingQuoteSimOptions());
   ASSERT_TRUE(server.Start());
   Gate gate;
   server.RegisterHandler(0x0500, gate.Echo());
   server.RegisterHandler(0x0600, gate.Echo());
 
-  Client client(server.Port());
+  sim_test::QuoteSimClient client(server.Port(), kWaitMs);
   const std::string first = Request(0x0505, 1, 1), older = Request(0x0605, 1, 1);
   ASSERT_TRUE(client.Send(first));
   ASSERT_TRUE(client.Send(older));

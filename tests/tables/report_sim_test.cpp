@@ -3,11 +3,10 @@
 // table, so the two agree on every byte of the road.
 #include <gtest/gtest.h>
 
-#include "link/quote_frame.h"
-#include "platform/socket.h"
 #include "report_test_support.h"
 #include "sim/market/demo_market.h"
 #include "sim/quote-server/quote_server.h"
+#include "sim/quote_sim_client.h"
 
 using namespace tables_test;
 
@@ -18,45 +17,22 @@ constexpr int kWaitMs = 20000;
 class ReportSimTest : public ReportTest {
  protected:
   ReportSimTest() {
-    sim::QuoteServerOptions options;
-    options.port = 0;
-    options.walkIntervalMs = 0;
-    // A market that stands still: its time too, so two servers of one seed
-    // hold the same market whenever they start.
-    options.clock = sim::MarketClock::Standing(sim::kDemoTradeDate, sim::kDemoStartSecond);
-    options.verbose = false;
-    server = std::make_unique<sim::QuoteServer>(options);
-    EXPECT_TRUE(server->Start());
-    fd = platform::ConnectTcp("127.0.0.1", server->Port(), kWaitMs);
     const std::string table = BuildDemoMarketTable();
     EXPECT_EQ(store.ParseMarketTable(table.data(), static_cast<int>(table.size())), 0);
   }
-  ~ReportSimTest() override { platform::CloseSocket(fd); }
 
-  // The next frame's body from the simulator; empty when none came.
-  std::string ReadBody() {
-    unsigned char head[quotelink::kFrameHeaderSize];
-    if (!platform::RecvExact(fd, head, sizeof head, kWaitMs)) return "";
-    const uint32_t length =
-        (uint32_t)head[0] << 24 | (uint32_t)head[1] << 16 | (uint32_t)head[2] << 8 | head[3];
-    std::string body(length, '\0');
-    if (!platform::RecvExact(fd, body.data(), body.size(), kWaitMs)) return "";
-    return body;
-  }
   // Sends every request the table made to the simulator and hands each
   // reply to the table, until the table asks no more.
   void Serve() {
     for (size_t next = 0; next < frame.requests.size(); ++next) {
-      const std::string& request = frame.requests[next].bytes;
-      const std::string out = quotelink::EncodeFrame(request.data(), request.size());
-      ASSERT_TRUE(platform::SendAll(fd, out.data(), out.size(), kWaitMs));
-      const std::string reply = ReadBody();
+      ASSERT_TRUE(client.Send(frame.requests[next].bytes));
+      const std::string reply = client.Read();
       ASSERT_EQ(table.UpdateData(reply.data(), static_cast<int>(reply.size())), 1);
     }
   }
 
-  std::unique_ptr<sim::QuoteServer> server;
-  int fd = -1;
+  std::unique_ptr<sim::QuoteServer> server = sim_test::StartQuoteSim();
+  sim_test::QuoteSimClient client{server->Port(), kWaitMs};
 };
 
 TEST_F(ReportSimTest, EveryFavouriteGetsTheSimulatorsQuotes) {
@@ -95,7 +71,7 @@ TEST_F(ReportSimTest, AMarketPageAndThePushesThatFollow) {
   // A pushed update of the page reaches the table like any reply.
   server->Market().Step();
   server->PushQuoteLists();
-  const std::string push = ReadBody();
+  const std::string push = client.Read();
   EXPECT_EQ(table.UpdateData(push.data(), static_cast<int>(push.size())), 1);
   EXPECT_EQ(table.GetRowCount(), 10);
   EXPECT_EQ(table.GetItemCount(), static_cast<int>(server->Market().Size()));

@@ -5,10 +5,12 @@
 // axes none) and the desktop asking for a part of the window to be painted
 // again. After every event, and once after a run of events whose paints
 // piled up, the window shows what a repaint of everything shows, pixel
-// for pixel (chart_view_pane_events.h, chart_view_piled_up.h).
+// for pixel (chart_view_pane_events.h, chart_view_every_event.h,
+// chart_view_piled_up.h).
 #include <gtest/gtest.h>
 #include <rapidcheck/gtest.h>
 
+#include "chart_view_every_event.h"
 #include "chart_view_pane_events.h"
 #include "chart_view_piled_up.h"
 #include "chart_view_screen.h"
@@ -21,24 +23,8 @@ namespace {
 using SizedKLinePage = SizedPage<KLinePage>;
 using SizedTimeSharePage = SizedPage<TimeSharePage>;
 
-// The events of a case and the pixels that differ after each, compared
-// with a whole repaint as the page compares.
-template <class Page>
-void CheckEveryEvent(Page& page, int max, rc::Gen<SViewEvent> own) {
-  const std::vector<SPaneEvent> events =
-      *rc::gen::resize(max, rc::gen::container<std::vector<SPaneEvent>>(PaneEvent(std::move(own))));
-  RC_ASSERT(page.DifferingPixels() == 0);
-  for (size_t i = 0; i < events.size(); ++i) {
-    page.Apply(events[i]);
-    const int differing = page.DifferingPixels();
-    if (differing != 0)
-      RC_LOG() << differing << " pixels differ after event " << i << ": " << events[i] << "\n";
-    RC_ASSERT(differing == 0);
-  }
-}
-
 RC_GTEST_FIXTURE_PROP(SizedKLinePage, ShowsWhatAWholeRepaintShowsAtEverySplitterSize, ()) {
-  CheckEveryEvent(*this, 24, AnyEvent());
+  CheckEveryEventRepaint(*this, 24, PaneEvent(AnyEvent()));
 }
 
 RC_GTEST_FIXTURE_PROP(SizedKLinePage, PiledUpPaintsEndAsAWholeRepaintAtEverySplitterSize, ()) {
@@ -46,7 +32,7 @@ RC_GTEST_FIXTURE_PROP(SizedKLinePage, PiledUpPaintsEndAsAWholeRepaintAtEverySpli
 }
 
 RC_GTEST_FIXTURE_PROP(SizedTimeSharePage, ShowsWhatAWholeRepaintShowsAtEverySplitterSize, ()) {
-  CheckEveryEvent(*this, 24, TimeShareEvent());
+  CheckEveryEventRepaint(*this, 24, PaneEvent(TimeShareEvent()));
 }
 
 RC_GTEST_FIXTURE_PROP(SizedTimeSharePage, PiledUpPaintsEndAsAWholeRepaintAtEverySplitterSize, ()) {

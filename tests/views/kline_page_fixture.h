@@ -17,6 +17,7 @@
 #include "chart_view_events.h"
 #include "chart_view_input.h"
 #include "chart_view_screen.h"
+#include "stock_view_support.h"
 #include "charts/kline_test_support.h"
 #include "platform/input.h"
 #include "platform/dialog.h"
@@ -33,18 +34,12 @@ class KLinePage : public WidgetApplicationFirst, public charts_test::ChartsTest 
  public:
   static constexpr int kSeriesBars = 720;  // the server's whole history of a period
   static constexpr int kFirstReply = 120;  // what it answers the first request with
+  static constexpr SCodeInfo kItem{charts_test::kMarket, charts_test::kCode};
 
   KLinePage() {
     WritePaneFile("5", "KLINE,VOL,MACD,KDJ,RSI,");
     Chart().LoadPanes();
-    view.Create(nullptr, CRect(0, 0, kSizes[0].cx, kSizes[0].cy), 0, WS_POPUP | WS_VISIBLE);
-    view.OnInitialUpdate();
-    view.KillTimer(kChartRefreshTimer);
-    SCurItem shown;
-    shown.page = kPageChart;
-    shown.mode = 0x20;
-    shown.code = SCodeInfo{charts_test::kMarket, charts_test::kCode};
-    view.SetCurItem(&shown);
+    stock_view_test::ShowChartView(view, RECT{0, 0, kSizes[0].cx, kSizes[0].cy}, kItem, 0x20);
     AnswerHistory();
   }
   ~KLinePage() override { view.DestroyWindow(); }

@@ -87,11 +87,7 @@ class KLineRoutedPage : public KLinePage {
     LoadMarket({block});
     // Opened again with the notices travelling: the chip picture has the
     // item's bars from the start.
-    SCurItem shown;
-    shown.page = kPageChart;
-    shown.mode = 0x20;
-    shown.code = SCodeInfo{charts_test::kMarket, charts_test::kCode};
-    view.SetCurItem(&shown);
+    stock_view_test::OpenChartItem(view, kItem, 0x20);
     AnswerHistory();
     tables_test::PacketBytes capital;
     capital.U16(0, PKT_EXRIGHTS).U16(4, 0).Size(10);

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "chart_view_every_event.h"
+#include "chart_view_piled_up.h"
 #include "chart_view_screen.h"
 #include "kline_routed_page.h"
 
@@ -55,31 +57,13 @@ TEST_F(KLineRoutedPage, AChangeByAnyRouteReachesTheScreen) {
 }
 
 RC_GTEST_FIXTURE_PROP(KLineRoutedPage, ShowsWhatAWholeRepaintShowsAfterEveryRoutedEvent, ()) {
-  const std::vector<SRoutedEvent> events =
-      *rc::gen::resize(30, rc::gen::container<std::vector<SRoutedEvent>>(RoutedEvent()));
-  ScreenOf(view);
-  for (size_t i = 0; i < events.size(); ++i) {
-    Apply(events[i]);
-    const int differing = DifferingFromWhole(view);
-    if (differing != 0)
-      RC_LOG() << differing << " pixels differ after event " << i << ": " << events[i];
-    RC_ASSERT(differing == 0);
-  }
+  CheckEveryEventRepaint(*this, 30, RoutedEvent());
 }
 
 // Painted after some events only: what several events changed by several
 // routes waits for one paint.
 RC_GTEST_FIXTURE_PROP(KLineRoutedPage, RoutedChangesPiledUpEndWhereAWholeRepaintDoes, ()) {
-  const std::vector<SRoutedEvent> events =
-      *rc::gen::resize(30, rc::gen::container<std::vector<SRoutedEvent>>(RoutedEvent()));
-  const std::vector<bool> painted =
-      *rc::gen::container<std::vector<bool>>(events.size(), rc::gen::arbitrary<bool>());
-  Paint();
-  for (size_t i = 0; i < events.size(); ++i) {
-    Apply(events[i]);
-    if (painted[i]) Paint();
-  }
-  RC_ASSERT(DifferingPixels() == 0);
+  CheckPiledUpRepaints(*this, 30, RoutedEvent());
 }
 
 }  // namespace views_test

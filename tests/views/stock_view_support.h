@@ -15,6 +15,15 @@
 
 namespace stock_view_test {
 
+// Opens the item on the view's page of `mode`; what SetCurItem answered.
+inline int OpenChartItem(CStockView& view, SCodeInfo code, int mode) {
+  SCurItem item;
+  item.page = kPageChart;
+  item.mode = mode;
+  item.code = code;
+  return view.SetCurItem(&item);
+}
+
 // Shows the view at `place` with the item on the page of `mode`; what
 // SetCurItem answered.
 inline int ShowChartView(CStockView& view, const RECT& place, SCodeInfo code, int mode) {
@@ -22,11 +31,7 @@ inline int ShowChartView(CStockView& view, const RECT& place, SCodeInfo code, in
               WS_POPUP | WS_VISIBLE);
   view.OnInitialUpdate();
   view.KillTimer(kChartRefreshTimer);
-  SCurItem item;
-  item.page = kPageChart;
-  item.mode = mode;
-  item.code = code;
-  return view.SetCurItem(&item);
+  return OpenChartItem(view, code, mode);
 }
 
 // What the program does once the input or the packets it was handling are

@@ -7,13 +7,14 @@
 // which the window shows anything else than a whole repaint of the same
 // state would, pixel for pixel. The window is painted as the screen paints
 // it: only what the view asked for reaches its kept pixels. One property
-// paints after every event; the other lets the paints pile up, some events
-// coming before the window was painted, and compares once at the end
-// (chart_view_piled_up.h), so a request a newer one replaced before the
-// paint shows.
+// paints after every event (chart_view_every_event.h); the other lets the
+// paints pile up, some events coming before the window was painted, and
+// compares once at the end (chart_view_piled_up.h), so a request a newer
+// one replaced before the paint shows.
 #include <gtest/gtest.h>
 #include <rapidcheck/gtest.h>
 
+#include "views/chart_view_every_event.h"
 #include "views/chart_view_piled_up.h"
 #include "views/timeshare_page_fixture.h"
 
@@ -21,14 +22,7 @@ namespace views_test {
 namespace {
 
 RC_GTEST_FIXTURE_PROP(TimeSharePage, EveryPaintShowsWhatAWholeRepaintShows, ()) {
-  const std::vector<SViewEvent> events = *EventSequence(24, TimeShareEvent());
-  RC_ASSERT(DifferingPixels() == 0);
-  for (size_t i = 0; i < events.size(); ++i) {
-    Apply(events[i]);
-    const int differing = DifferingPixels();
-    RC_LOG() << "after " << events[i] << ": " << differing << " pixels differ\n";
-    RC_ASSERT(differing == 0);
-  }
+  CheckEveryEventRepaint(*this, 24, TimeShareEvent());
 }
 
 RC_GTEST_FIXTURE_PROP(TimeSharePage, PartialRepaintsInARowEndWhereAWholeRepaintDoes, ()) {

@@ -39,8 +39,8 @@
 #include "platform/testing/app.h"
 #include "platform/window.h"
 #include "tools/chart-flood/key_flood.h"
+#include "tools/chart-flood/shown_kline.h"
 #include "tools/screenshot/program_run.h"
-#include "zeb/core/router/cmd_dispatcher.h"
 #include "zeb/messages.h"
 #include "zeb/shell/frame/main_frame.h"
 #include "zeb/store/public_store.h"
@@ -49,17 +49,16 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using chart_flood::kShown;
 using quotelink::WriteU16;
 using quotelink::WriteU32;
 
-constexpr SCodeInfo kShown{4114, 602001};
 constexpr int kSeconds = 120;
 constexpr int kTicksPerSecond = 50;
 constexpr int kDealsPerSecond = 1000;
 constexpr int kCascadeEvery = 8;
 constexpr int kCascadeReplies = 16;
 constexpr int kReplyBars = 65535;
-constexpr UINT kCmd5Minutes = 26390;
 constexpr long kStopMb = 3072;
 constexpr double kStopSeconds = 600;
 
@@ -152,11 +151,8 @@ class CFlood {
  public:
   CFlood(CMainFrame& frame, CStockView& view, const SOptions& options)
       : m_frame(frame), m_view(view), m_options(options) {
-    for (const CMarketInfo& m : CPublic::GetInstance()->GetMarkets()) {
-      if (m.market != kShown.market) continue;
-      for (const SStockInfo& s : m.stocks)
-        if (m_dealCodes.size() < 10 && !(s.GetKey() == kShown)) m_dealCodes.push_back(s.GetKey());
-    }
+    for (SCodeInfo code : chart_flood::OthersOfShownMarket())
+      if (m_dealCodes.size() < 10) m_dealCodes.push_back(code);
     m_dealCodes.insert(m_dealCodes.begin() + std::min<size_t>(3, m_dealCodes.size()), kShown);
     if (options.history)
       for (int r = 0; r < kCascadeReplies; ++r) m_replies.push_back(HistoryReply(r));
@@ -283,15 +279,8 @@ int main(int argc, char** argv) {
   SFigures figures;
   bool shown = false;
   run.whileRunning = [&](CMainFrame& frame) {
-    CCmdDispatcher* router = CCmdDispatcher::GetInstance();
-    router->OpenChartPage(kShown, kPageTechnical);
-    auto* view = dynamic_cast<CStockView*>(router->GetActiveView());
-    if (!view) return;
-    router->ExecuteCommand(kCmd5Minutes);
-    CHisTechObj& chart = view->Analysis().HisTech();
-    shown = platform::PumpUntil(
-        [&] { return chart.GetPeriod() == 5 && !chart.IsRequestPending() && !chart.Raw().empty(); },
-        60000);
+    CStockView* view = chart_flood::ShowFiveMinuteKLine();
+    shown = view != nullptr;
     if (!shown) return;
     platform::PumpMessages(100);
     before = ResidentMb();

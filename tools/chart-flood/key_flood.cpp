@@ -21,8 +21,8 @@
 #include "sim/market/market_clock.h"
 #include "sim/quote-server/chart_replies.h"
 #include "sim/quote-server/quote_server.h"
+#include "tools/chart-flood/shown_kline.h"
 #include "tools/screenshot/program_run.h"
-#include "zeb/core/router/cmd_dispatcher.h"
 #include "zeb/messages.h"
 #include "zeb/shell/frame/main_frame.h"
 #include "zeb/store/public_store.h"
@@ -33,8 +33,7 @@ namespace key_flood {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr SCodeInfo kShown{4114, 602001};
-constexpr UINT kCmd5Minutes = 26390;
+using chart_flood::kShown;
 // A key still unanswered after this long is counted as unanswered.
 constexpr auto kKeyGiveUp = std::chrono::seconds(10);
 
@@ -222,12 +221,8 @@ class CKeyPresser {
 std::vector<sim::WalkItem> PushedItems(sim::QuoteServer& server, int count) {
   std::vector<sim::WalkItem> others;
   sim::WalkItem item;
-  for (const CMarketInfo& m : CPublic::GetInstance()->GetMarkets()) {
-    if (m.market != kShown.market) continue;
-    for (const SStockInfo& s : m.stocks)
-      if (!(s.GetKey() == kShown) && server.Market().Day(s.code, &item, nullptr))
-        others.push_back(item);
-  }
+  for (SCodeInfo code : chart_flood::OthersOfShownMarket())
+    if (server.Market().Day(code.code, &item, nullptr)) others.push_back(item);
   std::vector<sim::WalkItem> items;
   if (server.Market().Day(kShown.code, &item, nullptr)) items.push_back(item);
   for (size_t i = 0; !others.empty() && static_cast<int>(items.size()) < count; ++i)
@@ -254,15 +249,8 @@ int Run(const SKeyFloodOptions& options) {
   double floodSeconds = 0;
   std::string loadBefore, loadAfter;
   run.whileRunning = [&](CMainFrame& frame) {
-    CCmdDispatcher* router = CCmdDispatcher::GetInstance();
-    router->OpenChartPage(kShown, kPageTechnical);
-    auto* view = dynamic_cast<CStockView*>(router->GetActiveView());
-    if (!view) return;
-    router->ExecuteCommand(kCmd5Minutes);
-    CHisTechObj& chart = view->Analysis().HisTech();
-    shown = platform::PumpUntil(
-        [&] { return chart.GetPeriod() == 5 && !chart.IsRequestPending() && !chart.Raw().empty(); },
-        60000);
+    CStockView* view = chart_flood::ShowFiveMinuteKLine();
+    shown = view != nullptr;
     if (!shown) return;
     CPublic* store = CPublic::GetInstance();
     CRequestTap tap(frame.GetSafeHwnd(), times);

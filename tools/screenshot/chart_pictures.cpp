@@ -1,12 +1,16 @@
 // Pictures of the chart view (chart_pictures.h).
 #include "tools/screenshot/chart_pictures.h"
 
+#include <QImage>
+#include <QWidget>
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/input.h"
 #include "platform/testing/app.h"
+#include "platform/testing/mouse_drag.h"
 #include "platform/window.h"
 #include "zeb/shell/frame/main_frame.h"
 #include "zeb/core/router/cmd_dispatcher.h"
@@ -53,6 +57,23 @@ CPriceReportView* FindQuoteList(CMainFrame& frame) {
   for (int i = 0; i < frame.Splitter().GetViewCount(0); ++i)
     if (auto* list = dynamic_cast<CPriceReportView*>(frame.Splitter().GetView(0, i))) return list;
   return nullptr;
+}
+
+bool DrawsManyColours(CStockView& chart) {
+  const QImage drawn = chart.GetWidget()->grab().toImage();
+  std::set<QRgb> colours;
+  for (int y = 0; y < drawn.height(); y += 3)
+    for (int x = 0; x < drawn.width(); x += 3) colours.insert(drawn.pixel(x, y));
+  return colours.size() > 4;
+}
+
+bool DragSplitBar(CMainFrame& frame, int by) {
+  if (!frame.Splitter().GetBar()) return false;
+  QWidget* window = frame.GetWidget();
+  QWidget* bar = frame.Splitter().GetBar()->GetWidget();
+  const QPoint grip = bar->mapTo(window, QPoint(bar->width() / 2, bar->height() / 2));
+  platform::testing::DragInWindow(window, grip, {grip + QPoint(0, by / 2), grip + QPoint(0, by)});
+  return true;
 }
 
 bool ReturnToQuoteList(int timeoutMs) {

@@ -38,6 +38,13 @@ constexpr int32_t kPictureCode = 602001;
 CStockView* FindChartView(CMainFrame& frame);
 // The quote list among the main frame's views, or null.
 CPriceReportView* FindQuoteList(CMainFrame& frame);
+// Whether the chart view's own picture holds many colours (the chart's and
+// the panel's), not one fill.
+bool DrawsManyColours(CStockView& chart);
+// The main frame's split bar dragged by `by` pixels (down; up when
+// negative) with the mouse, in the main window as the desktop hands it
+// the mouse: halfway, then the whole way. False when the frame has none.
+bool DragSplitBar(CMainFrame& frame, int by);
 
 void PictureChartView(CMainFrame& frame, const KeepPicture& keep, int timeoutMs,
                       SChartPictures* seen);

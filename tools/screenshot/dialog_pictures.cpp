@@ -84,7 +84,7 @@ int PictureDialogs(CMainFrame& frame, const KeepPicture& keep, int timeoutMs, in
     std::map<int, std::string> titles;
     int last = 0;
     for (const sim::InfoItem& e :
-         sim::InfoItemsOf(item->market, item->code, sim::DayClock(uint32_t(marketDate)))) {
+         sim::InfoItemsOf(item->market, sim::DayClock(uint32_t(marketDate)))) {
       titles[e.date] = e.title;
       last = e.date;
     }

@@ -1,13 +1,10 @@
 // The chart view made short by the split bar (short_chart_pictures.h).
 #include "tools/screenshot/short_chart_pictures.h"
 
-#include <QImage>
 #include <QWidget>
-#include <set>
 
 #include "platform/input.h"
 #include "platform/testing/app.h"
-#include "platform/testing/mouse_drag.h"
 #include "platform/window.h"
 #include "tools/screenshot/chart_pictures.h"
 #include "zeb/charts/kline/his_tech_obj.h"
@@ -26,8 +23,7 @@ constexpr int kShortHeight = 200;
 void PictureShortChart(CMainFrame& frame, const KeepPicture& keep, int timeoutMs,
                        SShortChart* seen) {
   CStockView* chart = FindChartView(frame);
-  ST_SplitterWnd& splitter = frame.Splitter();
-  if (!chart || !splitter.GetBar()) return;
+  if (!chart || !frame.Splitter().GetBar()) return;
   CCmdDispatcher* router = CCmdDispatcher::GetInstance();
   router->OpenChartPage(SCodeInfo{kPictureMarket, kPictureCode}, kPageTechnical);
   CHisTechObj& kline = chart->Analysis().HisTech();
@@ -36,16 +32,9 @@ void PictureShortChart(CMainFrame& frame, const KeepPicture& keep, int timeoutMs
   window->showNormal();
   window->setGeometry(60, 40, 1280, 860);
   platform::PumpMessages(50);
-  // The split bar dragged up with the mouse, in the main window as the
-  // desktop hands it the mouse, by what the view has above the short
-  // height.
-  QWidget* bar = splitter.GetBar()->GetWidget();
-  const auto middle = [&] {
-    return bar->mapTo(window, QPoint(bar->width() / 2, bar->height() / 2));
-  };
+  // The split bar dragged up by what the view has above the short height.
   const int up = chart->GetWidget()->height() - kShortHeight;
-  const QPoint grip = middle();
-  platform::testing::DragInWindow(window, grip, {grip - QPoint(0, up / 2), grip - QPoint(0, up)});
+  DragSplitBar(frame, -up);
   platform::PumpMessages(50);
   seen->height = chart->GetWidget()->height();
   // The crosshair over the price pane, as the mouse leaves it there.
@@ -61,14 +50,9 @@ void PictureShortChart(CMainFrame& frame, const KeepPicture& keep, int timeoutMs
   chart->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
   platform::PumpMessages(50);
   keep("16-short-chart.png", window);
-  const QImage drawn = chart->GetWidget()->grab().toImage();
-  std::set<QRgb> colours;
-  for (int y = 0; y < drawn.height(); y += 3)
-    for (int x = 0; x < drawn.width(); x += 3) colours.insert(drawn.pixel(x, y));
-  seen->drawn = colours.size() > 4;
+  seen->drawn = DrawsManyColours(*chart);
   // Back as it was.
-  const QPoint back = middle();
-  platform::testing::DragInWindow(window, back, {back + QPoint(0, up)});
+  DragSplitBar(frame, up);
   window->showMaximized();
   platform::PumpMessages(50);
 }

@@ -2,16 +2,13 @@
 #include "tools/screenshot/view_focus_pictures.h"
 
 #include <QApplication>
-#include <QImage>
 #include <QTest>
 #include <QLineEdit>
 #include <QWindow>
 #include <algorithm>
-#include <set>
 
 #include "platform/testing/app.h"
 #include "platform/testing/modal_script.h"
-#include "platform/testing/mouse_drag.h"
 #include "platform/window.h"
 #include "tools/screenshot/chart_pictures.h"
 #include "zeb/core/router/cmd_dispatcher.h"
@@ -172,29 +169,14 @@ void PictureResizedChart(CMainFrame& frame, const KeepPicture& keep, int timeout
   window->showNormal();
   window->setGeometry(60, 40, 1280, 860);
   platform::PumpMessages(50);
-  // The split bar dragged down by 80 pixels with the mouse, in the main
-  // window as the desktop hands it the mouse.
-  ST_SplitterWnd& splitter = frame.Splitter();
-  if (!splitter.GetBar()) return;
-  QWidget* bar = splitter.GetBar()->GetWidget();
-  const auto middle = [&] {
-    return bar->mapTo(window, QPoint(bar->width() / 2, bar->height() / 2));
-  };
-  const QPoint grip = middle();
-  platform::testing::DragInWindow(window, grip, {grip + QPoint(0, 40), grip + QPoint(0, 80)});
+  // The split bar dragged down by 80 pixels.
+  if (!DragSplitBar(frame, 80)) return;
   platform::PumpMessages(50);
   chart->Invalidate(FALSE);
   keep("16-resized-chart.png", window);
-  // Drawn: the chart view's own picture holds the chart's and the panel's
-  // many colours, not one fill.
-  const QImage drawn = chart->GetWidget()->grab().toImage();
-  std::set<QRgb> colours;
-  for (int y = 0; y < drawn.height(); y += 3)
-    for (int x = 0; x < drawn.width(); x += 3) colours.insert(drawn.pixel(x, y));
-  seen->resizedChartDrawn = colours.size() > 4;
+  seen->resizedChartDrawn = DrawsManyColours(*chart);
   // Back as it was.
-  const QPoint back = middle();
-  platform::testing::DragInWindow(window, back, {back - QPoint(0, 80)});
+  DragSplitBar(frame, -80);
   window->showMaximized();
   platform::PumpMessages(50);
 }
